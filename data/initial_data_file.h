@@ -1,0 +1,39 @@
+// The initial-data file (".nb"): 52-byte little-endian records with no signature, version
+// or count. Record 0 carries the observer, records 1..n the bodies in the layout of TAstrel.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bodies.h"
+
+inline constexpr std::size_t RecordSize = sizeof(TAstrel);
+
+// An input/output failure, with the message the user is shown.
+class InOutError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads the file at `path`. Hands over the observer as soon as the header is read, then each
+// body record as soon as it is read. A trailing fragment shorter than a record is ignored.
+// Throws InOutError; whatever was handed over before the failure stays with the caller.
+void ReadInitialData(const std::string& path, const std::function<void(const TObserver&)>& onObserver,
+                     const std::function<void(const TAstrel&)>& onBody);
+
+// The whole content of a file, for callers that want it at once.
+struct InitialData {
+  TObserver Observer;
+  TAstrels Bodies;
+};
+InitialData ReadInitialData(const std::string& path);
+
+// Asks `nextBody` for one record at a time until it returns false, and writes each before
+// asking for the next; `nextBody` may throw. The file at `path` is replaced only once every
+// record is written and flushed: on any failure the previous file stays as it was and no
+// temporary file is left behind. Throws InOutError, or whatever `nextBody` threw.
+void WriteInitialData(const std::string& path, const TObserver& observer,
+                      const std::function<bool(TAstrel&)>& nextBody);
+void WriteInitialData(const std::string& path, const TObserver& observer, const TAstrels& bodies);

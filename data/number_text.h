@@ -1,0 +1,32 @@
+// The texts in which the program shows numbers, and the one grammar in which it reads them.
+// The decimal separator is a parameter: the application passes the user's.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// "%5.3e": three significant digits rounded a half away from zero on the exact value,
+// an exponent of at least three digits: "6.67E-011", "-1.50E+011", "0.00E+000".
+// Infinities and not-a-number read "  INF", " -INF" and "  NAN".
+std::string FormatNumberText(float value, std::string_view separator);
+
+// Up to 15 significant digits, trailing zeros dropped, fixed notation for
+// 0.0001 ≤ |value| < 10^15 and "1.12589990684262E15"-style otherwise; "0", "INF", "-INF", "NAN".
+std::string FormatGeneralNumberText(float value, std::string_view separator);
+
+// Raised for a text that the number grammar rejects.
+class ConvertError : public std::runtime_error {
+ public:
+  explicit ConvertError(std::string_view text);
+};
+
+// Reads a number typed by the user or held by the table: spaces, an optional sign, digits
+// with an optional separator, an optional exponent, spaces. The value is read into the
+// 80-bit extended range and then rounded to single precision, overflowing to an infinity.
+// The program's own texts for infinities and not-a-number read back too.
+// Throws ConvertError.
+float ParseNumber(std::string_view text, std::string_view separator);
+
+// Same grammar without the exception, for checks while the user types.
+bool IsNumberText(std::string_view text, std::string_view separator);

@@ -1,0 +1,85 @@
+#include "advance_bodies.h"
+
+#include <vector>
+
+namespace {
+
+using Extended = long double;
+
+// Gravity of every other body, added into `acc` one contribution at a time in ascending
+// order of the partner's index, rounded to single after each contribution.
+//
+// The order of the additions is what fixes the last bits of the result, so the loops keep
+// it exactly: pairs i < j, i ascending, j ascending. Each pair costs one square root and
+// two divisions; everything else is shared between the pair's six updates:
+//  - s_j − s_i is the exact negation of s_i − s_j in round-to-nearest, so one difference
+//    per component serves both bodies;
+//  - body i's accumulator stays in a local between partners; it already holds the
+//    contributions of the partners before it, which came in when i was their j.
+template <typename PositionOf>
+void AccumulateGravity(const TAstrels& bodies, PositionOf positionOf, T3DPoint* acc) {
+  const std::size_t n = bodies.size();
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const T3DPoint& si = positionOf(i);
+    const Extended gmi = GravitationalConstant * bodies[i].M;
+    const Extended xi = si.X, yi = si.Y, zi = si.Z;
+    float axi = acc[i].X, ayi = acc[i].Y, azi = acc[i].Z;
+    for (std::size_t j = i + 1; j < n; ++j) {
+      const T3DPoint& sj = positionOf(j);
+      const Extended dx = xi - sj.X;
+      const Extended dy = yi - sj.Y;
+      const Extended dz = zi - sj.Z;
+      const float r = static_cast<float>(__builtin_sqrtl((dx * dx + dy * dy) + dz * dz));
+      const Extended r3 = Extended(r) * (Extended(r) * r);
+      const Extended towardJ = (GravitationalConstant * bodies[j].M) / r3;
+      const Extended towardI = gmi / r3;
+      T3DPoint& aj = acc[j];
+      axi = static_cast<float>(towardJ * -dx + axi);
+      aj.X = static_cast<float>(towardI * dx + aj.X);
+      ayi = static_cast<float>(towardJ * -dy + ayi);
+      aj.Y = static_cast<float>(towardI * dy + aj.Y);
+      azi = static_cast<float>(towardJ * -dz + azi);
+      aj.Z = static_cast<float>(towardI * dz + aj.Z);
+    }
+    acc[i] = {axi, ayi, azi};
+  }
+}
+
+// stored( ((dt × dt) × a) / 2 + ((v × dt) + p) ), for one component.
+float Drift(float p, float v, float a, Extended dt, Extended dtSquared) {
+  return static_cast<float>((dtSquared * a) / 2 + ((v * dt) + p));
+}
+
+T3DPoint Drift(const T3DPoint& p, const T3DPoint& v, const T3DPoint& a, Extended dt,
+               Extended dtSquared) {
+  return {Drift(p.X, v.X, a.X, dt, dtSquared), Drift(p.Y, v.Y, a.Y, dt, dtSquared),
+          Drift(p.Z, v.Z, a.Z, dt, dtSquared)};
+}
+
+float Mean(float a, float b) { return static_cast<float>((Extended(a) + b) / 2); }
+
+float Kick(float v, float a, Extended dt) { return static_cast<float>((a * dt) + v); }
+
+}  // namespace
+
+void AdvanceBodies(TAstrels& bodies, float dt) {
+  const std::size_t n = bodies.size();
+  // Allocated before any body changes, so running out of memory leaves the set as it was.
+  std::vector<T3DPoint> a(n), predicted(n), b(n);
+
+  const Extended step = dt;
+  const Extended stepSquared = step * step;
+
+  AccumulateGravity(bodies, [&](std::size_t k) -> const T3DPoint& { return bodies[k].P; }, a.data());
+  for (std::size_t k = 0; k < n; ++k)
+    predicted[k] = Drift(bodies[k].P, bodies[k].V, a[k], step, stepSquared);
+  AccumulateGravity(bodies, [&](std::size_t k) -> const T3DPoint& { return predicted[k]; }, b.data());
+
+  for (std::size_t k = 0; k < n; ++k) {
+    TAstrel& body = bodies[k];
+    T3DPoint& mean = a[k];
+    mean = {Mean(mean.X, b[k].X), Mean(mean.Y, b[k].Y), Mean(mean.Z, b[k].Z)};
+    body.P = Drift(body.P, body.V, mean, step, stepSquared);
+    body.V = {Kick(body.V.X, mean.X, step), Kick(body.V.Y, mean.Y, step), Kick(body.V.Z, mean.Z, step)};
+  }
+}

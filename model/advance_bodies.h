@@ -1,0 +1,12 @@
+// One predictor-corrector step of Newtonian gravity over the whole body set.
+#pragma once
+
+#include "bodies.h"
+
+// G = 6.67e-11 m³ kg⁻¹ s⁻² as the nearest 80-bit extended value.
+inline constexpr long double GravitationalConstant = 6.67e-11L;
+
+// Advances every body's P and V in place by dt seconds. The arithmetic runs in 80-bit
+// extended precision and rounds to single precision exactly where a value is stored,
+// so the result is the same to the last bit on every run and every machine of the kind.
+void AdvanceBodies(TAstrels& bodies, float dt);

@@ -1,0 +1,210 @@
+#include "initial_data_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <stdexcept>
+
+#include "body_name.h"
+#include "test_bodies.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class InitialDataFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("sferion-nb-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(folder_, fs::perms::owner_all, ignored);
+    fs::remove_all(folder_);
+  }
+  std::string PathOf(const char* name) const { return (folder_ / name).string(); }
+
+  void WriteBytes(const std::string& path, const std::string& bytes) const {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  std::string ReadBytes(const std::string& path) const {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  static std::string MessageOf(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const std::exception& error) {
+      return error.what();
+    }
+    return "no error";
+  }
+
+  fs::path folder_;
+};
+
+TAstrel Sample(int k) {
+  TAstrel body = MakeBody(5.97e24f + k, {1.5e11f, -k * 1.0f, 0.25f}, {0, 29780.5f, -1e-3f}, 6.4e6f);
+  body.Color = 0x00FF8000 + k;
+  body.Name = EncodeName("Тело " + std::to_string(k));
+  return body;
+}
+
+TEST_F(InitialDataFileTest, RoundTripKeepsEveryBit) {
+  TAstrels bodies{Sample(1), Sample(2), Sample(3)};
+  bodies[1].M = std::numeric_limits<float>::infinity();
+  bodies[1].R = -0.0f;
+  bodies[1].P.X = std::numeric_limits<float>::quiet_NaN();
+  bodies[1].V.Y = std::numeric_limits<float>::denorm_min();
+  bodies[2].Name = EncodeName("");
+  const TObserver observer{1, -2, 3e11f, 45, 12.5f, -90};
+  const std::string path = PathOf("round.nb");
+  WriteInitialData(path, observer, bodies);
+
+  EXPECT_EQ(52u * 4, fs::file_size(path));
+  const InitialData read = ReadInitialData(path);
+  EXPECT_EQ(0, std::memcmp(&observer, &read.Observer, sizeof observer));
+  ASSERT_EQ(3u, read.Bodies.size());
+  EXPECT_EQ(0, std::memcmp(bodies.data(), read.Bodies.data(), 3 * sizeof(TAstrel)));
+}
+
+TEST_F(InitialDataFileTest, HeaderCarriesTheObserverAtItsOffsets) {
+  const std::string path = PathOf("header.nb");
+  WriteInitialData(path, TObserver{1, 2, 3, 30, 45, 60}, TAstrels{});
+  const std::string bytes = ReadBytes(path);
+  ASSERT_EQ(52u, bytes.size());
+  EXPECT_EQ(std::string(28, '\0'), bytes.substr(0, 28));
+  const float expected[] = {1, 2, 3, 30, 45, 60};  // X, Y, Z, then θ, α, β
+  EXPECT_EQ(0, std::memcmp(bytes.data() + 28, expected, sizeof expected));
+}
+
+TEST_F(InitialDataFileTest, ShortFilesAndFragments) {
+  struct Case {
+    std::size_t size;
+    std::size_t bodies;
+  };
+  std::string content(52 * 4, '\0');
+  for (std::size_t k = 0; k < 52 * 4; ++k) content[k] = static_cast<char>(k * 7);
+  for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{51, 0}}) {
+    const std::string path = PathOf("short.nb");
+    WriteBytes(path, content.substr(0, c.size));
+    int handed = 0;
+    EXPECT_EQ("Read beyond end of file",
+              MessageOf([&] { ReadInitialData(path, [&](const TObserver&) { ++handed; }, [&](const TAstrel&) { ++handed; }); }));
+    EXPECT_EQ(0, handed);
+  }
+  for (const Case& c : {Case{52, 0}, Case{52 * 3 + 20, 2}, Case{52 * 4, 3}}) {
+    const std::string path = PathOf("fragment.nb");
+    WriteBytes(path, content.substr(0, c.size));
+    EXPECT_EQ(c.bodies, ReadInitialData(path).Bodies.size()) << c.size;
+  }
+}
+
+TEST_F(InitialDataFileTest, HeaderNoiseAndNameTailAreIgnored) {
+  std::string bytes(52 * 2, '\0');
+  for (int k = 0; k < 28; ++k) bytes[k] = static_cast<char>(0xA5);
+  const float q = 30;
+  std::memcpy(&bytes[40], &q, 4);
+  bytes[52 + 4] = 3;
+  std::memcpy(&bytes[52 + 5], "SunGARBAGEGARBA", 15);
+  const std::string path = PathOf("noise.nb");
+  WriteBytes(path, bytes);
+  const InitialData read = ReadInitialData(path);
+  EXPECT_EQ(30, read.Observer.Q);
+  EXPECT_EQ("Sun", DecodeName(read.Bodies[0].Name));
+
+  bytes[52 + 4] = static_cast<char>(200);  // more than the field holds: read as 15
+  WriteBytes(path, bytes);
+  EXPECT_EQ(15, ReadInitialData(path).Bodies[0].Name.Length);
+}
+
+TEST_F(InitialDataFileTest, ReplacingALongerFileLeavesExactlyTheNewRecords) {
+  const std::string path = PathOf("shrink.nb");
+  WriteInitialData(path, TObserver{}, TAstrels{Sample(1), Sample(2), Sample(3)});
+  WriteInitialData(path, TObserver{}, TAstrels{Sample(4)});
+  EXPECT_EQ(104u, fs::file_size(path));
+  EXPECT_EQ(std::vector<std::string>{"shrink.nb"}, Entries());
+}
+
+TEST_F(InitialDataFileTest, OpeningFailuresCarryTheirMessages) {
+  const std::string missing = PathOf("missing.nb");
+  EXPECT_EQ("The specified file was not found", MessageOf([&] { ReadInitialData(missing); }));
+  EXPECT_FALSE(fs::exists(missing));
+
+  const std::string noFolder = PathOf("nowhere/file.nb");
+  EXPECT_EQ("Invalid file name - " + noFolder, MessageOf([&] { ReadInitialData(noFolder); }));
+  EXPECT_EQ("Invalid file name - " + noFolder, MessageOf([&] { WriteInitialData(noFolder, TObserver{}, TAstrels{}); }));
+
+  EXPECT_EQ("File access denied", MessageOf([&] { ReadInitialData(folder_.string()); }));
+}
+
+TEST_F(InitialDataFileTest, AReadOnlyTargetIsRefusedAndKept) {
+  const std::string path = PathOf("locked.nb");
+  WriteInitialData(path, TObserver{}, TAstrels{Sample(1)});
+  const std::string before = ReadBytes(path);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ("File access denied", MessageOf([&] { WriteInitialData(path, TObserver{}, TAstrels{}); }));
+  EXPECT_EQ(before, ReadBytes(path));
+  EXPECT_EQ(std::vector<std::string>{"locked.nb"}, Entries());
+  // A read-only file reads as any other.
+  EXPECT_EQ(1u, ReadInitialData(path).Bodies.size());
+}
+
+TEST_F(InitialDataFileTest, FailureHalfWayLeavesThePreviousFileAndNoTemporary) {
+  const std::string path = PathOf("kept.nb");
+  WriteInitialData(path, TObserver{1, 1, 1, 30, 0, 0}, TAstrels{Sample(1), Sample(2), Sample(3)});
+  const std::string before = ReadBytes(path);
+
+  int asked = 0;
+  EXPECT_EQ("a bad row", MessageOf([&] {
+              WriteInitialData(path, TObserver{}, [&](TAstrel& body) {
+                if (++asked == 2) throw std::runtime_error("a bad row");
+                body = Sample(9);
+                return true;
+              });
+            }));
+  EXPECT_EQ(2, asked);
+  EXPECT_EQ(before, ReadBytes(path));
+  EXPECT_EQ(std::vector<std::string>{"kept.nb"}, Entries());
+}
+
+TEST_F(InitialDataFileTest, ReplacingKeepsTheFilesModeAndWritesThroughALink) {
+  const std::string path = PathOf("mode.nb");
+  WriteInitialData(path, TObserver{}, TAstrels{});
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  WriteInitialData(path, TObserver{}, TAstrels{Sample(1)});
+  EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, fs::status(path).permissions() & fs::perms::all);
+
+  const std::string link = PathOf("link.nb");
+  fs::create_symlink(path, link);
+  WriteInitialData(link, TObserver{}, TAstrels{Sample(1), Sample(2)});
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(156u, fs::file_size(path));
+}
+
+TEST_F(InitialDataFileTest, ReaderHandsOverRecordsAsTheyAreRead) {
+  const std::string path = PathOf("stream.nb");
+  WriteInitialData(path, TObserver{}, TAstrels{Sample(1), Sample(2)});
+  std::vector<std::string> events;
+  ReadInitialData(
+      path, [&](const TObserver&) { events.push_back("observer"); },
+      [&](const TAstrel& body) { events.push_back(DecodeName(body.Name)); });
+  EXPECT_EQ((std::vector<std::string>{"observer", "Тело 1", "Тело 2"}), events);
+}
+
+}  // namespace
