@@ -1,0 +1,229 @@
+#include "runner.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <optional>
+#include <sstream>
+
+#include "advance_bodies.h"
+#include "body_name.h"
+#include "conservation.h"
+#include "fp_environment.h"
+#include "initial_data_file.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: sferion-run [--slider K] [--steps N] [--out OUT.nb] [--csv FILE] [--report] INPUT.nb\n"
+    "  --slider K   time-step slider position 1..100; each step is 6 x K seconds (default 1)\n"
+    "  --steps N    number of steps (default 1)\n"
+    "  --out FILE   write the final state as an initial-data file with the input's observer\n"
+    "  --csv FILE   write every body's position and velocity after every step (step 0: the start)\n"
+    "  --report     print energy, momentum and centre of mass at start and end\n";
+
+struct Options {
+  int Slider = 1;
+  unsigned long long Steps = 1;
+  std::string Input, Out, Csv;
+  bool Report = false;
+};
+
+template <typename Number>
+std::optional<Number> ParseWhole(const std::string& text) {
+  Number value{};
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// The options, or the reason they make no sense.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& problem) {
+  Options options;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const std::string& arg = args[k];
+    auto value = [&]() -> const std::string* {
+      if (k + 1 < args.size()) return &args[++k];
+      problem = arg + " needs a value";
+      return nullptr;
+    };
+    if (arg == "--slider") {
+      const std::string* text = value();
+      if (!text) return std::nullopt;
+      const auto slider = ParseWhole<int>(*text);
+      if (!slider || *slider < 1 || *slider > 100) {
+        problem = "--slider takes a whole number from 1 to 100, not '" + *text + "'";
+        return std::nullopt;
+      }
+      options.Slider = *slider;
+    } else if (arg == "--steps") {
+      const std::string* text = value();
+      if (!text) return std::nullopt;
+      const auto steps = ParseWhole<unsigned long long>(*text);
+      if (!steps) {
+        problem = "--steps takes a whole number, not '" + *text + "'";
+        return std::nullopt;
+      }
+      options.Steps = *steps;
+    } else if (arg == "--out" || arg == "--csv") {
+      const std::string* text = value();
+      if (!text) return std::nullopt;
+      (arg == "--out" ? options.Out : options.Csv) = *text;
+    } else if (arg == "--report") {
+      options.Report = true;
+    } else if (arg.starts_with("-") && arg != "-") {
+      problem = "unknown option " + arg;
+      return std::nullopt;
+    } else if (options.Input.empty()) {
+      options.Input = arg;
+    } else {
+      problem = "only one input file, not also '" + arg + "'";
+      return std::nullopt;
+    }
+  }
+  if (options.Input.empty()) {
+    problem = "no input file";
+    return std::nullopt;
+  }
+  return options;
+}
+
+std::string Shortest(float value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+// A trajectory table written beside its target and moved into place only on success.
+class CsvFile {
+ public:
+  explicit CsvFile(const std::string& target) : target_(target), temporary_(target + ".XXXXXX") {
+    const int fd = ::mkstemp(temporary_.data());
+    if (fd < 0) throw InOutError("Cannot create " + target);
+    ::close(fd);
+    stream_.open(temporary_, std::ios::trunc);
+    stream_ << "step,time_s,index,name,x,y,z,vx,vy,vz\n";
+  }
+  ~CsvFile() {
+    if (!committed_) std::filesystem::remove(temporary_);
+  }
+  void Rows(unsigned long long step, double time, const TAstrels& bodies) {
+    for (std::size_t k = 0; k < bodies.size(); ++k) {
+      const TAstrel& b = bodies[k];
+      stream_ << step << ',' << Shortest(static_cast<float>(time)) << ',' << k << ',' << CsvField(DecodeName(b.Name))
+              << ',' << Shortest(b.P.X) << ',' << Shortest(b.P.Y) << ',' << Shortest(b.P.Z) << ','
+              << Shortest(b.V.X) << ',' << Shortest(b.V.Y) << ',' << Shortest(b.V.Z) << '\n';
+    }
+  }
+  void Commit() {
+    stream_.close();
+    if (stream_.fail()) throw InOutError("Cannot write " + target_);
+    std::filesystem::rename(temporary_, target_);
+    committed_ = true;
+  }
+
+ private:
+  std::string target_, temporary_;
+  std::ofstream stream_;
+  bool committed_ = false;
+};
+
+class ProgressBar {
+ public:
+  ProgressBar(std::ostream& err, bool shown, unsigned long long total) : err_(err), shown_(shown), total_(total) {}
+  void Update(unsigned long long done) {
+    if (!shown_) return;
+    const int percent = static_cast<int>(done * 100 / total_);
+    if (percent == last_) return;
+    last_ = percent;
+    const int filled = percent * 40 / 100;
+    err_ << "\r[" << std::string(filled, '#') << std::string(40 - filled, ' ') << "] " << std::setw(3) << percent << "%"
+         << std::flush;
+    if (done == total_) err_ << '\n';
+  }
+
+ private:
+  std::ostream& err_;
+  bool shown_;
+  unsigned long long total_;
+  int last_ = -1;
+};
+
+void PrintReport(std::ostream& out, const Conservation& start, const Conservation& end, std::size_t bodies,
+                 unsigned long long steps, float dt) {
+  auto vector = [](const long double (&v)[3]) {
+    std::ostringstream text;
+    text << std::setprecision(9) << "(" << static_cast<double>(v[0]) << ", " << static_cast<double>(v[1]) << ", "
+         << static_cast<double>(v[2]) << ")";
+    return text.str();
+  };
+  out << std::setprecision(12);
+  out << bodies << " bodies, " << steps << " steps of " << dt << " s (" << static_cast<double>(steps) * dt
+      << " s)\n";
+  out << "total energy, J:         start " << static_cast<double>(start.Total()) << "  end "
+      << static_cast<double>(end.Total()) << "\n";
+  out << "momentum, kg m/s:        start " << vector(start.Momentum) << "  end " << vector(end.Momentum) << "\n";
+  out << "centre of mass, m:       start " << vector(start.CentreOfMass) << "  end " << vector(end.CentreOfMass)
+      << "\n";
+  const long double drift = (end.Total() - start.Total()) / std::fabs(start.Total());
+  out << std::setprecision(3) << "relative energy drift:   " << static_cast<double>(drift) << "\n";
+}
+
+}  // namespace
+
+int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+               bool progressToTerminal) {
+  SetFloatingPointEnvironment();
+  std::string problem;
+  const std::optional<Options> options = ParseOptions(arguments, problem);
+  if (!options) {
+    err << "sferion-run: " << problem << "\n" << Usage;
+    return 2;
+  }
+  std::string file = options->Input;  // the file that a failure concerns
+  try {
+    InitialData data = ReadInitialData(options->Input);
+    const float dt = static_cast<float>(6 * options->Slider);
+    const Conservation start = Measure(data.Bodies);
+
+    std::optional<CsvFile> csv;
+    if (!options->Csv.empty()) {
+      file = options->Csv;
+      csv.emplace(options->Csv);
+      csv->Rows(0, 0, data.Bodies);
+    }
+    // A progress bar only where someone watches and the run takes more than a moment.
+    const double pairSteps = static_cast<double>(options->Steps) * data.Bodies.size() * data.Bodies.size();
+    ProgressBar progress(err, progressToTerminal && pairSteps > 2e8, options->Steps);
+    for (unsigned long long step = 1; step <= options->Steps; ++step) {
+      AdvanceBodies(data.Bodies, dt);
+      if (csv) csv->Rows(step, static_cast<double>(step) * dt, data.Bodies);
+      progress.Update(step);
+    }
+    if (!options->Out.empty()) {
+      file = options->Out;
+      WriteInitialData(options->Out, data.Observer, data.Bodies);
+    }
+    if (csv) {
+      file = options->Csv;
+      csv->Commit();
+    }
+    if (options->Report) PrintReport(out, start, Measure(data.Bodies), data.Bodies.size(), options->Steps, dt);
+    return 0;
+  } catch (const std::exception& error) {
+    err << "sferion-run: " << file << ": " << error.what() << "\n";
+    return 1;
+  }
+}

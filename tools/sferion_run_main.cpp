@@ -1,0 +1,9 @@
+#include <unistd.h>
+
+#include <iostream>
+
+#include "runner.h"
+
+int main(int argc, char** argv) {
+  return RunSferion(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr, ::isatty(STDERR_FILENO));
+}
