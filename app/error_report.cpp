@@ -1,0 +1,20 @@
+#include "error_report.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "fp_environment.h"
+
+QString ErrorReportText(const QString& message) {
+  if (!message.isEmpty() && message.back() > QChar('.')) return message + '.';
+  return message;
+}
+
+void ShowErrorReport(const QString& message) {
+  QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), ErrorReportText(message),
+                  QMessageBox::Ok, QApplication::activeWindow());
+  box.setObjectName("ErrorReport");
+  box.exec();
+  // A failing handler may have left the floating-point environment changed.
+  SetFloatingPointEnvironment();
+}

@@ -1,0 +1,13 @@
+// How an error that no handler caught reaches the user: a message box captioned with the
+// application's title, with an error icon and an OK button. The program then goes on.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The message with a full stop appended when its last character comes after "." in the
+// character table, so "…value" gets one and "…!" or "…." do not.
+QString ErrorReportText(const QString& message);
+
+void ShowErrorReport(const QString& message);

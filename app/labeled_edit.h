@@ -1,0 +1,11 @@
+// An edit box with its label to the left, the label placed from the edit's position.
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+
+class TLabeledEdit : public QLineEdit {
+ public:
+  TLabeledEdit(QWidget* parent, const QString& label, QRect geometry, int labelWidth);
+  QLabel* EditLabel;
+};

@@ -1,0 +1,226 @@
+#include "unit1.h"
+
+#include <QDockWidget>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QOpenGLContext>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "advance_bodies.h"
+#include "drawing_surface.h"
+#include "labeled_edit.h"
+#include "scene_drawing.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr int DesignedWidth = 921, DesignedHeight = 608;
+constexpr int GroupBox1Height = 115, GroupBox2Height = 51;
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+  BuildLayout();
+  FormCreate();
+}
+
+TForm1::~TForm1() { FormDestroy(); }
+
+void TForm1::BuildLayout() {
+  setObjectName("Form1");
+  setWindowTitle(QStringLiteral("Сферион"));
+  auto* client = new QWidget(this);
+  setCentralWidget(client);
+  auto* column = new QVBoxLayout(client);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  Panel4 = new TDrawingSurface(client);
+  Panel4->setObjectName("Panel4");
+  Panel4->setMinimumSize(1, 1);
+  column->addWidget(Panel4, 1);
+
+  GroupBox1 = new QGroupBox(QStringLiteral("Параметры"), client);
+  GroupBox1->setObjectName("GroupBox1");
+  GroupBox1->setFixedHeight(GroupBox1Height);
+  column->addWidget(GroupBox1);
+  auto* bottom = new QVBoxLayout(GroupBox1);
+  bottom->setContentsMargins(2, 0, 2, 2);
+  bottom->setSpacing(0);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(0);
+  bottom->addLayout(row, 1);
+
+  Panel3 = new QWidget(GroupBox1);
+  Panel3->setObjectName("Panel3");
+  Panel3->setFixedWidth(95);
+  row->addWidget(Panel3);
+  Button1 = new QPushButton(QStringLiteral("Тела"), Panel3);
+  Button1->setObjectName("Button1");
+  Button1->setGeometry(8, 8, 75, 25);
+
+  GroupBox3 = new QGroupBox(QStringLiteral("Наблюдатель"), GroupBox1);
+  GroupBox3->setObjectName("GroupBox3");
+  row->addWidget(GroupBox3, 1);
+  struct EditPlace {
+    TLabeledEdit** edit;
+    const char* name;
+    QString label;
+    int x, width, labelWidth;
+  };
+  const EditPlace places[] = {
+      {&LabeledEdit1, "LabeledEdit1", QStringLiteral("X = "), 40, 89, 19},
+      {&LabeledEdit2, "LabeledEdit2", QStringLiteral("Y = "), 168, 89, 19},
+      {&LabeledEdit3, "LabeledEdit3", QStringLiteral("Z = "), 296, 89, 19},
+      {&LabeledEdit4, "LabeledEdit4", QStringLiteral("α = "), 464, 33, 19},
+      {&LabeledEdit5, "LabeledEdit5", QStringLiteral("β = "), 528, 33, 19},
+      {&LabeledEdit6, "LabeledEdit6", QStringLiteral("θ = "), 592, 33, 18},
+  };
+  for (const EditPlace& place : places) {
+    *place.edit = new TLabeledEdit(GroupBox3, place.label, QRect(place.x, 16, place.width, 21), place.labelWidth);
+    (*place.edit)->setObjectName(place.name);
+  }
+
+  GroupBox2 = new QGroupBox(QStringLiteral("Шаг по времени"), GroupBox1);
+  GroupBox2->setObjectName("GroupBox2");
+  GroupBox2->setFixedHeight(GroupBox2Height);
+  bottom->addWidget(GroupBox2);
+  auto* track = new QVBoxLayout(GroupBox2);
+  track->setContentsMargins(4, 0, 4, 0);
+  TrackBar1 = new QSlider(Qt::Horizontal, GroupBox2);
+  TrackBar1->setObjectName("TrackBar1");
+  TrackBar1->setRange(0, 100);
+  TrackBar1->setValue(0);
+  TrackBar1->setPageStep(2);
+  TrackBar1->setTickPosition(QSlider::TicksBelow);
+  TrackBar1->setTickInterval(1);
+  TrackBar1->setEnabled(false);
+  track->addWidget(TrackBar1);
+
+  Panel1 = new QDockWidget(QStringLiteral("Параметры тел"), this);
+  Panel1->setObjectName("Panel1");
+  Panel1->setAllowedAreas(Qt::NoDockWidgetArea);
+  Panel1->setFloating(true);
+  Panel1->resize(593, 345);
+  Panel1->hide();
+
+  resize(DesignedWidth, DesignedHeight);
+  move(143, 73);
+
+  connect(TrackBar1, &QSlider::valueChanged, this, [this] { TrackBar1Change(); });
+  Panel4->OnCreate = [this] { CreateGraphics(); };
+  Panel4->OnPaint = [this] { PaintView(); };
+  Panel4->OnRelease = [this] { ReleaseGraphics(); };
+  connect(Panel4, &QOpenGLWidget::frameSwapped, this, [this] { OnIdle.FrameShown(); });
+}
+
+void TForm1::FormCreate() {
+  Q = 30;
+  V = W = X = Y = Z = 0;
+  // The drawing surface gets its context when it is first shown (CreateGraphics).
+  Rect = QRect(0, 0, DesignedWidth, DesignedHeight - GroupBox1Height);
+  const QString zero = QString::fromStdString("0" + DecimalSeparator() + "00E+000");
+  LabeledEdit1->setText(zero);
+  LabeledEdit2->setText(zero);
+  LabeledEdit3->setText(zero);
+  LabeledEdit4->setText("0");
+  LabeledEdit5->setText("0");
+  LabeledEdit6->setText("30");
+}
+
+void TForm1::CreateGraphics() {
+  PreparePixelFormat();
+  PrepareContext();
+  Body = gluNewQuadric();
+  gluQuadricDrawStyle(Body, GLU_FILL);
+  FormResize();
+}
+
+void TForm1::ReleaseGraphics() {
+  if (Body) gluDeleteQuadric(Body);
+  Body = nullptr;
+}
+
+void TForm1::FormDestroy() {
+  OnIdle.Unhook();
+  // The surface releases the quadric while its context is still current, then the context.
+  delete Panel4;
+  Panel4 = nullptr;
+  Palette.reset();
+  Astrels.clear();
+  Colors.clear();
+}
+
+void TForm1::PreparePixelFormat() {
+  const QSurfaceFormat granted = Panel4->GrantedFormat();
+  PixelFormat = {};
+  PixelFormat.ColorBits = granted.redBufferSize() + granted.greenBufferSize() + granted.blueBufferSize();
+  PixelFormat.RedBits = granted.redBufferSize();
+  PixelFormat.GreenBits = granted.greenBufferSize();
+  PixelFormat.BlueBits = granted.blueBufferSize();
+  PixelFormat.RedShift = PixelFormat.GreenBits + PixelFormat.BlueBits;
+  PixelFormat.GreenShift = PixelFormat.BlueBits;
+  PixelFormat.BlueShift = 0;
+  PixelFormat.DepthBits = granted.depthBufferSize();
+  // Qt's GL surfaces are RGBA on true-colour visuals, which never ask for a palette.
+  if (NeedsPalette(PixelFormat)) Palette = std::make_unique<std::vector<PaletteEntry>>(BuildLogicalPalette(PixelFormat));
+}
+
+int TForm1::PaletteQuery() {
+  if (!Palette) return 0;
+  const int mapped = static_cast<int>(Palette->size());
+  update(Rect);
+  return mapped;
+}
+
+void TForm1::PaletteNotify(const QWidget* changedBy) {
+  if (!Palette || changedBy == this) return;
+  Panel4->update();
+}
+
+void TForm1::FormResize() {
+  if (!Panel4) return;
+  const qreal ratio = Panel4->devicePixelRatioF();
+  Projection = FitProjection(Astrels, Observer(), Panel4->width(), Panel4->height());
+  Projection.Width = qRound(Panel4->width() * ratio);
+  Projection.Height = qRound(Panel4->height() * ratio);
+  Panel4->update();
+}
+
+void TForm1::PaintView() {
+  ApplyProjection(Projection);
+  DrawScene(Astrels, Observer(), Body);
+}
+
+void TForm1::TrackBar1Change() {
+  if (TrackBar1->value() > 0)
+    OnIdle.Hook([this](bool& done) { Idle(done); });
+  else
+    OnIdle.Unhook();
+}
+
+void TForm1::Idle(bool& Done) {
+  Done = true;
+  const float dt = static_cast<float>(6 * TrackBar1->value());
+  AdvanceBodies(Astrels, dt);
+  ++StepsTaken;
+  FormResize();
+  update(Rect);
+}
+
+std::string TForm1::DecimalSeparator() const { return QLocale().decimalPoint().toStdString(); }
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FormResize();
+}
+
+bool TForm1::event(QEvent* event) {
+  if (event->type() == QEvent::WindowUnblocked) OnIdle.Unblocked();
+  return QMainWindow::event(event);
+}

@@ -1,0 +1,44 @@
+// Helpers for driving the main window in tests.
+#pragma once
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "drawing_surface.h"
+#include "unit1.h"
+
+// Lets the event loop run for a while, as a user would wait.
+inline void Wait(int milliseconds) { QTest::qWait(milliseconds); }
+
+// A fresh frame of the view, read back from the surface.
+inline QImage ViewPixels(TForm1& form) {
+  form.FormResize();
+  return form.Panel4->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+}
+
+inline QColor CentrePixel(const QImage& image) { return image.pixelColor(image.width() / 2, image.height() / 2); }
+
+inline int NonBlackPixels(const QImage& image) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFF) != 0;
+  return count;
+}
+
+// Runs `inside` once a modal window is open, from within its own event loop.
+inline void WhenModalOpens(std::function<void(QWidget*)> inside) {
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [poll, inside] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      poll->stop();
+      poll->deleteLater();
+      inside(modal);
+    }
+  });
+  poll->start();
+}

@@ -1,0 +1,240 @@
+// The main window in a real X server: layout, the picture read back from the view, and
+// the run control's one step per repaint.
+#include <QDockWidget>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QtTest>
+
+#include "advance_bodies.h"
+#include "gui_test_main.h"
+#include "labeled_edit.h"
+#include "test_bodies.h"
+#include "window_support.h"
+
+namespace {
+
+constexpr TColor Red = 0x0000FF, Blue = 0xFF0000, Green = 0x00FF00;
+
+TAstrel Coloured(TColor color, T3DPoint p, float r, float m = 0) {
+  TAstrel body = MakeBody(m, p, {}, r);
+  body.Color = color;
+  return body;
+}
+
+bool IsMostly(const QColor& pixel, TColor color) {
+  const int want[3] = {color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF};
+  const int got[3] = {pixel.red(), pixel.green(), pixel.blue()};
+  for (int k = 0; k < 3; ++k)
+    if ((want[k] > 0) != (got[k] > 100)) return false;
+  return true;
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TForm1> form_;
+
+  void Commit(const TAstrels& bodies) {
+    form_->Astrels = bodies;
+    form_->TrackBar1->setEnabled(bodies.size() > 1);
+    form_->FormResize();
+  }
+
+ private slots:
+  void init() {
+    form_ = std::make_unique<TForm1>();
+    Form1 = form_.get();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    Wait(50);
+  }
+  void cleanup() {
+    form_.reset();
+    Form1 = nullptr;
+  }
+
+  void startsAsDesigned() {
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Сферион"));
+    QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Сферион"));
+    QCOMPARE(form_->centralWidget()->size(), QSize(921, 608));
+    QCOMPARE(form_->Panel4->size(), QSize(921, 493));
+    QCOMPARE(form_->Rect, QRect(0, 0, 921, 493));
+    QCOMPARE(form_->GroupBox1->title(), QStringLiteral("Параметры"));
+    QCOMPARE(form_->GroupBox2->title(), QStringLiteral("Шаг по времени"));
+    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Наблюдатель"));
+    QCOMPARE(form_->Button1->text(), QStringLiteral("Тела"));
+    QCOMPARE(form_->Button1->geometry(), QRect(8, 8, 75, 25));
+    QCOMPARE(form_->TrackBar1->minimum(), 0);
+    QCOMPARE(form_->TrackBar1->maximum(), 100);
+    QCOMPARE(form_->TrackBar1->value(), 0);
+    QVERIFY(!form_->TrackBar1->isEnabled());
+    QVERIFY(!form_->Panel1->isVisible());
+    const std::pair<TLabeledEdit*, const char*> edits[] = {
+        {form_->LabeledEdit1, "X = 0.00E+000"}, {form_->LabeledEdit2, "Y = 0.00E+000"},
+        {form_->LabeledEdit3, "Z = 0.00E+000"}, {form_->LabeledEdit4, "α = 0"},
+        {form_->LabeledEdit5, "β = 0"},         {form_->LabeledEdit6, "θ = 30"}};
+    for (const auto& [edit, shown] : edits)
+      QCOMPARE(edit->EditLabel->text() + edit->text(), QString::fromUtf8(shown));
+    QCOMPARE(form_->Q, 30.0f);
+    QVERIFY(form_->X == 0 && form_->Y == 0 && form_->Z == 0 && form_->V == 0 && form_->W == 0);
+    QVERIFY(form_->Astrels.empty());
+    QVERIFY(form_->Body != nullptr);
+    qInfo() << "granted surface: depth bits" << form_->PixelFormat.DepthBits << "colour bits"
+            << form_->PixelFormat.ColorBits;
+    QVERIFY(form_->PixelFormat.DepthBits >= 24);
+    QVERIFY(form_->Palette == nullptr);
+    QCOMPARE(form_->PaletteQuery(), 0);
+  }
+
+  void noBodiesIsBlack() {
+    const QImage image = ViewPixels(*form_);
+    QCOMPARE(image.size(), QSize(921, 493));
+    QCOMPARE(NonBlackPixels(image), 0);
+  }
+
+  void aBodyAheadIsCentredAndOneBehindIsNotSeen() {
+    Commit({Coloured(Red, {0, 0, -100}, 10)});
+    QImage image = ViewPixels(*form_);
+    QVERIFY2(IsMostly(CentrePixel(image), Red), qPrintable(CentrePixel(image).name()));
+    QCOMPARE(image.pixel(5, 5) & 0xFFFFFF, 0u);
+    // The sphere is round and centred: equal extent to the left and right of the centre.
+    const int y = image.height() / 2;
+    int left = image.width() / 2, right = image.width() / 2;
+    while ((image.pixel(left - 1, y) & 0xFFFFFF) != 0) --left;
+    while ((image.pixel(right + 1, y) & 0xFFFFFF) != 0) ++right;
+    QVERIFY(std::abs((image.width() / 2 - left) - (right - image.width() / 2)) <= 1);
+
+    Commit({Coloured(Red, {0, 0, 100}, 10)});
+    QCOMPARE(NonBlackPixels(ViewPixels(*form_)), 0);
+  }
+
+  void overlapIsResolvedByDepthNotByOrder() {
+    const TAstrel farRed = Coloured(Red, {0, 0, -100}, 20), nearBlue = Coloured(Blue, {0, 0, -70}, 5);
+    for (const TAstrels& bodies : {TAstrels{farRed, nearBlue}, TAstrels{nearBlue, farRed}}) {
+      Commit(bodies);
+      const QImage image = ViewPixels(*form_);
+      QVERIFY2(IsMostly(CentrePixel(image), Blue), qPrintable(CentrePixel(image).name()));
+    }
+  }
+
+  void manyBodiesStayVisibleAndOrdered() {
+    // With a few dozen bodies the per-body fit overflows far and collapses near; the view
+    // must still show every body in front, ordered by depth.
+    TAstrels bodies;
+    for (int k = 0; k < 252; ++k)
+      bodies.push_back(Coloured(Green, {float(-4e11 + (k % 18) * 5e10), float(-2e11 + (k / 18) * 3e10), -1.5e12f}, 6e9f));
+    bodies.insert(bodies.begin(), Coloured(Red, {0, 0, -1.4e12f}, 8e10f));
+    bodies.push_back(Coloured(Blue, {0, 0, -1.2e12f}, 2e10f));
+    Commit(bodies);
+    const DepthRange fitted = FitDepthRange(bodies, form_->Observer());
+    QVERIFY(!std::isfinite(fitted.Far));
+    const QImage image = ViewPixels(*form_);
+    QVERIFY2(IsMostly(CentrePixel(image), Blue), qPrintable(CentrePixel(image).name()));
+    // A green body off the axis shows too (the one at k = 0 sits up and to the left).
+    const QImage corner = image.copy(0, image.height() / 2, image.width() / 2, image.height() / 2);
+    QVERIFY(NonBlackPixels(corner) > 0);
+  }
+
+  void anObserverInsideABodySeesItsInside() {
+    // The fit gives a negative near here. Seen from inside, the enclosing sphere's far wall
+    // (its faces turned away from the light: ambient only) must fill the whole view.
+    Commit({Coloured(Red, {0, 0, 0}, 50), Coloured(Green, {0, 0, -500}, 20)});
+    QVERIFY(FitDepthRange(form_->Astrels, form_->Observer()).Near < 0);
+    const QImage image = ViewPixels(*form_);
+    QCOMPARE(NonBlackPixels(image), image.width() * image.height());
+    QVERIFY2(CentrePixel(image).green() < 60, qPrintable(CentrePixel(image).name()));  // the body behind the wall is hidden
+  }
+
+  void sliderRunsOneStepPerRepaint() {
+    const TAstrels start{Coloured(Red, {-5e7f, 0, -2e9f}, 1e7f, 6e24f), Coloured(Blue, {5e7f, 0, -2e9f}, 1e7f, 6e24f)};
+    Commit(start);
+    const int framesBefore = form_->Panel4->FramesDrawn();
+    form_->TrackBar1->setValue(5);
+    Wait(700);
+    form_->TrackBar1->setValue(0);
+    const unsigned long long steps = form_->StepsTaken;
+    const int frames = form_->Panel4->FramesDrawn() - framesBefore;
+    qInfo() << steps << "steps," << frames << "frames";
+    QVERIFY(steps >= 5);
+    QVERIFY2(std::llabs(static_cast<long long>(steps) - frames) <= 1, "one step per repaint");
+    // Every pass took exactly one step of 30 s.
+    TAstrels expected = start;
+    for (unsigned long long k = 0; k < steps; ++k) AdvanceBodies(expected, 30);
+    QVERIFY(std::memcmp(expected.data(), form_->Astrels.data(), 2 * sizeof(TAstrel)) == 0);
+  }
+
+  void sliderAtZeroFreezes() {
+    Commit({Coloured(Red, {-5e7f, 0, -2e9f}, 1e7f, 6e24f), Coloured(Blue, {5e7f, 0, -2e9f}, 1e7f, 6e24f)});
+    form_->TrackBar1->setValue(100);
+    Wait(200);
+    form_->TrackBar1->setValue(0);
+    const unsigned long long steps = form_->StepsTaken;
+    const TAstrels frozen = form_->Astrels;
+    QVERIFY(steps > 0);
+    form_->resize(700, 500);  // repaints do not step
+    Wait(300);
+    QCOMPARE(form_->StepsTaken, steps);
+    QVERIFY(std::memcmp(frozen.data(), form_->Astrels.data(), 2 * sizeof(TAstrel)) == 0);
+  }
+
+  void aModalBoxPausesTheSimulation() {
+    Commit({Coloured(Red, {-5e7f, 0, -2e9f}, 1e7f, 6e24f), Coloured(Blue, {5e7f, 0, -2e9f}, 1e7f, 6e24f)});
+    form_->TrackBar1->setValue(10);
+    Wait(100);
+    unsigned long long atOpen = 0, atClose = 0;
+    WhenModalOpens([&](QWidget* box) {
+      atOpen = form_->StepsTaken;
+      QTimer::singleShot(300, box, [&, box] {
+        atClose = form_->StepsTaken;
+        static_cast<QMessageBox*>(box)->accept();
+      });
+    });
+    QMessageBox::information(form_.get(), "Сферион", "пауза");
+    QVERIFY(atOpen > 0);
+    QCOMPARE(atClose, atOpen);
+    Wait(200);
+    QVERIFY2(form_->StepsTaken > atClose, "the run resumes when the box closes");
+    form_->TrackBar1->setValue(0);
+  }
+
+  void resizingWhileRunningDrawsOverTheWholePanel() {
+    Commit({Coloured(Red, {0, 0, -100}, 10, 0), Coloured(Red, {0, 0, -300}, 10, 0)});
+    form_->TrackBar1->setValue(1);
+    form_->resize(1200, 900);
+    Wait(200);
+    const QImage image = ViewPixels(*form_);
+    QCOMPARE(image.size(), form_->Panel4->size());
+    QVERIFY(IsMostly(CentrePixel(image), Red));
+    form_->TrackBar1->setValue(0);
+  }
+
+  void anUncaughtErrorIsReportedAndTheProgramGoesOn() {
+    auto* failing = new QPushButton("fail", form_.get());
+    connect(failing, &QPushButton::clicked, [] { throw std::runtime_error("'x' is not a valid floating point value"); });
+    failing->show();
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    WhenModalOpens([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      QVERIFY(box);
+      caption = box->windowTitle();
+      text = box->text();
+      icon = box->icon();
+      QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+      box->accept();
+    });
+    QTest::mouseClick(failing, Qt::LeftButton);
+    QCOMPARE(caption, QStringLiteral("Сферион"));
+    QCOMPARE(text, QStringLiteral("'x' is not a valid floating point value."));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QVERIFY(form_->isVisible());
+  }
+};
+
+SFERION_GUI_TEST_MAIN(WindowTest)
+#include "window_test.moc"

@@ -1,0 +1,98 @@
+#include "view_fitting.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "test_bodies.h"
+
+namespace {
+
+TEST(FitDepthRange, ReproducesTheFitOfEveryListedCase) {
+  struct Case {
+    const char* what;
+    TAstrels bodies;
+    float alpha;
+    float nearValue, farValue;
+  };
+  const TAstrel at100 = MakeBody(0, {0, 0, -100}, {}, 10), at50 = MakeBody(0, {0, 0, -50}, {}, 5);
+  const Case cases[] = {
+      {"one body", {at100}, 0, 45, 1320},
+      {"by order", {at100, at50}, 0, 22.5f, 15840},
+      {"other order", {at50, at100}, 0, 11.25f, 7920},
+      {"alpha 60", {at100}, 60, 20, 720},
+      {"alpha 90", {at100}, 90, -5, 120},
+      {"alpha 120", {at100}, 120, -30, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TObserver observer;
+    observer.V = c.alpha;
+    const DepthRange range = FitDepthRange(c.bodies, observer);
+    EXPECT_EQ(Bits(c.nearValue), Bits(range.Near));
+    EXPECT_EQ(Bits(c.farValue), Bits(range.Far));
+  }
+}
+
+TEST(FitDepthRange, EdgesOfTheFit) {
+  const DepthRange none = FitDepthRange({}, TObserver{});
+  EXPECT_EQ(0x7F7FC99Eu, Bits(none.Near));
+  EXPECT_EQ(0.0f, none.Far);
+
+  // Inside a body the near candidate is negative.
+  EXPECT_LT(FitDepthRange({MakeBody(0, {0, 0, -1}, {}, 10)}, TObserver{}).Near, 0);
+
+  // 30 bodies 1.5e11 m ahead: far overflows to infinity.
+  TAstrels many(30, MakeBody(0, {0, 0, -1.5e11f}, {}, 1e6f));
+  const DepthRange range = FitDepthRange(many, TObserver{});
+  EXPECT_TRUE(std::isinf(range.Far));
+  EXPECT_GT(range.Near, 0);
+}
+
+TEST(UsableDepthRange, KeepsAUsableFitAndReplacesTheRest) {
+  const TAstrel at100 = MakeBody(0, {0, 0, -100}, {}, 10);
+  const DepthRange kept = UsableDepthRange({45, 1320}, {at100}, TObserver{});
+  EXPECT_EQ(45, kept.Near);
+  EXPECT_EQ(1320, kept.Far);
+
+  struct Case {
+    const char* what;
+    DepthRange fitted;
+  };
+  for (const Case& c : {Case{"infinite far", {1, std::numeric_limits<float>::infinity()}},
+                        Case{"negative near", {-5, 120}}, Case{"far below near", {20, 0}},
+                        Case{"not a number", {std::nanf(""), 10}}, Case{"too deep", {1e-3f, 1e6f}}}) {
+    SCOPED_TRACE(c.what);
+    const DepthRange sound = UsableDepthRange(c.fitted, {at100}, TObserver{});
+    EXPECT_GT(sound.Near, 0);
+    EXPECT_LE(sound.Near, 90);   // the body's front surface is not clipped
+    EXPECT_GE(sound.Far, 110);   // nor its back
+    EXPECT_LE(sound.Far / sound.Near, MaxDepthRatio);
+  }
+}
+
+TEST(UsableDepthRange, FollowsTheCameraAndIgnoresBodiesBehind) {
+  TObserver observer;
+  observer.Z = 1000;  // shifted after the rotations: the eye stands 1000 m back
+  observer.W = 90;    // the scene turned a quarter about y: x = +200 comes round to z = −200
+  const TAstrels bodies{MakeBody(0, {200, 0, 0}, {}, 10), MakeBody(0, {0, 0, 5000}, {}, 10)};
+  EXPECT_NEAR(1200, EyeDepth(bodies[0].P, observer), 1e-6);
+  const DepthRange sound = UsableDepthRange({-1, -1}, bodies, observer);
+  EXPECT_LE(sound.Near, 1190);
+  EXPECT_GE(sound.Far, 1210);
+  EXPECT_LT(sound.Far, 2000);  // the body behind the eye does not stretch the range
+}
+
+TEST(FitProjection, AspectAndFieldOfView) {
+  TObserver observer;
+  observer.Q = 45;
+  const ViewProjection p = FitProjection({MakeBody(0, {0, 0, -100}, {}, 10)}, observer, 921, 493);
+  EXPECT_EQ(45, p.FieldOfView);
+  EXPECT_DOUBLE_EQ(921.0 / 493.0, p.Aspect);
+  EXPECT_EQ(45, p.Near);
+  EXPECT_EQ(1320, p.Far);
+  EXPECT_TRUE(std::isinf(FitProjection({}, observer, 10, 0).Aspect));
+}
+
+}  // namespace

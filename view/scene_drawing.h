@@ -1,0 +1,23 @@
+// Drawing the bodies as lit, coloured spheres from the observer's point of view, through
+// OpenGL 1.1 and GLU in a compatibility context.
+#pragma once
+
+#include <array>
+
+#include "bodies.h"
+#include "view_fitting.h"
+
+struct GLUquadric;
+
+// The diffuse colour of a body: the three low bytes of Color over 255 as singles, alpha 1.
+std::array<float, 4> DiffuseColour(TColor color);
+
+// Depth test, lighting and the first light, once per context; all other state stays at
+// the defaults of OpenGL 1.1, which the picture relies on.
+void PrepareContext();
+
+// Projection matrix and viewport from the last fit; leaves the modelview matrix current.
+void ApplyProjection(const ViewProjection& projection);
+
+// One whole frame: clear, camera, then every body in index order.
+void DrawScene(const TAstrels& bodies, const TObserver& observer, GLUquadric* quadric);

@@ -1,0 +1,76 @@
+#include "view_fitting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+}  // namespace
+
+DepthRange FitDepthRange(const TAstrels& bodies, const TObserver& observer) {
+  DepthRange range{3.4e38f, 0.0f};
+  for (const TAstrel& body : bodies) {
+    const double dx = double(observer.X) - body.P.X;
+    const double dy = double(observer.Y) - body.P.Y;
+    const double dz = double(observer.Z) - body.P.Z;
+    const double dist = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const double cosAlpha = std::cos((Pi * observer.V) / 180);
+    const double cosBeta = std::cos((Pi * observer.W) / 180);
+    const float d = static_cast<float>(cosBeta * cosAlpha * dist);
+
+    const double nearCandidate = double(d) - body.R;
+    // A candidate that is not greater (equal, smaller or not a number) is taken.
+    const double nearKept = nearCandidate > range.Near ? double(range.Near) : nearCandidate;
+    range.Near = static_cast<float>(nearKept / 2);
+
+    const double farCandidate = double(d) + body.R;
+    // Only a candidate at least as large is taken; a not-a-number one is not.
+    const double farTaken = farCandidate >= range.Far ? farCandidate : double(range.Far);
+    range.Far = static_cast<float>(farTaken * 12);
+  }
+  return range;
+}
+
+double EyeDepth(const T3DPoint& p, const TObserver& observer) {
+  const double alpha = Pi * observer.V / 180, beta = Pi * observer.W / 180;
+  // Rotation by β about y, then by α about x, then the shift by −observer; only z is needed.
+  const double z1 = -std::sin(beta) * p.X + std::cos(beta) * p.Z;
+  const double z2 = std::sin(alpha) * p.Y + std::cos(alpha) * z1;
+  return -(z2 - observer.Z);
+}
+
+DepthRange UsableDepthRange(const DepthRange& fitted, const TAstrels& bodies, const TObserver& observer) {
+  const bool usable = std::isfinite(fitted.Near) && std::isfinite(fitted.Far) && fitted.Near > 0 &&
+                      fitted.Far > fitted.Near && fitted.Far / fitted.Near <= MaxDepthRatio;
+  if (usable) return fitted;
+
+  double nearest = std::numeric_limits<double>::infinity();
+  double farthest = 0;
+  for (const TAstrel& body : bodies) {
+    const double depth = EyeDepth(body.P, observer);
+    const double radius = std::fabs(double(body.R));
+    if (!std::isfinite(depth) || !std::isfinite(radius) || depth + radius <= 0) continue;  // behind the eye
+    nearest = std::min(nearest, depth - radius);
+    farthest = std::max(farthest, depth + radius);
+  }
+  if (farthest == 0) return {1, 2};  // nothing in front: any sound range shows the empty scene
+  // A little room beyond the farthest surface so that it is not clipped by rounding.
+  const double far = farthest * 1.01;
+  const double near = std::max(nearest * 0.99, far / MaxDepthRatio);
+  return {static_cast<float>(near), static_cast<float>(far)};
+}
+
+ViewProjection FitProjection(const TAstrels& bodies, const TObserver& observer, int width, int height) {
+  const DepthRange range = UsableDepthRange(FitDepthRange(bodies, observer), bodies, observer);
+  ViewProjection projection;
+  projection.FieldOfView = observer.Q;
+  projection.Aspect = static_cast<double>(width) / static_cast<double>(height);
+  projection.Near = range.Near;
+  projection.Far = range.Far;
+  projection.Width = width;
+  projection.Height = height;
+  return projection;
+}

@@ -1,0 +1,41 @@
+// Fitting the perspective projection's depth range to the bodies and the observer.
+#pragma once
+
+#include "bodies.h"
+
+struct DepthRange {
+  float Near = 0;
+  float Far = 0;
+};
+
+// The near/far fit as the view has always computed it: per body in index order, near takes
+// the smaller of itself and D − R and is then halved, far the larger of itself and D + R and
+// is then multiplied by 12, both stored as singles; D = cos β · cos α · distance.
+// Starts from near = 3.4e38 (as a single) and far = 0, so no bodies leave near > far.
+DepthRange FitDepthRange(const TAstrels& bodies, const TObserver& observer);
+
+// The fit above halves near and multiplies far once per body, so past a few dozen bodies far
+// overflows and near collapses, and an observer inside a body gives a negative near: the view
+// goes blank or loses its depth order. This keeps a usable fit and replaces any other by the
+// range the bodies in front of the observer really occupy in eye space, with enough depth
+// buffer resolution to order them.
+DepthRange UsableDepthRange(const DepthRange& fitted, const TAstrels& bodies, const TObserver& observer);
+
+// Largest far/near ratio kept: a 24-bit depth buffer still orders bodies well within it.
+inline constexpr float MaxDepthRatio = 1e4f;
+
+// Where a point lands in eye space: translation by −observer after the rotations by α about
+// x and β about y, as the scene is drawn. Returns the distance in front of the eye (−z).
+double EyeDepth(const T3DPoint& p, const TObserver& observer);
+
+// Everything the projection needs, computed whenever the bodies or the view change.
+struct ViewProjection {
+  double FieldOfView = 30;  // degrees, vertical
+  double Aspect = 1;
+  double Near = 1;
+  double Far = 2;
+  int Width = 0;
+  int Height = 0;
+};
+
+ViewProjection FitProjection(const TAstrels& bodies, const TObserver& observer, int width, int height);
