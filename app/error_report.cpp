@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <new>
+#include <stdexcept>
+
 #include "fp_environment.h"
 
 QString ErrorReportText(const QString& message) {
@@ -17,4 +20,14 @@ void ShowErrorReport(const QString& message) {
   box.exec();
   // A failing handler may have left the floating-point environment changed.
   SetFloatingPointEnvironment();
+}
+
+void ReportErrors(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::bad_alloc&) {
+    ShowErrorReport(QStringLiteral("Out of memory"));
+  } catch (const std::exception& error) {
+    ShowErrorReport(QString::fromUtf8(error.what()));
+  }
 }

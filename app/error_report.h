@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -11,3 +12,7 @@ class QWidget;
 QString ErrorReportText(const QString& message);
 
 void ShowErrorReport(const QString& message);
+
+// Runs a handler and reports what it throws, so that the error is shown where it arose and
+// does not travel through the toolkit's frames. The application object catches the rest.
+void ReportErrors(const std::function<void()>& handler);

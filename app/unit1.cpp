@@ -12,6 +12,7 @@
 
 #include "advance_bodies.h"
 #include "drawing_surface.h"
+#include "error_report.h"
 #include "labeled_edit.h"
 #include "scene_drawing.h"
 
@@ -108,11 +109,15 @@ void TForm1::BuildLayout() {
   Panel1->setFloating(true);
   Panel1->resize(593, 345);
   Panel1->hide();
+  BuildBodyTable();
 
   resize(DesignedWidth, DesignedHeight);
   move(143, 73);
 
   connect(TrackBar1, &QSlider::valueChanged, this, [this] { TrackBar1Change(); });
+  connect(Button1, &QPushButton::clicked, this, [this] { ReportErrors([this] { Button1Click(); }); });
+  for (TLabeledEdit* edit : {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5, LabeledEdit6})
+    edit->installEventFilter(this);
   Panel4->OnCreate = [this] { CreateGraphics(); };
   Panel4->OnPaint = [this] { PaintView(); };
   Panel4->OnRelease = [this] { ReleaseGraphics(); };
@@ -124,13 +129,9 @@ void TForm1::FormCreate() {
   V = W = X = Y = Z = 0;
   // The drawing surface gets its context when it is first shown (CreateGraphics).
   Rect = QRect(0, 0, DesignedWidth, DesignedHeight - GroupBox1Height);
-  const QString zero = QString::fromStdString("0" + DecimalSeparator() + "00E+000");
-  LabeledEdit1->setText(zero);
-  LabeledEdit2->setText(zero);
-  LabeledEdit3->setText(zero);
-  LabeledEdit4->setText("0");
-  LabeledEdit5->setText("0");
-  LabeledEdit6->setText("30");
+  // "0.00E+000" three times, "0", "0", "30", each with the user's separator so that it
+  // reads back as it stands.
+  RewriteObserverEdits();
 }
 
 void TForm1::CreateGraphics() {
@@ -223,4 +224,9 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 bool TForm1::event(QEvent* event) {
   if (event->type() == QEvent::WindowUnblocked) OnIdle.Unblocked();
   return QMainWindow::event(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (FilterBodyTableEvent(watched, event) || FilterObserverEvent(watched, event)) return true;
+  return QMainWindow::eventFilter(watched, event);
 }

@@ -3,24 +3,30 @@
 
 #include <GL/glu.h>
 
+#include <QColor>
 #include <QMainWindow>
 #include <QRect>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bodies.h"
+#include "body_table.h"
 #include "idle_hook.h"
 #include "logical_palette.h"
 #include "view_fitting.h"
 
 class QDockWidget;
 class QGroupBox;
+class QLineEdit;
 class QPushButton;
 class QSlider;
 class QWidget;
 class TDrawingSurface;
 class TLabeledEdit;
+class TStringGrid;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -58,6 +64,21 @@ class TForm1 : public QMainWindow {
   TLabeledEdit* LabeledEdit5;
   TLabeledEdit* LabeledEdit6;
   QDockWidget* Panel1;
+  TStringGrid* StringGrid1;
+  QWidget* Panel2;
+  QPushButton* BitBtn1;
+  QPushButton* BitBtn2;
+  QPushButton* BitBtn3;
+  QPushButton* BitBtn4;
+  QPushButton* BitBtn5;
+
+  // The dialogs, each a function so that a test can answer in the user's place. Each
+  // returns nothing when the user cancels.
+  std::function<std::optional<QColor>(const QColor& initial)> ColorDialog1;
+  std::function<std::optional<QString>(const QString& lastFile)> OpenDialog1;
+  std::function<std::optional<QString>(const QString& lastFile)> SaveDialog1;
+  QColor LastChosenColor = Qt::black;
+  QString LastOpenedFile, LastSavedFile;
 
   TIdleHook OnIdle;
   unsigned long long StepsTaken = 0;  // integration steps since start, for the curious and the tests
@@ -73,6 +94,35 @@ class TForm1 : public QMainWindow {
   void TrackBar1Change();
   void Idle(bool& Done);
 
+  // The body table.
+  void Button1Click();
+  void StringGrid1MouseDown(int column, int row);
+  void StringGrid1SetEditText(int column, int row, const QString& value);
+  void BitBtn1Click();
+  void BitBtn2Click();
+  void BitBtn3Click();
+  void BitBtn4Click();
+  void BitBtn5Click();
+
+  // The observer fields: leaving an edit or pressing Enter in it applies its text.
+  void LabeledEdit1Exit();
+  void LabeledEdit2Exit();
+  void LabeledEdit3Exit();
+  void LabeledEdit4Exit();
+  void LabeledEdit5Exit();
+  void LabeledEdit6Exit();
+  // Enter in an observer edit runs that edit's leave handler; returns whether it took the key.
+  bool PressKey(QLineEdit* sender, int key);
+
+  // Reads a file into the table and the observer as "Загрузить" does after its dialog.
+  void LoadFile(const QString& path);
+  // Load, then OK: the whole situation of a file committed and in view.
+  void LoadAndCommit(const QString& path);
+
+  int BodyRowCount() const;
+  RowTexts RowAt(int row) const;
+  std::vector<RowTexts> TableRows() const;
+
   // The user's decimal separator, for every number text and parse.
   std::string DecimalSeparator() const;
 
@@ -82,8 +132,29 @@ class TForm1 : public QMainWindow {
 
  private:
   void BuildLayout();
+  void BuildBodyTable();
   void CreateGraphics();
   void ReleaseGraphics();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool FilterBodyTableEvent(QObject* watched, QEvent* event);
+  bool FilterObserverEvent(QObject* watched, QEvent* event);
+  using ExitHandler = void (TForm1::*)();
+  ExitHandler ExitHandlerOf(const QObject* edit) const;
+
+  void SetEmptyLook();
+  void SetEditingLook();
+  void FollowRowCount();
+  void FillRow(int row, const TAstrel& body);
+  void ClearRow(int row);
+  void SetCell(int row, int column, const std::string& text);
+  void RewriteObserverEdits();
+  // Parses an observer edit into `field`; puts `failureText(field)` back and keeps the
+  // focus there on failure. Refits the view in every case.
+  void ApplyObserverEdit(QLineEdit* edit, float& field, bool showStored,
+                         std::string (*text)(float, std::string_view));
+  void FloatPanel1();
+
+  bool fillingTable_ = false;  // set while the program, not the user, writes cells
 };
 
 // The main form, created once at start-up.

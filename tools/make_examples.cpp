@@ -84,7 +84,7 @@ InitialData SolarSystem() {
   data.Bodies.push_back(Orbiting("Луна", Rgb(200, 200, 200), 7.342e22, 5e9, earth.M, 3.844e8, 0,
                                  {earth.P.X, earth.P.Y, earth.P.Z}, {earth.V.X, earth.V.Y, earth.V.Z}));
   BalanceMomentum(data.Bodies);
-  data.Observer = {0, 0, 1.8e13f, 30, 0, 0};
+  data.Observer = {0, 0, 1.2e13f, 30, 50, 0};  // the plane seen at a slant
   return data;
 }
 
@@ -144,7 +144,7 @@ InitialData Cluster() {
     const TColor color = Rgb(static_cast<int>(uniform(150, 256)), static_cast<int>(uniform(150, 256)),
                              static_cast<int>(uniform(150, 256)));
     const std::string name = "Звезда " + std::to_string(k);
-    data.Bodies.push_back(Body(name.c_str(), color, uniform(0.1, 2) * SolarMass, 3e9,
+    data.Bodies.push_back(Body(name.c_str(), color, uniform(0.1, 2) * SolarMass, 4e9,
                                {p.x * radius, p.y * radius, p.z * radius}, v));
   }
   double kinetic = 0, potential = 0;
@@ -160,7 +160,7 @@ InitialData Cluster() {
   const double scale = std::sqrt(-potential / 2 / kinetic);
   for (TAstrel& body : data.Bodies) body.V = {float(body.V.X * scale), float(body.V.Y * scale), float(body.V.Z * scale)};
   BalanceMomentum(data.Bodies);
-  data.Observer = {0, 0, 1.2e12f, 30, 0, 0};
+  data.Observer = {0, 0, 8e11f, 30, 0, 0};
   return data;
 }
 

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -29,9 +31,10 @@ inline int NonBlackPixels(const QImage& image) {
   return count;
 }
 
-// Runs `inside` once a modal window is open, from within its own event loop.
-inline void WhenModalOpens(std::function<void(QWidget*)> inside) {
-  auto* poll = new QTimer;
+// Runs `inside` once a modal window is open, from within its own event loop. Returns the
+// watch, which stops itself once it has fired; delete it to stop watching earlier.
+inline QTimer* WhenModalOpens(std::function<void(QWidget*)> inside) {
+  auto* poll = new QTimer(qApp);
   poll->setInterval(10);
   QObject::connect(poll, &QTimer::timeout, [poll, inside] {
     if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -41,4 +44,5 @@ inline void WhenModalOpens(std::function<void(QWidget*)> inside) {
     }
   });
   poll->start();
+  return poll;
 }

@@ -1,0 +1,336 @@
+// The body table: a floating window of rows of text beside their colours, committed to the
+// body set only by OK.
+#include <QApplication>
+#include <QColorDialog>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "cell_delegate.h"
+#include "drawing_surface.h"
+#include "error_report.h"
+#include "load_save.h"
+#include "string_grid.h"
+#include "number_text.h"
+#include "unit1.h"
+
+namespace {
+
+constexpr int MaxTableRows = static_cast<int>(MaxBodies) + 1;  // the header row included
+const QString NbFilter = QStringLiteral("Исходные данные (*.nb)");
+
+TColor ToTColor(const QColor& color) { return color.red() | (color.green() << 8) | (color.blue() << 16); }
+QColor ToQColor(TColor color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+
+std::optional<QString> AskFile(QWidget* parent, const QString& lastFile, QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setNameFilter(NbFilter);
+  dialog.setDefaultSuffix("nb");
+  dialog.setOption(QFileDialog::ReadOnly, false);
+  if (!lastFile.isEmpty()) dialog.selectFile(lastFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first();
+}
+
+}  // namespace
+
+void TForm1::BuildBodyTable() {
+  auto* panel = new QWidget;
+  auto* column = new QVBoxLayout(panel);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  StringGrid1 = new TStringGrid(0, ColumnCount, panel);
+  StringGrid1->setObjectName("StringGrid1");
+  QStringList titles;
+  for (const char* title : ColumnTitles) titles << QString::fromUtf8(title);
+  StringGrid1->setHorizontalHeaderLabels(titles);
+  for (int c = 0; c < ColumnCount; ++c) StringGrid1->setColumnWidth(c, ColumnWidths[c]);
+  StringGrid1->verticalHeader()->hide();
+  StringGrid1->verticalHeader()->setDefaultSectionSize(25);
+  StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  StringGrid1->setItemDelegate(new TCellDelegate(
+      [this](int row) { return row < static_cast<int>(Colors.size()) ? ToQColor(Colors[row]) : QColor(Qt::black); },
+      [this](int column, const QString& text) {
+        return column < FirstNumberColumn || IsNumberText(text.toStdString(), DecimalSeparator());
+      },
+      StringGrid1));
+  StringGrid1->viewport()->installEventFilter(this);
+  StringGrid1->installEventFilter(this);
+  connect(StringGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    if (!fillingTable_) StringGrid1SetEditText(item->column(), item->row(), item->text());
+  });
+  column->addWidget(StringGrid1, 1);
+
+  Panel2 = new QWidget(panel);
+  Panel2->setObjectName("Panel2");
+  Panel2->setFixedHeight(41);
+  column->addWidget(Panel2);
+  struct ButtonPlace {
+    QPushButton** button;
+    const char* name;
+    QString caption;
+    QStyle::StandardPixmap icon;
+    int x;
+    void (TForm1::*click)();
+  };
+  const ButtonPlace buttons[] = {
+      {&BitBtn1, "BitBtn1", QStringLiteral("Загрузить"), QStyle::SP_DialogOpenButton, 16, &TForm1::BitBtn1Click},
+      {&BitBtn2, "BitBtn2", QStringLiteral("Сохранить"), QStyle::SP_DialogSaveButton, 120, &TForm1::BitBtn2Click},
+      {&BitBtn3, "BitBtn3", QStringLiteral("Добавить"), QStyle::SP_FileIcon, 224, &TForm1::BitBtn3Click},
+      {&BitBtn4, "BitBtn4", QStringLiteral("Удалить"), QStyle::SP_TrashIcon, 328, &TForm1::BitBtn4Click},
+      {&BitBtn5, "BitBtn5", QStringLiteral("OK"), QStyle::SP_DialogOkButton, 432, &TForm1::BitBtn5Click},
+  };
+  for (const ButtonPlace& place : buttons) {
+    auto* button = new QPushButton(style()->standardIcon(place.icon), place.caption, Panel2);
+    button->setObjectName(place.name);
+    button->setGeometry(place.x, 8, 89, 25);
+    button->setAutoDefault(true);  // Enter on a focused button presses that button
+    connect(button, &QPushButton::clicked, this, [this, click = place.click] { ReportErrors([&] { (this->*click)(); }); });
+    *place.button = button;
+  }
+  BitBtn5->setDefault(true);
+
+  Panel1->setWidget(panel);
+  Panel1->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetFloatable);
+
+  ColorDialog1 = [this](const QColor& initial) -> std::optional<QColor> {
+    const QColor chosen = QColorDialog::getColor(initial, Panel1);
+    if (!chosen.isValid()) return std::nullopt;
+    return chosen;
+  };
+  OpenDialog1 = [this](const QString& last) { return AskFile(Panel1, last, QFileDialog::AcceptOpen); };
+  SaveDialog1 = [this](const QString& last) { return AskFile(Panel1, last, QFileDialog::AcceptSave); };
+
+  SetEmptyLook();
+}
+
+int TForm1::BodyRowCount() const { return StringGrid1->rowCount(); }
+
+RowTexts TForm1::RowAt(int row) const {
+  RowTexts texts;
+  for (int c = 0; c < ColumnCount; ++c) {
+    const QTableWidgetItem* item = StringGrid1->item(row, c);
+    texts[c] = item ? item->text().toStdString() : std::string();
+  }
+  return texts;
+}
+
+std::vector<RowTexts> TForm1::TableRows() const {
+  std::vector<RowTexts> rows;
+  for (int r = 0; r < BodyRowCount(); ++r) rows.push_back(RowAt(r));
+  return rows;
+}
+
+void TForm1::SetCell(int row, int column, const std::string& text) {
+  QTableWidgetItem* item = StringGrid1->item(row, column);
+  if (!item) {
+    item = new QTableWidgetItem;
+    // The colour column is painted, never typed into or selected.
+    if (column == 0) item->setFlags(Qt::ItemIsEnabled);
+    StringGrid1->setItem(row, column, item);
+  }
+  item->setText(QString::fromStdString(text));
+}
+
+void TForm1::ClearRow(int row) {
+  fillingTable_ = true;
+  for (int c = 0; c < ColumnCount; ++c) SetCell(row, c, "");
+  fillingTable_ = false;
+}
+
+void TForm1::FillRow(int row, const TAstrel& body) {
+  const RowTexts texts = RowFromBody(body, DecimalSeparator());
+  fillingTable_ = true;
+  for (int c = 0; c < ColumnCount; ++c) SetCell(row, c, texts[c]);
+  fillingTable_ = false;
+}
+
+void TForm1::SetEmptyLook() {
+  StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  QPalette palette = StringGrid1->palette();
+  palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+  StringGrid1->setPalette(palette);
+}
+
+void TForm1::SetEditingLook() {
+  StringGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::AnyKeyPressed);
+  StringGrid1->setPalette(QApplication::palette(StringGrid1));
+}
+
+// Add is there while a body can still be added, Delete while there is one to delete.
+void TForm1::FollowRowCount() {
+  BitBtn3->setEnabled(BodyRowCount() + 1 < MaxTableRows);
+  BitBtn4->setEnabled(BodyRowCount() > 0);
+}
+
+void TForm1::FloatPanel1() {
+  // Centred by the form's outer size in its client coordinates, as the panel always was:
+  // a little right of and below the true centre.
+  const QSize outer = frameGeometry().size();
+  const QSize size = Panel1->size();  // the size the user last gave it
+  const QPoint topLeft = centralWidget()->mapToGlobal(
+      QPoint((outer.width() - size.width()) / 2, (outer.height() - size.height()) / 2));
+  Panel1->setFloating(true);
+  Panel1->setGeometry(QRect(topLeft, size));
+  Panel1->show();
+  Panel1->raise();
+  Panel1->activateWindow();
+}
+
+void TForm1::Button1Click() {
+  OnIdle.Unhook();
+  fillingTable_ = true;
+  StringGrid1->setRowCount(static_cast<int>(Astrels.size()));
+  fillingTable_ = false;
+  Colors.assign(Astrels.size(), 0);
+  if (Astrels.empty()) {
+    SetEmptyLook();
+  } else {
+    SetEditingLook();
+    for (std::size_t i = 0; i < Astrels.size(); ++i) {
+      FillRow(static_cast<int>(i), Astrels[i]);
+      Colors[i] = Astrels[i].Color;
+    }
+  }
+  FollowRowCount();
+  FloatPanel1();
+}
+
+void TForm1::StringGrid1MouseDown(int column, int row) {
+  if (row >= 0 && column == 0 && row < BodyRowCount()) {
+    if (const std::optional<QColor> chosen = ColorDialog1(LastChosenColor)) {
+      LastChosenColor = *chosen;
+      Colors[row] = ToTColor(*chosen);
+    }
+  }
+  StringGrid1->viewport()->update();
+}
+
+void TForm1::StringGrid1SetEditText(int column, int row, const QString& value) {
+  if (column < FirstNumberColumn || row < 0 || value.isEmpty()) return;
+  // Checked when the cell editor closes; the box waits until the editor is gone.
+  if (!IsNumberText(value.toStdString(), DecimalSeparator()))
+    QTimer::singleShot(0, this, [value] { ShowErrorReport(QString::fromUtf8(ConvertError(value.toStdString()).what())); });
+}
+
+void TForm1::BitBtn3Click() {
+  if (BodyRowCount() >= static_cast<int>(MaxBodies)) return;
+  const int row = BodyRowCount();
+  fillingTable_ = true;
+  StringGrid1->setRowCount(row + 1);
+  fillingTable_ = false;
+  Colors.push_back(0);
+  ClearRow(row);
+  SetEditingLook();
+  FollowRowCount();
+}
+
+void TForm1::BitBtn4Click() {
+  const int rows = BodyRowCount();
+  if (rows == 0) return;
+  const int current = StringGrid1->currentRow() >= 0 ? StringGrid1->currentRow() : rows - 1;
+  fillingTable_ = true;
+  StringGrid1->removeRow(current);
+  fillingTable_ = false;
+  Colors.erase(Colors.begin() + current);
+  if (BodyRowCount() == 0) SetEmptyLook();
+  FollowRowCount();
+}
+
+void TForm1::BitBtn5Click() {
+  // Every cell is checked before anything is committed: a bad cell keeps the table open
+  // with that cell current, and the body set stays as it was.
+  const std::vector<RowTexts> rows = TableRows();
+  if (const std::optional<BadCell> bad = FirstBadCell(rows, DecimalSeparator())) {
+    StringGrid1->setCurrentCell(static_cast<int>(bad->Row), bad->Column);
+    StringGrid1->setFocus();
+    throw ConvertError(bad->Text);
+  }
+  Panel1->hide();
+  Astrels = BodiesFromRows(rows, Colors, DecimalSeparator());
+  FormResize();
+  TrackBar1->setEnabled(Astrels.size() > 1);
+}
+
+void TForm1::LoadFile(const QString& path) {
+  const InitialData data = LoadInitialData(path.toStdString());
+  X = data.Observer.X;
+  Y = data.Observer.Y;
+  Z = data.Observer.Z;
+  Q = data.Observer.Q;
+  V = data.Observer.V;
+  W = data.Observer.W;
+  fillingTable_ = true;
+  StringGrid1->setRowCount(static_cast<int>(data.Bodies.size()));
+  fillingTable_ = false;
+  Colors.clear();
+  for (std::size_t i = 0; i < data.Bodies.size(); ++i) {
+    FillRow(static_cast<int>(i), data.Bodies[i]);
+    Colors.push_back(data.Bodies[i].Color);
+  }
+  if (data.Bodies.empty())
+    SetEmptyLook();
+  else
+    SetEditingLook();
+  FollowRowCount();
+}
+
+void TForm1::BitBtn1Click() {
+  if (const std::optional<QString> path = OpenDialog1(LastOpenedFile)) {
+    LastOpenedFile = *path;
+    LoadFile(*path);
+  }
+  RewriteObserverEdits();
+}
+
+void TForm1::BitBtn2Click() {
+  const std::optional<QString> path = SaveDialog1(LastSavedFile);
+  if (!path) return;
+  LastSavedFile = *path;
+  const std::vector<RowTexts> rows = TableRows();
+  if (const std::optional<BadCell> bad = FirstBadCell(rows, DecimalSeparator())) {
+    StringGrid1->setCurrentCell(static_cast<int>(bad->Row), bad->Column);
+    throw ConvertError(bad->Text);
+  }
+  SaveInitialData(path->toStdString(), Observer(), rows, Colors, DecimalSeparator());
+}
+
+void TForm1::LoadAndCommit(const QString& path) {
+  LoadFile(path);
+  RewriteObserverEdits();
+  BitBtn5Click();
+}
+
+bool TForm1::FilterBodyTableEvent(QObject* watched, QEvent* event) {
+  if (watched == StringGrid1->viewport() && event->type() == QEvent::MouseButtonPress) {
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    const QModelIndex index = StringGrid1->indexAt(at);
+    ReportErrors([&] { StringGrid1MouseDown(index.column(), index.isValid() ? index.row() : -1); });
+    return false;  // the grid goes on to make the cell current
+  }
+  if (watched == StringGrid1 && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    // With rows to edit, Enter opens the cell editor (an open editor closes itself on
+    // Enter, and may hand the key back here, where it is dropped); with none, Enter is OK.
+    if (BodyRowCount() == 0)
+      ReportErrors([this] { BitBtn5Click(); });
+    else if (!StringGrid1->Editing() && StringGrid1->currentIndex().isValid())
+      StringGrid1->edit(StringGrid1->currentIndex());
+    return true;
+  }
+  return false;
+}

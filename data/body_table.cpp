@@ -1,0 +1,53 @@
+#include "body_table.h"
+
+#include "body_name.h"
+#include "number_text.h"
+
+const std::array<const char*, ColumnCount> ColumnTitles = {
+    "Цвет", "Название", "Масса (кг)", "Радиус (м)", "X (м)", "Y (м)", "Z (м)", "Vx (м/с)", "Vy (м/с)", "Vz (м/с)",
+};
+const std::array<int, ColumnCount> ColumnWidths = {30, 70, 60, 60, 55, 55, 55, 55, 55, 55};
+
+namespace {
+
+std::array<float*, ColumnCount - FirstNumberColumn> NumberFields(TAstrel& body) {
+  return {&body.M, &body.R, &body.P.X, &body.P.Y, &body.P.Z, &body.V.X, &body.V.Y, &body.V.Z};
+}
+
+}  // namespace
+
+RowTexts RowFromBody(const TAstrel& body, std::string_view separator) {
+  RowTexts row;
+  row[0] = " ";
+  const std::string name = DecodeName(body.Name);
+  row[1] = name.empty() ? " " : name;
+  TAstrel copy = body;
+  int column = FirstNumberColumn;
+  for (const float* field : NumberFields(copy)) row[column++] = FormatNumberText(*field, separator);
+  return row;
+}
+
+TAstrel BodyFromRow(const RowTexts& row, TColor color, std::string_view separator) {
+  TAstrel body;
+  body.Color = color;
+  body.Name = EncodeName(row[1]);
+  int column = FirstNumberColumn;
+  for (float* field : NumberFields(body)) *field = ParseNumber(row[column++], separator);
+  return body;
+}
+
+std::optional<BadCell> FirstBadCell(const std::vector<RowTexts>& rows, std::string_view separator) {
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (int c = FirstNumberColumn; c < ColumnCount; ++c)
+      if (!IsNumberText(rows[r][c], separator)) return BadCell{r, c, rows[r][c]};
+  return std::nullopt;
+}
+
+TAstrels BodiesFromRows(const std::vector<RowTexts>& rows, const std::vector<TColor>& colors,
+                        std::string_view separator) {
+  TAstrels bodies;
+  bodies.reserve(rows.size());
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    bodies.push_back(BodyFromRow(rows[r], r < colors.size() ? colors[r] : 0, separator));
+  return bodies;
+}

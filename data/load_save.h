@@ -1,0 +1,17 @@
+// Moving a situation between an initial-data file and the body table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "body_table.h"
+#include "initial_data_file.h"
+
+// The whole file, read before anything is handed on, so that a failure half way changes
+// nothing. A file of more bodies than the program takes is refused (InOutError).
+InitialData LoadInitialData(const std::string& path);
+
+// Writes the observer and the rows, each with its colour. The previous file is kept on
+// any failure; a cell that does not parse throws ConvertError before anything is written.
+void SaveInitialData(const std::string& path, const TObserver& observer, const std::vector<RowTexts>& rows,
+                     const std::vector<TColor>& colors, std::string_view separator);

@@ -1,0 +1,392 @@
+// The body table, the observer edits, and load and save, driven through the window.
+#include <QDockWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QSlider>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+
+#include "body_name.h"
+#include "gui_test_main.h"
+#include "initial_data_file.h"
+#include "labeled_edit.h"
+#include "number_text.h"
+#include "table_support.h"
+#include "test_bodies.h"
+
+namespace fs = std::filesystem;
+
+class BodyTableTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TForm1> form_;
+  fs::path folder_;
+  std::vector<QColor> colourAsked_;        // what the colour dialog opened with
+  std::optional<QColor> colourAnswer_;     // what it answers
+  std::optional<QString> fileAnswer_;      // what the file dialogs answer
+
+  std::string Path(const char* name) const { return (folder_ / name).string(); }
+
+  void OpenTable() {
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QVERIFY(form_->Panel1->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(form_->Panel1));
+  }
+  void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+  void ClickSwatch(int row) {
+    const QRect cell = form_->StringGrid1->visualRect(form_->StringGrid1->model()->index(row, 0));
+    QTest::mouseClick(form_->StringGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+  }
+  void FillRow(int row, const QStringList& cells) {
+    for (int c = 0; c < cells.size(); ++c) TypeIntoCell(*form_, row, c + 1, cells[c]);
+  }
+  static TAstrel Named(const char* name, float m, TColor color = 0) {
+    TAstrel body = MakeBody(m, {1, 2, 3}, {4, 5, 6}, 7);
+    body.Name = EncodeName(name);
+    body.Color = color;
+    return body;
+  }
+
+ private slots:
+  void init() {
+    folder_ = fs::temp_directory_path() / ("sferion-table-" + std::to_string(::getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    form_ = std::make_unique<TForm1>();
+    Form1 = form_.get();
+    colourAsked_.clear();
+    colourAnswer_.reset();
+    fileAnswer_.reset();
+    form_->ColorDialog1 = [this](const QColor& initial) {
+      colourAsked_.push_back(initial);
+      return colourAnswer_;
+    };
+    form_->OpenDialog1 = [this](const QString&) { return fileAnswer_; };
+    form_->SaveDialog1 = [this](const QString&) { return fileAnswer_; };
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  }
+  void cleanup() {
+    form_.reset();
+    Form1 = nullptr;
+    fs::remove_all(folder_);
+  }
+
+  void emptyTableLooksEmptyAndEnterCommitsNothing() {
+    OpenTable();
+    QCOMPARE(form_->Panel1->windowTitle(), QStringLiteral("Параметры тел"));
+    QVERIFY(form_->Panel1->isFloating());
+    QCOMPARE(form_->StringGrid1->rowCount(), 0);
+    QCOMPARE(form_->StringGrid1->columnCount(), 10);
+    QCOMPARE(form_->StringGrid1->horizontalHeaderItem(3)->text(), QStringLiteral("Радиус (м)"));
+    QCOMPARE(form_->StringGrid1->columnWidth(1), 70);
+    QCOMPARE(form_->StringGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(!form_->BitBtn4->isEnabled());
+    QVERIFY(form_->BitBtn3->isEnabled());
+    QCOMPARE(form_->BitBtn5->text(), QStringLiteral("OK"));
+    Click(form_->BitBtn4);  // nothing to delete
+    QCOMPARE(form_->StringGrid1->rowCount(), 0);
+    form_->StringGrid1->setFocus();
+    QTest::keyClick(form_->StringGrid1, Qt::Key_Return);
+    QVERIFY(!form_->Panel1->isVisible());
+    QVERIFY(form_->Astrels.empty());
+    QVERIFY(!form_->TrackBar1->isEnabled());
+    QVERIFY(colourAsked_.empty());
+  }
+
+  void typedRowsCommitWithOk() {
+    OpenTable();
+    Click(form_->BitBtn3);
+    QCOMPARE(form_->StringGrid1->rowCount(), 1);
+    QVERIFY(form_->BitBtn4->isEnabled());
+    QVERIFY(form_->StringGrid1->editTriggers() != QAbstractItemView::NoEditTriggers);
+    QCOMPARE(form_->Colors, std::vector<TColor>{0});
+    FillRow(0, {"Солнце", "1.989e30", "6.96e8", "0", "0", "0", "0", "0", "0"});
+    QCOMPARE(CellText(*form_, 0, 1), QStringLiteral("Солнце"));
+    Click(form_->BitBtn5);
+    QVERIFY(!form_->Panel1->isVisible());
+    QCOMPARE(form_->Astrels.size(), size_t(1));
+    QCOMPARE(DecodeName(form_->Astrels[0].Name), std::string("Солнце"));
+    QCOMPARE(form_->Astrels[0].M, 1.989e30f);
+    QVERIFY(!form_->TrackBar1->isEnabled());  // one body cannot move the slider
+
+    OpenTable();
+    Click(form_->BitBtn3);
+    FillRow(1, {"Земля", "5.97e24", "6.4e6", "1.496e11", "0", "0", "0", "29780", "0"});
+    Click(form_->BitBtn5);
+    QCOMPARE(form_->Astrels.size(), size_t(2));
+    QCOMPARE(form_->Astrels[1].V.Y, 29780.0f);
+    QVERIFY(form_->TrackBar1->isEnabled());
+  }
+
+  void aBadCellKeepsTheTableOpenAndCommitsNothing() {
+    form_->Astrels = {Named("Старое", 1)};
+    OpenTable();
+    Click(form_->BitBtn3);
+    FillRow(1, {"Новое", "2", "1", "0", "0", "0", "0", "0", "0"});
+    Click(form_->BitBtn3);  // a third row, left empty
+    const QString message = ErrorBoxOf([&] { Click(form_->BitBtn5); });
+    QCOMPARE(message, QStringLiteral("'' is not a valid floating point value."));
+    QVERIFY(form_->Panel1->isVisible());
+    QCOMPARE(form_->Astrels.size(), size_t(1));
+    QCOMPARE(DecodeName(form_->Astrels[0].Name), std::string("Старое"));
+    QCOMPARE(form_->StringGrid1->currentRow(), 2);
+    QCOMPARE(form_->StringGrid1->currentColumn(), 2);
+    QCOMPARE(form_->StringGrid1->rowCount(), 3);  // nothing the user typed is lost
+  }
+
+  void aNumberIsCheckedWhenTheEditorClosesNotWhileTyping() {
+    OpenTable();
+    Click(form_->BitBtn3);
+    form_->StringGrid1->setCurrentCell(0, 4);
+    form_->StringGrid1->setFocus();
+    QTest::keyClick(form_->StringGrid1, Qt::Key_Return);
+    QLineEdit* editor = OpenCellEditor(*form_);
+    QVERIFY(editor);
+    const QString whileTyping = ErrorBoxOf([&] { TypeText(editor, "-"); });
+    QVERIFY2(whileTyping.isEmpty(), "no box while typing");
+    QCOMPARE(editor->palette().color(QPalette::Text), QColor(Qt::red));
+    TypeText(editor, "5");
+    QVERIFY(editor->palette().color(QPalette::Text) != QColor(Qt::red));
+    editor->setText("-");
+    const QString onClose = ErrorBoxOf([&] { QTest::keyClick(editor, Qt::Key_Return); });
+    QVERIFY(!OpenCellEditor(*form_));
+    QCOMPARE(onClose, QStringLiteral("'-' is not a valid floating point value."));
+    QCOMPARE(CellText(*form_, 0, 4), QStringLiteral("-"));
+  }
+
+  void addStopsAt254AndDeleteMovesRowsUpWithTheirColours() {
+    OpenTable();
+    for (int k = 0; k < 254; ++k) Click(form_->BitBtn3);
+    QCOMPARE(form_->StringGrid1->rowCount(), 254);
+    QVERIFY(!form_->BitBtn3->isEnabled());
+    Click(form_->BitBtn4);  // the current row is the last one
+    QVERIFY(form_->BitBtn3->isEnabled());
+
+    form_->Astrels = {Named("А", 1, 0x0000FF), Named("Б", 2, 0x00FF00), Named("В", 3, 0xFF0000)};
+    OpenTable();
+    form_->StringGrid1->setCurrentCell(1, 2);
+    Click(form_->BitBtn4);
+    QCOMPARE(CellText(*form_, 0, 1), QStringLiteral("А"));
+    QCOMPARE(CellText(*form_, 1, 1), QStringLiteral("В"));
+    QCOMPARE(form_->Colors, (std::vector<TColor>{0x0000FF, 0xFF0000}));
+    form_->StringGrid1->setCurrentCell(1, 2);
+    Click(form_->BitBtn4);
+    Click(form_->BitBtn4);
+    QCOMPARE(form_->StringGrid1->rowCount(), 0);
+    QVERIFY(!form_->BitBtn4->isEnabled());
+    QCOMPARE(form_->StringGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
+  }
+
+  void theColourDialogOpensWithItsLastColour() {
+    form_->Astrels = {Named("А", 1, 0x123456), Named("Б", 2, 0x654321)};
+    OpenTable();
+    colourAnswer_ = QColor(255, 0, 0);
+    ClickSwatch(1);
+    colourAnswer_.reset();  // the user cancels
+    ClickSwatch(0);
+    QCOMPARE(colourAsked_.size(), size_t(2));
+    QCOMPARE(colourAsked_[0], QColor(Qt::black));
+    QCOMPARE(colourAsked_[1], QColor(255, 0, 0));
+    QCOMPARE(form_->Colors, (std::vector<TColor>{0x123456, 0x0000FF}));
+    // The swatch shows it.
+    const QRect cell = form_->StringGrid1->visualRect(form_->StringGrid1->model()->index(1, 0));
+    const QImage grid = form_->StringGrid1->viewport()->grab().toImage();
+    QCOMPARE(grid.pixelColor(cell.center()), QColor(255, 0, 0));
+    Click(form_->BitBtn5);
+    QCOMPARE(form_->Astrels[1].Color, 0x0000FF);
+  }
+
+  void openingAndOkRoundToThreeDigitsAndKeepOddValues() {
+    TAstrel odd = Named("", 5.9736e24f);
+    odd.R = std::numeric_limits<float>::infinity();
+    form_->Astrels = {odd, Named("Двадцать символов!!!", 1.125f)};
+    OpenTable();
+    QCOMPARE(CellText(*form_, 0, 1), QStringLiteral(" "));
+    QCOMPARE(CellText(*form_, 0, 2), QStringLiteral("5.97E+024"));
+    QCOMPARE(CellText(*form_, 0, 3), QStringLiteral("  INF"));
+    QCOMPARE(CellText(*form_, 1, 2), QStringLiteral("1.13E+000"));
+    Click(form_->BitBtn5);
+    QVERIFY(!form_->Panel1->isVisible());  // the program's own "  INF" reads back
+    QCOMPARE(form_->Astrels[0].M, 5.97e24f);
+    QVERIFY(std::isinf(form_->Astrels[0].R));
+    QCOMPARE(DecodeName(form_->Astrels[0].Name), std::string(" "));
+    QCOMPARE(form_->Astrels[1].M, 1.13f);
+    QCOMPARE(DecodeName(form_->Astrels[1].Name), std::string("Двадцать символ"));
+  }
+
+  void closingTheWindowCommitsNothing() {
+    form_->Astrels = {Named("А", 1)};
+    OpenTable();
+    TypeIntoCell(*form_, 0, 2, "99");
+    form_->Panel1->close();
+    QVERIFY(!form_->Panel1->isVisible());
+    QCOMPARE(form_->Astrels[0].M, 1.0f);
+    OpenTable();
+    QCOMPARE(CellText(*form_, 0, 2), QStringLiteral("1.00E+000"));
+  }
+
+  void openingStopsTheRunAndOkDoesNotRestartIt() {
+    form_->Astrels = {Named("А", 1e20f), Named("Б", 1e20f)};
+    form_->Astrels[1].P = {1e6f, 0, 0};
+    form_->TrackBar1->setEnabled(true);
+    form_->TrackBar1->setValue(5);
+    Wait(100);
+    OpenTable();
+    const unsigned long long steps = form_->StepsTaken;
+    Wait(150);
+    QCOMPARE(form_->StepsTaken, steps);
+    QCOMPARE(form_->TrackBar1->value(), 5);
+    Click(form_->BitBtn5);
+    Wait(150);
+    QCOMPARE(form_->StepsTaken, steps);
+  }
+
+  void loadRunSaveLoadRoundTrip() {
+    TAstrels bodies{Named("Солнце", 1.989e30f, 0x50DCFF), Named("Земля", 5.9736e24f, 0xFF8246)};
+    bodies[1].P = {1.496e11f, 0, 0};
+    bodies[1].V = {0, 29780, 0};
+    WriteInitialData(Path("in.nb"), TObserver{0, 0, 4e11f, 45, 0.1f, 0}, bodies);
+    OpenTable();
+    fileAnswer_ = QString::fromStdString(Path("in.nb"));
+    Click(form_->BitBtn1);
+    QCOMPARE(form_->StringGrid1->rowCount(), 2);
+    QCOMPARE(CellText(*form_, 1, 2), QStringLiteral("5.97E+024"));
+    QCOMPARE(form_->Colors, (std::vector<TColor>{0x50DCFF, 0xFF8246}));
+    QCOMPARE(form_->LabeledEdit3->text(), QStringLiteral("4.00E+011"));
+    QCOMPARE(form_->LabeledEdit4->text(), QStringLiteral("0.100000001490116"));
+    QCOMPARE(form_->LabeledEdit6->text(), QStringLiteral("45"));
+    QVERIFY(form_->Astrels.empty());  // not until OK
+    Click(form_->BitBtn5);
+    QCOMPARE(form_->Astrels.size(), size_t(2));
+    QCOMPARE(form_->Astrels[1].M, 5.97e24f);
+    form_->TrackBar1->setValue(100);
+    Wait(100);
+    form_->TrackBar1->setValue(0);
+
+    OpenTable();  // the moved bodies, as text
+    fileAnswer_ = QString::fromStdString(Path("out.nb"));
+    Click(form_->BitBtn2);
+    const InitialData saved = ReadInitialData(Path("out.nb"));
+    QCOMPARE(saved.Bodies.size(), size_t(2));
+    QCOMPARE(saved.Observer.Z, 4e11f);
+    QCOMPARE(saved.Bodies[1].M, 5.97e24f);
+    QCOMPARE(saved.Bodies[1].Color, 0xFF8246);
+    QCOMPARE(FormatNumberText(saved.Bodies[1].P.X, "."), CellText(*form_, 1, 4).toStdString());
+    // Loading that file and saving it again changes nothing.
+    fileAnswer_ = QString::fromStdString(Path("out.nb"));
+    Click(form_->BitBtn1);
+    fileAnswer_ = QString::fromStdString(Path("again.nb"));
+    Click(form_->BitBtn2);
+    std::ifstream a(Path("out.nb"), std::ios::binary), b(Path("again.nb"), std::ios::binary);
+    QVERIFY(std::string(std::istreambuf_iterator<char>(a), {}) == std::string(std::istreambuf_iterator<char>(b), {}));
+  }
+
+  void aFailedLoadChangesNothing() {
+    form_->Astrels = {Named("А", 1)};
+    OpenTable();
+    std::ofstream(Path("empty.nb")).close();
+    WriteInitialData(Path("huge.nb"), TObserver{1, 1, 1, 10, 0, 0}, TAstrels(255, Named("Звезда", 1)));
+    struct Case {
+      const char* file;
+      const char* message;
+    };
+    for (const Case& c : {Case{"empty.nb", "Read beyond end of file."}, Case{"missing.nb", "The specified file was not found."},
+                          Case{"huge.nb", "The file holds 255 bodies; at most 254 can be loaded."}}) {
+      fileAnswer_ = QString::fromStdString(Path(c.file));
+      QCOMPARE(ErrorBoxOf([&] { Click(form_->BitBtn1); }), QString::fromUtf8(c.message));
+      QCOMPARE(form_->StringGrid1->rowCount(), 1);
+      QCOMPARE(CellText(*form_, 0, 1), QStringLiteral("А"));
+      QCOMPARE(form_->Q, 30.0f);
+      QCOMPARE(form_->X, 0.0f);
+    }
+  }
+
+  void aFailedSaveKeepsTheOldFile() {
+    WriteInitialData(Path("keep.nb"), TObserver{}, TAstrels{Named("Старое", 1)});
+    form_->Astrels = {Named("А", 1)};
+    OpenTable();
+    Click(form_->BitBtn3);  // an empty row below
+    fileAnswer_ = QString::fromStdString(Path("keep.nb"));
+    QCOMPARE(ErrorBoxOf([&] { Click(form_->BitBtn2); }), QStringLiteral("'' is not a valid floating point value."));
+    const InitialData kept = ReadInitialData(Path("keep.nb"));
+    QCOMPARE(kept.Bodies.size(), size_t(1));
+    QCOMPARE(DecodeName(kept.Bodies[0].Name), std::string("Старое"));
+    fileAnswer_.reset();  // a cancelled save writes nothing
+    Click(form_->BitBtn2);
+    QCOMPARE(ReadInitialData(Path("keep.nb")).Bodies.size(), size_t(1));
+  }
+
+  void cancellingTheOpenDialogRewritesTheObserverEdits() {
+    TypeIntoEdit(form_->LabeledEdit4, "045");
+    QCOMPARE(form_->LabeledEdit4->text(), QStringLiteral("045"));
+    OpenTable();
+    Click(form_->BitBtn1);
+    QCOMPARE(form_->LabeledEdit4->text(), QStringLiteral("45"));
+  }
+
+  void observerEditsAcceptOrPutBack() {
+    struct Case {
+      TLabeledEdit* TForm1::*edit;
+      const char* typed;
+      Qt::Key leaveWith;
+      const char* shown;
+      float TForm1::*field;
+      float stored;
+    };
+    const Case cases[] = {
+        {&TForm1::LabeledEdit1, "1.5e11", Qt::Key_Tab, "1.50E+011", &TForm1::X, 1.5e11f},
+        {&TForm1::LabeledEdit1, "1234567", Qt::Key_Return, "1.23E+006", &TForm1::X, 1234567.0f},
+        {&TForm1::LabeledEdit2, "abc", Qt::Key_Tab, "0.00E+000", &TForm1::Y, 0.0f},
+        {&TForm1::LabeledEdit6, "", Qt::Key_Tab, "30", &TForm1::Q, 30.0f},
+        {&TForm1::LabeledEdit4, "45", Qt::Key_Tab, "45", &TForm1::V, 45.0f},
+        {&TForm1::LabeledEdit5, "0.1", Qt::Key_Tab, "0.1", &TForm1::W, 0.1f},
+        {&TForm1::LabeledEdit5, "x", Qt::Key_Tab, "0.100000001490116", &TForm1::W, 0.1f},
+        {&TForm1::LabeledEdit3, "1e39", Qt::Key_Tab, "  INF", &TForm1::Z, std::numeric_limits<float>::infinity()},
+        {&TForm1::LabeledEdit3, "  INF", Qt::Key_Tab, "  INF", &TForm1::Z, std::numeric_limits<float>::infinity()},
+    };
+    for (const Case& c : cases) {
+      TLabeledEdit* edit = form_.get()->*c.edit;
+      const bool fails = std::string(c.typed) == "abc" || std::string(c.typed).empty() || std::string(c.typed) == "x";
+      const QString box = ErrorBoxOf([&] { TypeIntoEdit(edit, QString::fromUtf8(c.typed), c.leaveWith); });
+      QVERIFY2(box.isEmpty(), "the observer edits report nothing");
+      QCOMPARE(edit->text(), QString::fromUtf8(c.shown));
+      QCOMPARE(form_.get()->*c.field, c.stored);
+      // A failure, or Enter, leaves the focus in the edit; an accepted Tab moves on.
+      const bool staysHere = fails || c.leaveWith == Qt::Key_Return;
+      QCOMPARE(QApplication::focusWidget() == edit, staysHere);
+    }
+  }
+
+  void aCommaSeparatorThroughout() {
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    form_ = std::make_unique<TForm1>();
+    Form1 = form_.get();
+    form_->OpenDialog1 = [this](const QString&) { return fileAnswer_; };
+    form_->SaveDialog1 = [this](const QString&) { return fileAnswer_; };
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QCOMPARE(form_->LabeledEdit1->text(), QStringLiteral("0,00E+000"));
+    // The initial text reads back, so leaving the edit moves on.
+    TypeIntoEdit(form_->LabeledEdit1, "0,00E+000");
+    QVERIFY(QApplication::focusWidget() != form_->LabeledEdit1);
+    TypeIntoEdit(form_->LabeledEdit1, "1,5e11");
+    QCOMPARE(form_->LabeledEdit1->text(), QStringLiteral("1,50E+011"));
+
+    WriteInitialData(Path("comma.nb"), TObserver{}, TAstrels{Named("Земля", 5.9736e24f)});
+    OpenTable();
+    fileAnswer_ = QString::fromStdString(Path("comma.nb"));
+    Click(form_->BitBtn1);
+    QCOMPARE(CellText(*form_, 0, 2), QStringLiteral("5,97E+024"));
+    QCOMPARE(ErrorBoxOf([&] { TypeIntoCell(*form_, 0, 2, "5.97E+024"); }),
+             QStringLiteral("'5.97E+024' is not a valid floating point value."));
+    fileAnswer_ = QString::fromStdString(Path("point.nb"));
+    QCOMPARE(ErrorBoxOf([&] { Click(form_->BitBtn2); }), QStringLiteral("'5.97E+024' is not a valid floating point value."));
+    QVERIFY(!fs::exists(Path("point.nb")));
+    QLocale::setDefault(QLocale::c());
+  }
+};
+
+SFERION_GUI_TEST_MAIN(BodyTableTest)
+#include "body_table_test.moc"

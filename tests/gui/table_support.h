@@ -1,0 +1,67 @@
+// Driving the body table and the observer edits as a user would.
+#pragma once
+
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+#include "string_grid.h"
+#include "window_support.h"
+
+inline QString CellText(TForm1& form, int row, int column) {
+  const QTableWidgetItem* item = form.StringGrid1->item(row, column);
+  return item ? item->text() : QString();
+}
+
+// Types text as key presses, one character at a time (Cyrillic included).
+inline void TypeText(QWidget* widget, const QString& text) {
+  for (const QChar c : text) QTest::sendKeyEvent(QTest::KeyAction::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// The grid's cell editor while one is open.
+inline QLineEdit* OpenCellEditor(TForm1& form) {
+  for (QLineEdit* editor : form.StringGrid1->findChildren<QLineEdit*>())
+    if (editor->isVisible()) return editor;
+  return nullptr;
+}
+
+// Enter opens the cell editor; the text replaces the cell's; Enter closes it.
+inline void TypeIntoCell(TForm1& form, int row, int column, const QString& text) {
+  form.StringGrid1->setCurrentCell(row, column);
+  form.StringGrid1->setFocus();
+  QTest::keyClick(form.StringGrid1, Qt::Key_Return);
+  QLineEdit* editor = OpenCellEditor(form);
+  QVERIFY2(editor, "the cell editor is open");
+  editor->selectAll();
+  TypeText(editor, text);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QTest::qWait(1);  // the editor hands its text over from the event loop
+}
+
+// Replaces an edit's text by typing, then leaves it with Tab.
+inline void TypeIntoEdit(QLineEdit* edit, const QString& text, Qt::Key leaveWith = Qt::Key_Tab) {
+  edit->window()->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(edit->window()));
+  edit->setFocus(Qt::TabFocusReason);
+  QTest::qWait(10);
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Delete);
+  TypeText(edit, text);
+  QTest::keyClick(edit, leaveWith);
+  QTest::qWait(20);
+}
+
+// The message of the error box that `action` opens, answered with OK; empty if none opened.
+inline QString ErrorBoxOf(const std::function<void()>& action) {
+  QString message;
+  QPointer<QTimer> watch = WhenModalOpens([&](QWidget* modal) {
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      message = box->text();
+      box->accept();
+    }
+  });
+  action();
+  QTest::qWait(50);
+  delete watch.data();
+  return message;
+}

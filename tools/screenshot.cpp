@@ -1,0 +1,53 @@
+// Takes a picture of the main window with an initial-data file loaded and committed, for
+// the README and for looking at the view by eye:
+//   sferion-screenshot INPUT.nb OUT.png [SLIDER STEPS]
+// Run it under an X server (xvfb-run -a -s "-screen 0 1280x1024x24" …).
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSurfaceFormat>
+#include <QTest>
+#include <cstdio>
+
+#include "advance_bodies.h"
+#include "application.h"
+#include "drawing_surface.h"
+#include "fp_environment.h"
+#include "initial_data_file.h"
+#include "unit1.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3 && argc != 5) {
+    std::fprintf(stderr, "usage: sferion-screenshot INPUT.nb OUT.png [SLIDER STEPS]\n");
+    return 2;
+  }
+  SetFloatingPointEnvironment();
+  QSurfaceFormat::setDefaultFormat(RequestedSurfaceFormat());
+  TApplication application(argc, argv);
+  TForm1 form;
+  Form1 = &form;
+  form.show();
+  if (!QTest::qWaitForWindowExposed(&form)) return 1;
+  try {
+    form.LoadAndCommit(argv[1]);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "sferion-screenshot: %s: %s\n", argv[1], error.what());
+    return 1;
+  }
+  if (argc == 5) {
+    // The steps the window would take at that slider position, without the clock of a
+    // real run, and the slider shown where it would stand.
+    const int slider = std::atoi(argv[3]);
+    for (int k = std::atoi(argv[4]); k > 0; --k) AdvanceBodies(form.Astrels, static_cast<float>(6 * slider));
+    const QSignalBlocker quiet(form.TrackBar1);
+    form.TrackBar1->setValue(slider);
+  }
+  form.FormResize();
+  QTest::qWait(200);
+  // What the X server shows, as a person would see it.
+  if (!form.screen()->grabWindow(form.winId()).save(argv[2])) {
+    std::fprintf(stderr, "sferion-screenshot: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  return 0;
+}
