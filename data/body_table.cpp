@@ -19,8 +19,8 @@ std::array<float*, ColumnCount - FirstNumberColumn> NumberFields(TAstrel& body) 
 RowTexts RowFromBody(const TAstrel& body, std::string_view separator) {
   RowTexts row;
   row[0] = " ";
-  const std::string name = DecodeName(body.Name);
-  row[1] = name.empty() ? " " : name;
+  row[1] = DecodeName(body.Name);
+  if (row[1].empty()) row[1] = " ";
   TAstrel copy = body;
   int column = FirstNumberColumn;
   for (const float* field : NumberFields(copy)) row[column++] = FormatNumberText(*field, separator);

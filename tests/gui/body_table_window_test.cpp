@@ -389,4 +389,4 @@ class BodyTableTest : public QObject {
 };
 
 SFERION_GUI_TEST_MAIN(BodyTableTest)
-#include "body_table_test.moc"
+#include "body_table_window_test.moc"

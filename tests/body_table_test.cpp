@@ -1,0 +1,75 @@
+#include "body_table.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "body_name.h"
+#include "load_save.h"
+#include "number_text.h"
+#include "test_bodies.h"
+
+namespace {
+
+TEST(BodyTable, ARowShowsTheBodyAsText) {
+  TAstrel body = MakeBody(5.9736e24f, {1.496e11f, -0.0f, 1.125f}, {0, 29780, -INFINITY}, 6.371e6f);
+  body.Name = EncodeName("Земля");
+  const RowTexts row = RowFromBody(body, ",");
+  const RowTexts expected = {" ", "Земля", "5,97E+024", "6,37E+006", "1,50E+011", "-0,00E+000",
+                             "1,13E+000", "0,00E+000", "2,98E+004", " -INF"};
+  EXPECT_EQ(expected, row);
+  body.Name = EncodeName("");
+  EXPECT_EQ(" ", RowFromBody(body, ",")[1]);
+}
+
+TEST(BodyTable, ARowBecomesABodyRoundedToItsText) {
+  const RowTexts row = {" ", "Двадцать символов!!!", "5.97E+024", "1", "2", "3", "4", "5", "6", "  INF"};
+  const TAstrel body = BodyFromRow(row, 0x123456, ".");
+  EXPECT_EQ(0x123456, body.Color);
+  EXPECT_EQ("Двадцать символ", DecodeName(body.Name));
+  EXPECT_EQ(5.97e24f, body.M);
+  EXPECT_EQ(3.0f, body.P.Y);
+  EXPECT_TRUE(std::isinf(body.V.Z));
+  // Showing and reading back again changes nothing more.
+  EXPECT_EQ(RowFromBody(body, "."), RowFromBody(BodyFromRow(RowFromBody(body, "."), 0x123456, "."), "."));
+}
+
+TEST(BodyTable, TheFirstBadCellInReadingOrder) {
+  const RowTexts good = {" ", "А", "1", "1", "1", "1", "1", "1", "1", "1"};
+  RowTexts late = good, early = good;
+  late[9] = "x";
+  early[2] = "";
+  EXPECT_FALSE(FirstBadCell({good, good}, ".").has_value());
+  const auto bad = FirstBadCell({good, late, early}, ".");
+  ASSERT_TRUE(bad.has_value());
+  EXPECT_EQ(1u, bad->Row);
+  EXPECT_EQ(9, bad->Column);
+  EXPECT_EQ("x", bad->Text);
+  EXPECT_THROW(BodiesFromRows({good, early}, {0, 0}, "."), ConvertError);
+}
+
+TEST(LoadSave, RefusesMoreBodiesThanTheTableTakesAndKeepsFilesOnBadCells) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("sferion-loadsave-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string many = (folder / "many.nb").string(), kept = (folder / "kept.nb").string();
+  WriteInitialData(many, TObserver{}, TAstrels(255, MakeBody(1, {})));
+  try {
+    LoadInitialData(many);
+    ADD_FAILURE() << "255 bodies loaded";
+  } catch (const InOutError& error) {
+    EXPECT_STREQ("The file holds 255 bodies; at most 254 can be loaded", error.what());
+  }
+  WriteInitialData(many, TObserver{}, TAstrels(254, MakeBody(1, {})));
+  EXPECT_EQ(254u, LoadInitialData(many).Bodies.size());
+
+  WriteInitialData(kept, TObserver{}, TAstrels(3, MakeBody(7, {})));
+  const RowTexts bad = {" ", "А", "1", "1", "1", "1", "1", "1", "1", "oops"};
+  EXPECT_THROW(SaveInitialData(kept, TObserver{}, {bad}, {0}, "."), ConvertError);
+  EXPECT_EQ(3u, ReadInitialData(kept).Bodies.size());
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
