@@ -1,14 +1,9 @@
-#include <QFont>
-#include <QSurfaceFormat>
-
 #include "application.h"
-#include "drawing_surface.h"
-#include "fp_environment.h"
+#include "program_start.h"
 #include "unit1.h"
 
 int main(int argc, char** argv) {
-  SetFloatingPointEnvironment();
-  QSurfaceFormat::setDefaultFormat(RequestedSurfaceFormat());
+  PrepareProgramStart();
   TApplication application(argc, argv);
   TForm1 form;
   Form1 = &form;

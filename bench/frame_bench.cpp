@@ -6,12 +6,11 @@
 
 #include <QCoreApplication>
 #include <QSlider>
-#include <QSurfaceFormat>
 #include <QTest>
 
 #include "application.h"
 #include "drawing_surface.h"
-#include "fp_environment.h"
+#include "program_start.h"
 #include "unit1.h"
 
 namespace {
@@ -47,8 +46,7 @@ BENCHMARK(BM_IdlePassAndRepaint)->Unit(benchmark::kMillisecond)->MinTime(3)->Use
 }  // namespace
 
 int main(int argc, char** argv) {
-  SetFloatingPointEnvironment();
-  QSurfaceFormat::setDefaultFormat(RequestedSurfaceFormat());
+  PrepareProgramStart();
   TApplication application(argc, argv);
   TForm1 main;
   form = Form1 = &main;

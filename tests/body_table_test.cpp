@@ -9,6 +9,7 @@
 #include "body_name.h"
 #include "load_save.h"
 #include "number_text.h"
+#include "temporary_folder.h"
 #include "test_bodies.h"
 
 namespace {
@@ -51,10 +52,8 @@ TEST(BodyTable, TheFirstBadCellInReadingOrder) {
 }
 
 TEST(LoadSave, RefusesMoreBodiesThanTheTableTakesAndKeepsFilesOnBadCells) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("sferion-loadsave-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  const std::string many = (folder / "many.nb").string(), kept = (folder / "kept.nb").string();
+  const TemporaryFolder folder("loadsave");
+  const std::string many = folder / "many.nb", kept = folder / "kept.nb";
   WriteInitialData(many, TObserver{}, TAstrels(255, MakeBody(1, {})));
   try {
     LoadInitialData(many);
@@ -69,7 +68,6 @@ TEST(LoadSave, RefusesMoreBodiesThanTheTableTakesAndKeepsFilesOnBadCells) {
   const RowTexts bad = {" ", "А", "1", "1", "1", "1", "1", "1", "1", "oops"};
   EXPECT_THROW(SaveInitialData(kept, TObserver{}, {bad}, {0}, "."), ConvertError);
   EXPECT_EQ(3u, ReadInitialData(kept).Bodies.size());
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "body_name.h"
+#include "temporary_folder.h"
 #include "test_bodies.h"
 
 namespace fs = std::filesystem;
@@ -20,18 +21,7 @@ namespace {
 
 class InitialDataFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("sferion-nb-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(folder_, fs::perms::owner_all, ignored);
-    fs::remove_all(folder_);
-  }
-  std::string PathOf(const char* name) const { return (folder_ / name).string(); }
+  std::string PathOf(const char* name) const { return folder_ / name; }
 
   void WriteBytes(const std::string& path, const std::string& bytes) const {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -40,11 +30,7 @@ class InitialDataFileTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
-    return names;
-  }
+  std::vector<std::string> Entries() const { return folder_.Entries(); }
 
   static std::string MessageOf(const std::function<void()>& action) {
     try {
@@ -55,7 +41,7 @@ class InitialDataFileTest : public ::testing::Test {
     return "no error";
   }
 
-  fs::path folder_;
+  TemporaryFolder folder_{"nb"};
 };
 
 TAstrel Sample(int k) {
@@ -150,7 +136,7 @@ TEST_F(InitialDataFileTest, OpeningFailuresCarryTheirMessages) {
   EXPECT_EQ("Invalid file name - " + noFolder, MessageOf([&] { ReadInitialData(noFolder); }));
   EXPECT_EQ("Invalid file name - " + noFolder, MessageOf([&] { WriteInitialData(noFolder, TObserver{}, TAstrels{}); }));
 
-  EXPECT_EQ("File access denied", MessageOf([&] { ReadInitialData(folder_.string()); }));
+  EXPECT_EQ("File access denied", MessageOf([&] { ReadInitialData(folder_.Path().string()); }));
 }
 
 TEST_F(InitialDataFileTest, AReadOnlyTargetIsRefusedAndKept) {

@@ -10,6 +10,7 @@
 #include "advance_bodies.h"
 #include "body_name.h"
 #include "initial_data_file.h"
+#include "temporary_folder.h"
 #include "test_bodies.h"
 
 namespace fs = std::filesystem;
@@ -19,30 +20,20 @@ namespace {
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("sferion-run-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
     bodies_ = {MakeBody(1.989e30f, {0, 0, 0}), MakeBody(5.97e24f, {1.496e11f, 0, 0}, {0, 29780, 0})};
     bodies_[1].Name = EncodeName("Земля, \"голубая\"");
     WriteInitialData(Path("in.nb"), observer_, bodies_);
   }
-  void TearDown() override { fs::remove_all(folder_); }
-  std::string Path(const char* name) const { return (folder_ / name).string(); }
+  std::string Path(const char* name) const { return folder_ / name; }
 
   int Run(std::vector<std::string> args) {
     out_.str("");
     err_.str("");
     return RunSferion(args, out_, err_, false);
   }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Entries() const { return folder_.Entries(); }
 
-  fs::path folder_;
+  TemporaryFolder folder_{"run"};
   TObserver observer_{1, 2, 3, 40, 10, 20};
   TAstrels bodies_;
   std::ostringstream out_, err_;

@@ -5,15 +5,12 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QSurfaceFormat>
 #include <QTest>
 #include <cstdio>
 
 #include "advance_bodies.h"
 #include "application.h"
-#include "drawing_surface.h"
-#include "fp_environment.h"
-#include "initial_data_file.h"
+#include "program_start.h"
 #include "unit1.h"
 
 int main(int argc, char** argv) {
@@ -21,8 +18,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: sferion-screenshot INPUT.nb OUT.png [SLIDER STEPS]\n");
     return 2;
   }
-  SetFloatingPointEnvironment();
-  QSurfaceFormat::setDefaultFormat(RequestedSurfaceFormat());
+  PrepareProgramStart();
   TApplication application(argc, argv);
   TForm1 form;
   Form1 = &form;

@@ -13,6 +13,7 @@
 #include "labeled_edit.h"
 #include "number_text.h"
 #include "table_support.h"
+#include "temporary_folder.h"
 #include "test_bodies.h"
 
 namespace fs = std::filesystem;
@@ -21,12 +22,12 @@ class BodyTableTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<TForm1> form_;
-  fs::path folder_;
+  std::optional<TemporaryFolder> folder_;
   std::vector<QColor> colourAsked_;        // what the colour dialog opened with
   std::optional<QColor> colourAnswer_;     // what it answers
   std::optional<QString> fileAnswer_;      // what the file dialogs answer
 
-  std::string Path(const char* name) const { return (folder_ / name).string(); }
+  std::string Path(const char* name) const { return *folder_ / name; }
 
   void OpenTable() {
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
@@ -50,9 +51,7 @@ class BodyTableTest : public QObject {
 
  private slots:
   void init() {
-    folder_ = fs::temp_directory_path() / ("sferion-table-" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_.emplace("table");
     form_ = std::make_unique<TForm1>();
     Form1 = form_.get();
     colourAsked_.clear();
@@ -70,7 +69,7 @@ class BodyTableTest : public QObject {
   void cleanup() {
     form_.reset();
     Form1 = nullptr;
-    fs::remove_all(folder_);
+    folder_.reset();
   }
 
   void emptyTableLooksEmptyAndEnterCommitsNothing() {

@@ -2,17 +2,14 @@
 // surface format and application object, then the QtTest run.
 #pragma once
 
-#include <QSurfaceFormat>
 #include <QTest>
 
 #include "application.h"
-#include "drawing_surface.h"
-#include "fp_environment.h"
+#include "program_start.h"
 
 #define SFERION_GUI_TEST_MAIN(TestClass)                           \
   int main(int argc, char** argv) {                                \
-    SetFloatingPointEnvironment();                                 \
-    QSurfaceFormat::setDefaultFormat(RequestedSurfaceFormat());    \
+    PrepareProgramStart();                                         \
     TApplication application(argc, argv);                          \
     TestClass test;                                                \
     return QTest::qExec(&test, argc, argv);                        \

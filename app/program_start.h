@@ -1,0 +1,5 @@
+// What has to be in place before the application object exists: the floating-point
+// environment of the whole run and the format of the drawing surface.
+#pragma once
+
+void PrepareProgramStart();
