@@ -150,6 +150,32 @@ class WindowTest : public QObject {
     QVERIFY2(CentrePixel(image).green() < 60, qPrintable(CentrePixel(image).name()));  // the body behind the wall is hidden
   }
 
+  // Every body of the shipped examples lands in the view where the camera puts it.
+  void theExamplesShowAllTheirBodies() {
+    for (const char* example : {"solar-system.nb", "cluster-254.nb"}) {
+      form_->LoadAndCommit(QString(SFERION_EXAMPLES) + "/" + example);
+      const QImage image = ViewPixels(*form_);
+      const TObserver o = form_->Observer();
+      const double pi = 3.14159265358979323846, a = pi * o.V / 180, b = pi * o.W / 180;
+      const double f = 1 / std::tan(pi * o.Q / 360), aspect = double(image.width()) / image.height();
+      int shown = 0;
+      for (const TAstrel& body : form_->Astrels) {
+        const double x1 = std::cos(b) * body.P.X + std::sin(b) * body.P.Z;
+        const double z1 = -std::sin(b) * body.P.X + std::cos(b) * body.P.Z;
+        const double y2 = std::cos(a) * body.P.Y - std::sin(a) * z1, z2 = std::sin(a) * body.P.Y + std::cos(a) * z1;
+        const double xe = x1 - o.X, ye = y2 - o.Y, ze = z2 - o.Z;
+        const int px = int(std::lround((f / aspect * xe / -ze + 1) / 2 * image.width()));
+        const int py = int(std::lround((1 - (f * ye / -ze + 1) / 2) * image.height()));
+        bool lit = false;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            lit |= image.rect().contains(px + dx, py + dy) && (image.pixel(px + dx, py + dy) & 0xFFFFFF) != 0;
+        shown += lit;
+      }
+      QCOMPARE(shown, int(form_->Astrels.size()));
+    }
+  }
+
   void sliderRunsOneStepPerRepaint() {
     const TAstrels start{Coloured(Red, {-5e7f, 0, -2e9f}, 1e7f, 6e24f), Coloured(Blue, {5e7f, 0, -2e9f}, 1e7f, 6e24f)};
     Commit(start);
