@@ -2,6 +2,7 @@
 
 #include <QDockWidget>
 #include <QEvent>
+#include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLocale>
@@ -35,6 +36,10 @@ TForm1::~TForm1() { FormDestroy(); }
 void TForm1::BuildLayout() {
   setObjectName("Form1");
   setWindowTitle(QStringLiteral("Сферион"));
+  // The closest to the designed 11-pixel "MS Sans Serif" that every Debian desktop has.
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(11);
+  setFont(font);
   auto* client = new QWidget(this);
   setCentralWidget(client);
   auto* column = new QVBoxLayout(client);
@@ -107,7 +112,6 @@ void TForm1::BuildLayout() {
   Panel1->setObjectName("Panel1");
   Panel1->setAllowedAreas(Qt::NoDockWidgetArea);
   Panel1->setFloating(true);
-  Panel1->resize(593, 345);
   Panel1->hide();
   BuildBodyTable();
 

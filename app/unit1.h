@@ -155,6 +155,8 @@ class TForm1 : public QMainWindow {
   void FloatPanel1();
 
   bool fillingTable_ = false;  // set while the program, not the user, writes cells
+  QSize panel1DesignedSize_;
+  bool panel1Floated_ = false;
 };
 
 // The main form, created once at start-up.

@@ -1,6 +1,7 @@
 // The body table: a floating window of rows of text beside their colours, committed to the
 // body set only by OK.
 #include <QApplication>
+#include <algorithm>
 #include <QColorDialog>
 #include <QDockWidget>
 #include <QFileDialog>
@@ -46,6 +47,7 @@ std::optional<QString> AskFile(QWidget* parent, const QString& lastFile, QFileDi
 }  // namespace
 
 void TForm1::BuildBodyTable() {
+  Panel1->setFont(font());  // a floating window does not take its font from the form by itself
   auto* panel = new QWidget;
   auto* column = new QVBoxLayout(panel);
   column->setContentsMargins(0, 0, 0, 0);
@@ -56,7 +58,13 @@ void TForm1::BuildBodyTable() {
   QStringList titles;
   for (const char* title : ColumnTitles) titles << QString::fromUtf8(title);
   StringGrid1->setHorizontalHeaderLabels(titles);
-  for (int c = 0; c < ColumnCount; ++c) StringGrid1->setColumnWidth(c, ColumnWidths[c]);
+  // The designed widths, widened where this font needs more room for a title or a number.
+  const QFontMetrics metrics(StringGrid1->font());
+  const int numberWidth = metrics.horizontalAdvance(QStringLiteral("-0.00E+000")) + 8;
+  for (int c = 0; c < ColumnCount; ++c) {
+    const int needed = std::max(metrics.horizontalAdvance(titles[c]) + 8, c >= FirstNumberColumn ? numberWidth : 0);
+    StringGrid1->setColumnWidth(c, std::max(ColumnWidths[c], needed));
+  }
   StringGrid1->verticalHeader()->hide();
   StringGrid1->verticalHeader()->setDefaultSectionSize(25);
   StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -104,6 +112,10 @@ void TForm1::BuildBodyTable() {
 
   Panel1->setWidget(panel);
   Panel1->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetFloatable);
+  // The designed size, wide enough for every column at this font.
+  int columnsWidth = 0;
+  for (int c = 0; c < ColumnCount; ++c) columnsWidth += StringGrid1->columnWidth(c);
+  panel1DesignedSize_ = QSize(std::max(593, columnsWidth + 2 * StringGrid1->frameWidth() + 20), 345);
 
   ColorDialog1 = [this](const QColor& initial) -> std::optional<QColor> {
     const QColor chosen = QColorDialog::getColor(initial, Panel1);
@@ -180,7 +192,9 @@ void TForm1::FloatPanel1() {
   // Centred by the form's outer size in its client coordinates, as the panel always was:
   // a little right of and below the true centre.
   const QSize outer = frameGeometry().size();
-  const QSize size = Panel1->size();  // the size the user last gave it
+  // The designed size the first time, then the size the user last gave it.
+  const QSize size = panel1Floated_ ? Panel1->size() : panel1DesignedSize_;
+  panel1Floated_ = true;
   const QPoint topLeft = centralWidget()->mapToGlobal(
       QPoint((outer.width() - size.width()) / 2, (outer.height() - size.height()) / 2));
   Panel1->setFloating(true);

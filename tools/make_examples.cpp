@@ -54,8 +54,9 @@ void BalanceMomentum(TAstrels& bodies) {
     momentum.y += double(bodies[k].M) * bodies[k].V.Y;
     momentum.z += double(bodies[k].M) * bodies[k].V.Z;
   }
-  bodies[0].V = {static_cast<float>(-momentum.x / bodies[0].M), static_cast<float>(-momentum.y / bodies[0].M),
-                 static_cast<float>(-momentum.z / bodies[0].M)};
+  // 0 − p/m rather than −p/m: no negative zeros in the files.
+  bodies[0].V = {static_cast<float>(0.0 - momentum.x / bodies[0].M), static_cast<float>(0.0 - momentum.y / bodies[0].M),
+                 static_cast<float>(0.0 - momentum.z / bodies[0].M)};
 }
 
 // The Sun, the eight planets at their mean longitudes of J2000 on circular orbits of their

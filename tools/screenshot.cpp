@@ -1,12 +1,14 @@
 // Takes a picture of the main window with an initial-data file loaded and committed, for
 // the README and for looking at the view by eye:
-//   sferion-screenshot INPUT.nb OUT.png [SLIDER STEPS]
+//   sferion-screenshot [--table] INPUT.nb OUT.png [SLIDER STEPS]
+// With --table the body table is open too, and the picture is the whole screen.
 // Run it under an X server (xvfb-run -a -s "-screen 0 1280x1024x24" …).
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTest>
 #include <cstdio>
+#include <string>
 
 #include "advance_bodies.h"
 #include "application.h"
@@ -14,8 +16,13 @@
 #include "unit1.h"
 
 int main(int argc, char** argv) {
+  const bool withTable = argc > 1 && std::string(argv[1]) == "--table";
+  if (withTable) {
+    --argc;
+    ++argv;
+  }
   if (argc != 3 && argc != 5) {
-    std::fprintf(stderr, "usage: sferion-screenshot INPUT.nb OUT.png [SLIDER STEPS]\n");
+    std::fprintf(stderr, "usage: sferion-screenshot [--table] INPUT.nb OUT.png [SLIDER STEPS]\n");
     return 2;
   }
   PrepareProgramStart();
@@ -39,9 +46,12 @@ int main(int argc, char** argv) {
     form.TrackBar1->setValue(slider);
   }
   form.FormResize();
-  QTest::qWait(200);
+  if (withTable) form.Button1Click();
+  QTest::qWait(300);
   // What the X server shows, as a person would see it.
-  if (!form.screen()->grabWindow(form.winId()).save(argv[2])) {
+  const QPixmap picture = withTable ? form.screen()->grabWindow(0).copy(form.frameGeometry().adjusted(-20, -20, 20, 20))
+                                    : form.screen()->grabWindow(form.winId());
+  if (!picture.save(argv[2])) {
     std::fprintf(stderr, "sferion-screenshot: cannot write %s\n", argv[2]);
     return 1;
   }
