@@ -153,6 +153,8 @@ class TForm1 : public QMainWindow {
   void ApplyObserverEdit(QLineEdit* edit, float& field, bool showStored,
                          std::string (*text)(float, std::string_view));
   void FloatPanel1();
+  // Makes the cell that failed to parse current, so the user sees what to mend.
+  void SelectBadCell(const BadCellError& bad);
 
   bool fillingTable_ = false;  // set while the program, not the user, writes cells
   QSize panel1DesignedSize_;

@@ -10,8 +10,8 @@
 void TForm1::ApplyObserverEdit(QLineEdit* edit, float& field, bool showStored,
                                std::string (*text)(float, std::string_view)) {
   const std::string separator = DecimalSeparator();
-  if (IsNumberText(edit->text().toStdString(), separator)) {
-    field = ParseNumber(edit->text().toStdString(), separator);
+  if (const std::optional<float> value = TryParseNumber(edit->text().toStdString(), separator)) {
+    field = *value;
     if (showStored) edit->setText(QString::fromStdString(text(field, separator)));
   } else {
     edit->setText(QString::fromStdString(text(field, separator)));

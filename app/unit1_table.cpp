@@ -1,7 +1,6 @@
 // The body table: a floating window of rows of text beside their colours, committed to the
 // body set only by OK.
 #include <QApplication>
-#include <algorithm>
 #include <QColorDialog>
 #include <QDockWidget>
 #include <QFileDialog>
@@ -15,18 +14,18 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "cell_delegate.h"
 #include "drawing_surface.h"
 #include "error_report.h"
 #include "load_save.h"
-#include "string_grid.h"
 #include "number_text.h"
+#include "string_grid.h"
 #include "unit1.h"
 
 namespace {
 
-constexpr int MaxTableRows = static_cast<int>(MaxBodies) + 1;  // the header row included
 const QString NbFilter = QStringLiteral("Исходные данные (*.nb)");
 
 TColor ToTColor(const QColor& color) { return color.red() | (color.green() << 8) | (color.blue() << 16); }
@@ -184,7 +183,7 @@ void TForm1::SetEditingLook() {
 
 // Add is there while a body can still be added, Delete while there is one to delete.
 void TForm1::FollowRowCount() {
-  BitBtn3->setEnabled(BodyRowCount() + 1 < MaxTableRows);
+  BitBtn3->setEnabled(BodyRowCount() < static_cast<int>(MaxBodies));
   BitBtn4->setEnabled(BodyRowCount() > 0);
 }
 
@@ -240,6 +239,11 @@ void TForm1::StringGrid1SetEditText(int column, int row, const QString& value) {
     QTimer::singleShot(0, this, [value] { ShowErrorReport(QString::fromUtf8(ConvertError(value.toStdString()).what())); });
 }
 
+void TForm1::SelectBadCell(const BadCellError& bad) {
+  StringGrid1->setCurrentCell(static_cast<int>(bad.Row), bad.Column);
+  StringGrid1->setFocus();
+}
+
 void TForm1::BitBtn3Click() {
   if (BodyRowCount() >= static_cast<int>(MaxBodies)) return;
   const int row = BodyRowCount();
@@ -267,14 +271,15 @@ void TForm1::BitBtn4Click() {
 void TForm1::BitBtn5Click() {
   // Every cell is checked before anything is committed: a bad cell keeps the table open
   // with that cell current, and the body set stays as it was.
-  const std::vector<RowTexts> rows = TableRows();
-  if (const std::optional<BadCell> bad = FirstBadCell(rows, DecimalSeparator())) {
-    StringGrid1->setCurrentCell(static_cast<int>(bad->Row), bad->Column);
-    StringGrid1->setFocus();
-    throw ConvertError(bad->Text);
+  TAstrels bodies;
+  try {
+    bodies = BodiesFromRows(TableRows(), Colors, DecimalSeparator());
+  } catch (const BadCellError& bad) {
+    SelectBadCell(bad);
+    throw;
   }
   Panel1->hide();
-  Astrels = BodiesFromRows(rows, Colors, DecimalSeparator());
+  Astrels = std::move(bodies);
   FormResize();
   TrackBar1->setEnabled(Astrels.size() > 1);
 }
@@ -314,12 +319,12 @@ void TForm1::BitBtn2Click() {
   const std::optional<QString> path = SaveDialog1(LastSavedFile);
   if (!path) return;
   LastSavedFile = *path;
-  const std::vector<RowTexts> rows = TableRows();
-  if (const std::optional<BadCell> bad = FirstBadCell(rows, DecimalSeparator())) {
-    StringGrid1->setCurrentCell(static_cast<int>(bad->Row), bad->Column);
-    throw ConvertError(bad->Text);
+  try {
+    SaveInitialData(path->toStdString(), Observer(), TableRows(), Colors, DecimalSeparator());
+  } catch (const BadCellError& bad) {
+    SelectBadCell(bad);
+    throw;
   }
-  SaveInitialData(path->toStdString(), Observer(), rows, Colors, DecimalSeparator());
 }
 
 void TForm1::LoadAndCommit(const QString& path) {

@@ -1,7 +1,6 @@
 #include "body_table.h"
 
 #include "body_name.h"
-#include "number_text.h"
 
 const std::array<const char*, ColumnCount> ColumnTitles = {
     "Цвет", "Название", "Масса (кг)", "Радиус (м)", "X (м)", "Y (м)", "Z (м)", "Vx (м/с)", "Vy (м/с)", "Vz (м/с)",
@@ -27,20 +26,18 @@ RowTexts RowFromBody(const TAstrel& body, std::string_view separator) {
   return row;
 }
 
-TAstrel BodyFromRow(const RowTexts& row, TColor color, std::string_view separator) {
+TAstrel BodyFromRow(const RowTexts& row, TColor color, std::string_view separator, std::size_t index) {
   TAstrel body;
   body.Color = color;
   body.Name = EncodeName(row[1]);
   int column = FirstNumberColumn;
-  for (float* field : NumberFields(body)) *field = ParseNumber(row[column++], separator);
+  for (float* field : NumberFields(body)) {
+    const std::optional<float> value = TryParseNumber(row[column], separator);
+    if (!value) throw BadCellError(row[column], index, column);
+    *field = *value;
+    ++column;
+  }
   return body;
-}
-
-std::optional<BadCell> FirstBadCell(const std::vector<RowTexts>& rows, std::string_view separator) {
-  for (std::size_t r = 0; r < rows.size(); ++r)
-    for (int c = FirstNumberColumn; c < ColumnCount; ++c)
-      if (!IsNumberText(rows[r][c], separator)) return BadCell{r, c, rows[r][c]};
-  return std::nullopt;
 }
 
 TAstrels BodiesFromRows(const std::vector<RowTexts>& rows, const std::vector<TColor>& colors,
@@ -48,6 +45,6 @@ TAstrels BodiesFromRows(const std::vector<RowTexts>& rows, const std::vector<TCo
   TAstrels bodies;
   bodies.reserve(rows.size());
   for (std::size_t r = 0; r < rows.size(); ++r)
-    bodies.push_back(BodyFromRow(rows[r], r < colors.size() ? colors[r] : 0, separator));
+    bodies.push_back(BodyFromRow(rows[r], r < colors.size() ? colors[r] : 0, separator, r));
   return bodies;
 }

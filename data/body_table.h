@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bodies.h"
+#include "number_text.h"
 
 inline constexpr int ColumnCount = 10;
 inline constexpr int FirstNumberColumn = 2;
@@ -23,18 +24,20 @@ extern const std::array<int, ColumnCount> ColumnWidths;
 // for an empty one, then the number texts of M, R, P and V.
 RowTexts RowFromBody(const TAstrel& body, std::string_view separator);
 
-// The body a row describes; throws ConvertError at the first number cell that does not parse.
-TAstrel BodyFromRow(const RowTexts& row, TColor color, std::string_view separator);
-
-// The first number cell that does not parse, reading rows from the top and each row from
-// the mass to the last velocity.
-struct BadCell {
-  std::size_t Row = 0;  // body index, from 0
-  int Column = 0;
-  std::string Text;
+// A number cell that does not parse: the conversion error, and where the cell is.
+class BadCellError : public ConvertError {
+ public:
+  BadCellError(std::string_view text, std::size_t row, int column)
+      : ConvertError(text), Row(row), Column(column) {}
+  std::size_t Row;  // body index, from 0
+  int Column;
 };
-std::optional<BadCell> FirstBadCell(const std::vector<RowTexts>& rows, std::string_view separator);
 
-// Every row as a body, with its colour; throws ConvertError at the first bad cell.
+// The body that row `index` describes. Reads the number cells from the mass to the last
+// velocity and throws BadCellError at the first that does not parse.
+TAstrel BodyFromRow(const RowTexts& row, TColor color, std::string_view separator, std::size_t index = 0);
+
+// Every row as a body, with its colour; throws BadCellError at the first bad cell, reading
+// the rows from the top.
 TAstrels BodiesFromRows(const std::vector<RowTexts>& rows, const std::vector<TColor>& colors,
                         std::string_view separator);

@@ -1,6 +1,5 @@
 #include "load_save.h"
 
-#include "number_text.h"
 
 InitialData LoadInitialData(const std::string& path) {
   InitialData data = ReadInitialData(path);
@@ -12,11 +11,10 @@ InitialData LoadInitialData(const std::string& path) {
 
 void SaveInitialData(const std::string& path, const TObserver& observer, const std::vector<RowTexts>& rows,
                      const std::vector<TColor>& colors, std::string_view separator) {
-  if (const auto bad = FirstBadCell(rows, separator)) throw ConvertError(bad->Text);
   std::size_t next = 0;
   WriteInitialData(path, observer, [&](TAstrel& body) {
     if (next == rows.size()) return false;
-    body = BodyFromRow(rows[next], next < colors.size() ? colors[next] : 0, separator);
+    body = BodyFromRow(rows[next], next < colors.size() ? colors[next] : 0, separator, next);
     ++next;
     return true;
   });

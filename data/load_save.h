@@ -11,7 +11,7 @@
 // nothing. A file of more bodies than the program takes is refused (InOutError).
 InitialData LoadInitialData(const std::string& path);
 
-// Writes the observer and the rows, each with its colour. The previous file is kept on
-// any failure; a cell that does not parse throws ConvertError before anything is written.
+// Writes the observer and the rows, each with its colour. The previous file is kept on any
+// failure, a cell that does not parse (BadCellError) among them.
 void SaveInitialData(const std::string& path, const TObserver& observer, const std::vector<RowTexts>& rows,
                      const std::vector<TColor>& colors, std::string_view separator);

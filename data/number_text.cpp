@@ -148,6 +148,8 @@ std::optional<float> ParseNonFinite(std::string_view text) {
   return std::nullopt;
 }
 
+}  // namespace
+
 std::optional<float> TryParseNumber(std::string_view text, std::string_view separator) {
   std::size_t at = 0;
   auto skipSpaces = [&] {
@@ -201,8 +203,6 @@ std::optional<float> TryParseNumber(std::string_view text, std::string_view sepa
   const float single = static_cast<float>(value);  // beyond the single range: an infinity, no error
   return negative ? -single : single;
 }
-
-}  // namespace
 
 float ParseNumber(std::string_view text, std::string_view separator) {
   if (const std::optional<float> value = TryParseNumber(text, separator)) return *value;

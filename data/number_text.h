@@ -2,6 +2,7 @@
 // The decimal separator is a parameter: the application passes the user's.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,5 +29,6 @@ class ConvertError : public std::runtime_error {
 // Throws ConvertError.
 float ParseNumber(std::string_view text, std::string_view separator);
 
-// Same grammar without the exception, for checks while the user types.
+// Same grammar without the exception: nothing for a text that does not parse.
+std::optional<float> TryParseNumber(std::string_view text, std::string_view separator);
 bool IsNumberText(std::string_view text, std::string_view separator);

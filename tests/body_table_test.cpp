@@ -42,13 +42,15 @@ TEST(BodyTable, TheFirstBadCellInReadingOrder) {
   RowTexts late = good, early = good;
   late[9] = "x";
   early[2] = "";
-  EXPECT_FALSE(FirstBadCell({good, good}, ".").has_value());
-  const auto bad = FirstBadCell({good, late, early}, ".");
-  ASSERT_TRUE(bad.has_value());
-  EXPECT_EQ(1u, bad->Row);
-  EXPECT_EQ(9, bad->Column);
-  EXPECT_EQ("x", bad->Text);
-  EXPECT_THROW(BodiesFromRows({good, early}, {0, 0}, "."), ConvertError);
+  EXPECT_EQ(2u, BodiesFromRows({good, good}, {0, 0}, ".").size());
+  try {
+    BodiesFromRows({good, late, early}, {0, 0, 0}, ".");
+    ADD_FAILURE() << "a bad cell was accepted";
+  } catch (const BadCellError& bad) {
+    EXPECT_EQ(1u, bad.Row);
+    EXPECT_EQ(9, bad.Column);
+    EXPECT_STREQ("'x' is not a valid floating point value", bad.what());
+  }
 }
 
 TEST(LoadSave, RefusesMoreBodiesThanTheTableTakesAndKeepsFilesOnBadCells) {
