@@ -1,5 +1,6 @@
 #include "advance_bodies.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -16,30 +17,44 @@ using Extended = long double;
 //    per component serves both bodies;
 //  - body i's accumulator stays in a local between partners; it already holds the
 //    contributions of the partners before it, which came in when i was their j.
+// The partners of i go in blocks: first every distance of the block (independent square
+// roots, each rounded to single on its way to the buffer, as the distance is stored
+// anyway), then the divisions and the updates in order. The two halves of the long
+// per-pair chain then overlap across partners instead of waiting on each other. The
+// differences are formed again in the second half: three subtractions cost less than
+// keeping them in extended precision across the block.
 template <typename PositionOf>
 void AccumulateGravity(const TAstrels& bodies, PositionOf positionOf, T3DPoint* acc) {
+  constexpr std::size_t Block = 64;
+  float distance[Block];
   const std::size_t n = bodies.size();
   for (std::size_t i = 0; i + 1 < n; ++i) {
     const T3DPoint& si = positionOf(i);
     const Extended gmi = GravitationalConstant * bodies[i].M;
     const Extended xi = si.X, yi = si.Y, zi = si.Z;
     float axi = acc[i].X, ayi = acc[i].Y, azi = acc[i].Z;
-    for (std::size_t j = i + 1; j < n; ++j) {
-      const T3DPoint& sj = positionOf(j);
-      const Extended dx = xi - sj.X;
-      const Extended dy = yi - sj.Y;
-      const Extended dz = zi - sj.Z;
-      const float r = static_cast<float>(__builtin_sqrtl((dx * dx + dy * dy) + dz * dz));
-      const Extended r3 = Extended(r) * (Extended(r) * r);
-      const Extended towardJ = (GravitationalConstant * bodies[j].M) / r3;
-      const Extended towardI = gmi / r3;
-      T3DPoint& aj = acc[j];
-      axi = static_cast<float>(towardJ * -dx + axi);
-      aj.X = static_cast<float>(towardI * dx + aj.X);
-      ayi = static_cast<float>(towardJ * -dy + ayi);
-      aj.Y = static_cast<float>(towardI * dy + aj.Y);
-      azi = static_cast<float>(towardJ * -dz + azi);
-      aj.Z = static_cast<float>(towardI * dz + aj.Z);
+    for (std::size_t first = i + 1; first < n; first += Block) {
+      const std::size_t last = std::min(n, first + Block);
+      for (std::size_t j = first; j < last; ++j) {
+        const T3DPoint& sj = positionOf(j);
+        const Extended dx = xi - sj.X, dy = yi - sj.Y, dz = zi - sj.Z;
+        distance[j - first] = static_cast<float>(__builtin_sqrtl((dx * dx + dy * dy) + dz * dz));
+      }
+      for (std::size_t j = first; j < last; ++j) {
+        const T3DPoint& sj = positionOf(j);
+        const Extended dx = xi - sj.X, dy = yi - sj.Y, dz = zi - sj.Z;
+        const Extended r = distance[j - first];
+        const Extended r3 = r * (r * r);
+        const Extended towardJ = (GravitationalConstant * bodies[j].M) / r3;
+        const Extended towardI = gmi / r3;
+        T3DPoint& aj = acc[j];
+        axi = static_cast<float>(towardJ * -dx + axi);
+        aj.X = static_cast<float>(towardI * dx + aj.X);
+        ayi = static_cast<float>(towardJ * -dy + ayi);
+        aj.Y = static_cast<float>(towardI * dy + aj.Y);
+        azi = static_cast<float>(towardJ * -dz + azi);
+        aj.Z = static_cast<float>(towardI * dz + aj.Z);
+      }
     }
     acc[i] = {axi, ayi, azi};
   }
