@@ -242,6 +242,39 @@ class BodyTableTest : public QObject {
     QCOMPARE(form_->StepsTaken, steps);
   }
 
+  void reopeningRefillsTheTableAndPutsItBack() {
+    form_->Astrels = {Named("А", 1)};
+    OpenTable();
+    const QPoint placed = form_->Panel1->pos();
+    TypeIntoCell(*form_, 0, 2, "99");
+    form_->Panel1->move(placed + QPoint(100, 60));
+    OpenTable();
+    QCOMPARE(CellText(*form_, 0, 2), QStringLiteral("1.00E+000"));
+    QCOMPARE(form_->Panel1->pos(), placed);
+  }
+
+  void theSliderRunsTheCommittedSetWhileTheTableIsOpen() {
+    TAstrels bodies{Named("А", 0), Named("Б", 0)};
+    bodies[0].V = {1, 0, 0};
+    form_->Astrels = bodies;
+    form_->TrackBar1->setEnabled(true);
+    OpenTable();
+    form_->TrackBar1->setValue(3);
+    Wait(150);
+    QVERIFY(form_->StepsTaken > 0);
+    // OK with a single body disables the slider but leaves the run going: the body drifts.
+    form_->StringGrid1->setCurrentCell(1, 2);
+    Click(form_->BitBtn4);
+    Click(form_->BitBtn5);
+    QVERIFY(!form_->TrackBar1->isEnabled());
+    const unsigned long long steps = form_->StepsTaken;
+    const float x = form_->Astrels[0].P.X;
+    Wait(150);
+    QVERIFY(form_->StepsTaken > steps);
+    QCOMPARE(form_->Astrels[0].P.X, x + 18.0f * float(form_->StepsTaken - steps));  // 1 m/s × 18 s a step
+    form_->TrackBar1->setValue(0);
+  }
+
   void loadRunSaveLoadRoundTrip() {
     TAstrels bodies{Named("Солнце", 1.989e30f, 0x50DCFF), Named("Земля", 5.9736e24f, 0xFF8246)};
     bodies[1].P = {1.496e11f, 0, 0};
