@@ -12,17 +12,20 @@ using Extended = long double;
 //
 // The order of the additions is what fixes the last bits of the result, so the loops keep
 // it exactly: pairs i < j, i ascending, j ascending. Each pair costs one square root and
-// two divisions; everything else is shared between the pair's six updates:
-//  - s_j − s_i is the exact negation of s_i − s_j in round-to-nearest, so one difference
-//    per component serves both bodies;
-//  - body i's accumulator stays in a local between partners; it already holds the
-//    contributions of the partners before it, which came in when i was their j.
+// two divisions, and its cube serves all six updates. Body i's accumulator stays in a local
+// between partners; it already holds the contributions of the partners before it, which
+// came in when i was their j.
+//
+// Both differences are formed, s_j − s_i for body i and s_i − s_j for body j. They are each
+// other's negation except for equal coordinates, where both are +0: a negated one would
+// add −0 and keep an accumulator that underflowed to −0 at −0.
+//
 // The partners of i go in blocks: first every distance of the block (independent square
 // roots, each rounded to single on its way to the buffer, as the distance is stored
 // anyway), then the divisions and the updates in order. The two halves of the long
 // per-pair chain then overlap across partners instead of waiting on each other. The
-// differences are formed again in the second half: three subtractions cost less than
-// keeping them in extended precision across the block.
+// differences are formed again in the second half: subtractions cost less than keeping
+// them in extended precision across the block.
 template <typename PositionOf>
 void AccumulateGravity(const TAstrels& bodies, PositionOf positionOf, T3DPoint* acc) {
   constexpr std::size_t Block = 64;
@@ -42,18 +45,19 @@ void AccumulateGravity(const TAstrels& bodies, PositionOf positionOf, T3DPoint* 
       }
       for (std::size_t j = first; j < last; ++j) {
         const T3DPoint& sj = positionOf(j);
-        const Extended dx = xi - sj.X, dy = yi - sj.Y, dz = zi - sj.Z;
+        const Extended toJx = sj.X - xi, toJy = sj.Y - yi, toJz = sj.Z - zi;  // s_j − s_i, for body i
+        const Extended toIx = xi - sj.X, toIy = yi - sj.Y, toIz = zi - sj.Z;  // s_i − s_j, for body j
         const Extended r = distance[j - first];
         const Extended r3 = r * (r * r);
-        const Extended towardJ = (GravitationalConstant * bodies[j].M) / r3;
-        const Extended towardI = gmi / r3;
+        const Extended pullOfJ = (GravitationalConstant * bodies[j].M) / r3;
+        const Extended pullOfI = gmi / r3;
         T3DPoint& aj = acc[j];
-        axi = static_cast<float>(towardJ * -dx + axi);
-        aj.X = static_cast<float>(towardI * dx + aj.X);
-        ayi = static_cast<float>(towardJ * -dy + ayi);
-        aj.Y = static_cast<float>(towardI * dy + aj.Y);
-        azi = static_cast<float>(towardJ * -dz + azi);
-        aj.Z = static_cast<float>(towardI * dz + aj.Z);
+        axi = static_cast<float>(pullOfJ * toJx + axi);
+        aj.X = static_cast<float>(pullOfI * toIx + aj.X);
+        ayi = static_cast<float>(pullOfJ * toJy + ayi);
+        aj.Y = static_cast<float>(pullOfI * toIy + aj.Y);
+        azi = static_cast<float>(pullOfJ * toJz + azi);
+        aj.Z = static_cast<float>(pullOfI * toIz + aj.Z);
       }
     }
     acc[i] = {axi, ayi, azi};

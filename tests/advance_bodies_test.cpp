@@ -125,4 +125,16 @@ TEST_F(AdvanceBodiesTest, MatchesThePlainTranscriptionBitForBit) {
   }
 }
 
+// A pull too small for a single leaves an accumulator at −0; a later partner on the same
+// coordinate adds s_j − s_i = +0, which makes it +0. Adding −(s_i − s_j) = −0 would not.
+TEST_F(AdvanceBodiesTest, AZeroDifferenceIsPositiveForBothBodiesOfAPair) {
+  TAstrels fast{MakeBody(1, {0, 0, 0}, {-0.0f, 0, 0}), MakeBody(1e-20f, {-1e10f, 0, 0}),
+                MakeBody(1e-20f, {0, 1e10f, 0})};
+  TAstrels plain = fast;
+  AdvanceBodies(fast, 600);
+  ReferenceAdvanceBodies(plain, 600);
+  EXPECT_EQ(Bits(+0.0f), Bits(plain[0].V.X));
+  EXPECT_EQ(0, std::memcmp(fast.data(), plain.data(), fast.size() * sizeof(TAstrel)));
+}
+
 }  // namespace
