@@ -3,8 +3,11 @@
 #include <QLineEdit>
 #include <QPainter>
 
-TCellDelegate::TCellDelegate(SwatchOf swatchOf, IsValid isValid, QObject* parent)
-    : QStyledItemDelegate(parent), swatchOf_(std::move(swatchOf)), isValid_(std::move(isValid)) {}
+TCellDelegate::TCellDelegate(SwatchOf swatchOf, IsValid isValid, OnEdited onEdited, QObject* parent)
+    : QStyledItemDelegate(parent),
+      swatchOf_(std::move(swatchOf)),
+      isValid_(std::move(isValid)),
+      onEdited_(std::move(onEdited)) {}
 
 void TCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   QStyledItemDelegate::paint(painter, option, index);
@@ -29,4 +32,11 @@ QWidget* TCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     });
   }
   return editor;
+}
+
+void TCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+  // Typing counts even when it ends on the text the cell had: the cell now says what the
+  // user wrote, not what the program filled in.
+  if (const auto* line = qobject_cast<QLineEdit*>(editor); line && line->isModified()) onEdited_(index);
+  QStyledItemDelegate::setModelData(editor, model, index);
 }

@@ -1,5 +1,6 @@
-// How the body table draws and edits its cells: the colour column shows a swatch, and a
-// number cell being typed shows its text in red while it would not parse.
+// How the body table draws and edits its cells: the colour column shows a swatch, a number
+// cell being typed shows its text in red while it would not parse, and a cell whose editor
+// closes with text the user typed is reported as edited.
 #pragma once
 
 #include <QStyledItemDelegate>
@@ -9,13 +10,16 @@ class TCellDelegate : public QStyledItemDelegate {
  public:
   using SwatchOf = std::function<QColor(int row)>;
   using IsValid = std::function<bool(int column, const QString& text)>;
+  using OnEdited = std::function<void(const QModelIndex& index)>;
 
-  TCellDelegate(SwatchOf swatchOf, IsValid isValid, QObject* parent);
+  TCellDelegate(SwatchOf swatchOf, IsValid isValid, OnEdited onEdited, QObject* parent);
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
  private:
   SwatchOf swatchOf_;
   IsValid isValid_;
+  OnEdited onEdited_;
 };

@@ -1,9 +1,11 @@
 #include "application.h"
+#include "file_replacement.h"
 #include "program_start.h"
 #include "unit1.h"
 
 int main(int argc, char** argv) {
   PrepareProgramStart();
+  RemoveTemporariesOnSignals();
   TApplication application(argc, argv);
   TForm1 form;
   Form1 = &form;

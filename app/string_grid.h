@@ -1,10 +1,42 @@
-// The body table's grid: a table of text cells that can tell whether a cell editor is open.
+// The body table's grid: rows of text cells, each number cell keeping the exact value it
+// was filled from until the user edits it.
 #pragma once
 
 #include <QTableWidget>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "body_table.h"
+
+class TGridCell : public QTableWidgetItem {
+ public:
+  std::optional<float> Kept;  // the value the program filled in; gone once the user edits the cell
+  QString KeptText;           // that value to its last digit, shown as the cell's tooltip
+
+  QVariant data(int role) const override;
+  QTableWidgetItem* clone() const override { return new TGridCell(*this); }
+};
 
 class TStringGrid : public QTableWidget {
  public:
   using QTableWidget::QTableWidget;
+
   bool Editing() const { return state() == QAbstractItemView::EditingState; }
+
+  TGridCell* Cell(int row, int column) const;
+  // Writes a row as the program does: no edit event, kept values as the row gives them.
+  void SetRow(int row, const TableRow& texts, std::string_view separator);
+  void ClearRow(int row);
+  TableRow Row(int row) const;
+  std::vector<TableRow> Rows() const;
+  // Changes the number of rows without raising edit events.
+  void SetRowCount(int rows);
+  void RemoveRow(int row);
+
+  // The user has typed into the cell, even back to its old text: its text is what counts now.
+  void Edited(int row, int column);
+
+ private:
+  void SetCell(int row, int column, const std::string& text, std::optional<float> kept, std::string_view separator);
 };

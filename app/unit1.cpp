@@ -49,6 +49,8 @@ void TForm1::BuildLayout() {
   Panel4 = new TDrawingSurface(client);
   Panel4->setObjectName("Panel4");
   Panel4->setMinimumSize(1, 1);
+  // A click in the view takes the focus, so that an observer edit left that way applies.
+  Panel4->setFocusPolicy(Qt::ClickFocus);
   column->addWidget(Panel4, 1);
 
   GroupBox1 = new QGroupBox(QStringLiteral("Параметры"), client);

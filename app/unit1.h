@@ -120,8 +120,6 @@ class TForm1 : public QMainWindow {
   void LoadAndCommit(const QString& path);
 
   int BodyRowCount() const;
-  RowTexts RowAt(int row) const;
-  std::vector<RowTexts> TableRows() const;
 
   // The user's decimal separator, for every number text and parse.
   std::string DecimalSeparator() const;
@@ -145,8 +143,7 @@ class TForm1 : public QMainWindow {
   void SetEditingLook();
   void FollowRowCount();
   void FillRow(int row, const TAstrel& body);
-  void ClearRow(int row);
-  void SetCell(int row, int column, const std::string& text);
+  void DropPendingCellReport();
   void RewriteObserverEdits();
   // Parses an observer edit into `field`; puts `failureText(field)` back and keeps the
   // focus there on failure. Refits the view in every case.
@@ -156,7 +153,7 @@ class TForm1 : public QMainWindow {
   // Makes the cell that failed to parse current, so the user sees what to mend.
   void SelectBadCell(const BadCellError& bad);
 
-  bool fillingTable_ = false;  // set while the program, not the user, writes cells
+  QString pendingCellReport_;  // a typed number that does not parse, reported once the editor is gone
   QSize panel1DesignedSize_;
   bool panel1Floated_ = false;
 };

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "cell_delegate.h"
 #include "drawing_surface.h"
@@ -72,12 +73,12 @@ void TForm1::BuildBodyTable() {
       [this](int column, const QString& text) {
         return column < FirstNumberColumn || IsNumberText(text.toStdString(), DecimalSeparator());
       },
-      StringGrid1));
+      [this](const QModelIndex& index) { StringGrid1->Edited(index.row(), index.column()); }, StringGrid1));
   StringGrid1->viewport()->installEventFilter(this);
   StringGrid1->installEventFilter(this);
-  connect(StringGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-    if (!fillingTable_) StringGrid1SetEditText(item->column(), item->row(), item->text());
-  });
+  // The grid writes its own rows without this event; what arrives here the user typed.
+  connect(StringGrid1, &QTableWidget::itemChanged, this,
+          [this](QTableWidgetItem* item) { StringGrid1SetEditText(item->column(), item->row(), item->text()); });
   column->addWidget(StringGrid1, 1);
 
   Panel2 = new QWidget(panel);
@@ -129,43 +130,9 @@ void TForm1::BuildBodyTable() {
 
 int TForm1::BodyRowCount() const { return StringGrid1->rowCount(); }
 
-RowTexts TForm1::RowAt(int row) const {
-  RowTexts texts;
-  for (int c = 0; c < ColumnCount; ++c) {
-    const QTableWidgetItem* item = StringGrid1->item(row, c);
-    texts[c] = item ? item->text().toStdString() : std::string();
-  }
-  return texts;
-}
-
-std::vector<RowTexts> TForm1::TableRows() const {
-  std::vector<RowTexts> rows;
-  for (int r = 0; r < BodyRowCount(); ++r) rows.push_back(RowAt(r));
-  return rows;
-}
-
-void TForm1::SetCell(int row, int column, const std::string& text) {
-  QTableWidgetItem* item = StringGrid1->item(row, column);
-  if (!item) {
-    item = new QTableWidgetItem;
-    // The colour column is painted, never typed into or selected.
-    if (column == 0) item->setFlags(Qt::ItemIsEnabled);
-    StringGrid1->setItem(row, column, item);
-  }
-  item->setText(QString::fromStdString(text));
-}
-
-void TForm1::ClearRow(int row) {
-  fillingTable_ = true;
-  for (int c = 0; c < ColumnCount; ++c) SetCell(row, c, "");
-  fillingTable_ = false;
-}
-
 void TForm1::FillRow(int row, const TAstrel& body) {
-  const RowTexts texts = RowFromBody(body, DecimalSeparator());
-  fillingTable_ = true;
-  for (int c = 0; c < ColumnCount; ++c) SetCell(row, c, texts[c]);
-  fillingTable_ = false;
+  const std::string separator = DecimalSeparator();
+  StringGrid1->SetRow(row, FilledRow(body, separator), separator);
 }
 
 void TForm1::SetEmptyLook() {
@@ -205,9 +172,7 @@ void TForm1::FloatPanel1() {
 
 void TForm1::Button1Click() {
   OnIdle.Unhook();
-  fillingTable_ = true;
-  StringGrid1->setRowCount(static_cast<int>(Astrels.size()));
-  fillingTable_ = false;
+  StringGrid1->SetRowCount(static_cast<int>(Astrels.size()));
   Colors.assign(Astrels.size(), 0);
   if (Astrels.empty()) {
     SetEmptyLook();
@@ -235,9 +200,17 @@ void TForm1::StringGrid1MouseDown(int column, int row) {
 void TForm1::StringGrid1SetEditText(int column, int row, const QString& value) {
   if (column < FirstNumberColumn || row < 0 || value.isEmpty()) return;
   // Checked when the cell editor closes; the box waits until the editor is gone.
-  if (!IsNumberText(value.toStdString(), DecimalSeparator()))
-    QTimer::singleShot(0, this, [value] { ShowErrorReport(QString::fromUtf8(ConvertError(value.toStdString()).what())); });
+  if (IsNumberText(value.toStdString(), DecimalSeparator())) return;
+  pendingCellReport_ = QString::fromUtf8(ConvertError(value.toStdString()).what());
+  QTimer::singleShot(0, this, [this] {
+    if (pendingCellReport_.isEmpty()) return;
+    ShowErrorReport(std::exchange(pendingCellReport_, QString()));
+  });
 }
+
+// OK and Save read every cell and report the first bad one themselves: a check of the cell
+// whose editor they just closed would say the same again in a second box.
+void TForm1::DropPendingCellReport() { pendingCellReport_.clear(); }
 
 void TForm1::SelectBadCell(const BadCellError& bad) {
   StringGrid1->setCurrentCell(static_cast<int>(bad.Row), bad.Column);
@@ -247,11 +220,9 @@ void TForm1::SelectBadCell(const BadCellError& bad) {
 void TForm1::BitBtn3Click() {
   if (BodyRowCount() >= static_cast<int>(MaxBodies)) return;
   const int row = BodyRowCount();
-  fillingTable_ = true;
-  StringGrid1->setRowCount(row + 1);
-  fillingTable_ = false;
+  StringGrid1->SetRowCount(row + 1);
   Colors.push_back(0);
-  ClearRow(row);
+  StringGrid1->ClearRow(row);
   SetEditingLook();
   FollowRowCount();
 }
@@ -260,9 +231,7 @@ void TForm1::BitBtn4Click() {
   const int rows = BodyRowCount();
   if (rows == 0) return;
   const int current = StringGrid1->currentRow() >= 0 ? StringGrid1->currentRow() : rows - 1;
-  fillingTable_ = true;
-  StringGrid1->removeRow(current);
-  fillingTable_ = false;
+  StringGrid1->RemoveRow(current);
   Colors.erase(Colors.begin() + current);
   if (BodyRowCount() == 0) SetEmptyLook();
   FollowRowCount();
@@ -271,9 +240,10 @@ void TForm1::BitBtn4Click() {
 void TForm1::BitBtn5Click() {
   // Every cell is checked before anything is committed: a bad cell keeps the table open
   // with that cell current, and the body set stays as it was.
+  DropPendingCellReport();
   TAstrels bodies;
   try {
-    bodies = BodiesFromRows(TableRows(), Colors, DecimalSeparator());
+    bodies = BodiesFromRows(StringGrid1->Rows(), Colors, DecimalSeparator());
   } catch (const BadCellError& bad) {
     SelectBadCell(bad);
     throw;
@@ -292,9 +262,7 @@ void TForm1::LoadFile(const QString& path) {
   Q = data.Observer.Q;
   V = data.Observer.V;
   W = data.Observer.W;
-  fillingTable_ = true;
-  StringGrid1->setRowCount(static_cast<int>(data.Bodies.size()));
-  fillingTable_ = false;
+  StringGrid1->SetRowCount(static_cast<int>(data.Bodies.size()));
   Colors.clear();
   for (std::size_t i = 0; i < data.Bodies.size(); ++i) {
     FillRow(static_cast<int>(i), data.Bodies[i]);
@@ -319,8 +287,9 @@ void TForm1::BitBtn2Click() {
   const std::optional<QString> path = SaveDialog1(LastSavedFile);
   if (!path) return;
   LastSavedFile = *path;
+  DropPendingCellReport();
   try {
-    SaveInitialData(path->toStdString(), Observer(), TableRows(), Colors, DecimalSeparator());
+    SaveInitialData(path->toStdString(), Observer(), StringGrid1->Rows(), Colors, DecimalSeparator());
   } catch (const BadCellError& bad) {
     SelectBadCell(bad);
     throw;

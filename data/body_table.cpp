@@ -26,21 +26,29 @@ RowTexts RowFromBody(const TAstrel& body, std::string_view separator) {
   return row;
 }
 
-TAstrel BodyFromRow(const RowTexts& row, TColor color, std::string_view separator, std::size_t index) {
+TableRow FilledRow(const TAstrel& body, std::string_view separator) {
+  TableRow row(RowFromBody(body, separator));
+  TAstrel copy = body;
+  int column = FirstNumberColumn;
+  for (const float* field : NumberFields(copy)) row.Kept[column++] = *field;
+  return row;
+}
+
+TAstrel BodyFromRow(const TableRow& row, TColor color, std::string_view separator, std::size_t index) {
   TAstrel body;
   body.Color = color;
-  body.Name = EncodeName(row[1]);
+  body.Name = EncodeName(row.Texts[1]);
   int column = FirstNumberColumn;
   for (float* field : NumberFields(body)) {
-    const std::optional<float> value = TryParseNumber(row[column], separator);
-    if (!value) throw BadCellError(row[column], index, column);
+    const std::optional<float> value = row.Kept[column] ? row.Kept[column] : TryParseNumber(row.Texts[column], separator);
+    if (!value) throw BadCellError(row.Texts[column], index, column);
     *field = *value;
     ++column;
   }
   return body;
 }
 
-TAstrels BodiesFromRows(const std::vector<RowTexts>& rows, const std::vector<TColor>& colors,
+TAstrels BodiesFromRows(const std::vector<TableRow>& rows, const std::vector<TColor>& colors,
                         std::string_view separator) {
   TAstrels bodies;
   bodies.reserve(rows.size());

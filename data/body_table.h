@@ -1,11 +1,13 @@
-// The body table's rows: one body as ten cell texts, and back. The table holds text, so a
-// number that passes through it is rounded to three significant digits.
+// The body table's rows: one body as ten cell texts, and back. The table shows numbers
+// to three significant digits; a number cell filled from a body keeps the exact single it
+// shows until the user edits it, so that what the user did not touch passes unrounded.
 #pragma once
 
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bodies.h"
@@ -14,6 +16,15 @@
 inline constexpr int ColumnCount = 10;
 inline constexpr int FirstNumberColumn = 2;
 using RowTexts = std::array<std::string, ColumnCount>;
+using KeptValues = std::array<std::optional<float>, ColumnCount>;
+
+// One row: its texts and, for each number cell the user has left alone since it was
+// filled, the value it was filled from.
+struct TableRow {
+  TableRow(RowTexts texts = {}, KeptValues kept = {}) : Texts(std::move(texts)), Kept(kept) {}
+  RowTexts Texts;
+  KeptValues Kept;
+};
 
 // Column titles and widths in pixels, in the order of the row layout:
 // colour swatch, name, mass, radius, x, y, z, vx, vy, vz.
@@ -23,6 +34,8 @@ extern const std::array<int, ColumnCount> ColumnWidths;
 // Cell 0 a single space (the colour lives beside the table), the name or a single space
 // for an empty one, then the number texts of M, R, P and V.
 RowTexts RowFromBody(const TAstrel& body, std::string_view separator);
+// The same texts, each number cell keeping the body's value.
+TableRow FilledRow(const TAstrel& body, std::string_view separator);
 
 // A number cell that does not parse: the conversion error, and where the cell is.
 class BadCellError : public ConvertError {
@@ -33,11 +46,12 @@ class BadCellError : public ConvertError {
   int Column;
 };
 
-// The body that row `index` describes. Reads the number cells from the mass to the last
-// velocity and throws BadCellError at the first that does not parse.
-TAstrel BodyFromRow(const RowTexts& row, TColor color, std::string_view separator, std::size_t index = 0);
+// The body that row `index` describes. Takes each number cell's kept value, or else reads
+// its text, from the mass to the last velocity; throws BadCellError at the first text that
+// does not parse.
+TAstrel BodyFromRow(const TableRow& row, TColor color, std::string_view separator, std::size_t index = 0);
 
-// Every row as a body, with its colour; throws BadCellError at the first bad cell, reading
-// the rows from the top.
-TAstrels BodiesFromRows(const std::vector<RowTexts>& rows, const std::vector<TColor>& colors,
+// Every row as a body, with its colour (black where `colors` runs short); throws
+// BadCellError at the first bad cell, reading the rows from the top.
+TAstrels BodiesFromRows(const std::vector<TableRow>& rows, const std::vector<TColor>& colors,
                         std::string_view separator);

@@ -1,52 +1,16 @@
 #include "initial_data_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
 using Record = std::array<char, RecordSize>;
-
-std::string AbsolutePath(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  return error ? path : absolute.lexically_normal().string();
-}
-
-bool FolderExists(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path parent = std::filesystem::absolute(path, error).parent_path();
-  return !error && std::filesystem::is_directory(parent, error);
-}
-
-// The system's error number in the words the user is shown.
-[[noreturn]] void ThrowSystemError(int error, const std::string& path) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      if (!FolderExists(path)) throw InOutError("Invalid file name - " + AbsolutePath(path));
-      throw InOutError("The specified file was not found");
-    case EMFILE:
-    case ENFILE:
-      throw InOutError("Too many open files");
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-      throw InOutError("File access denied");
-    default:
-      throw InOutError("I/O error " + std::to_string(error));
-  }
-}
 
 class FileDescriptor {
  public:
@@ -57,12 +21,6 @@ class FileDescriptor {
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   int get() const { return fd_; }
-  // Closes now so that a failure of the close itself is seen.
-  int Close() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
 
  private:
   int fd_;
@@ -79,17 +37,6 @@ std::size_t ReadRecord(int fd, Record& record, const std::string& path) {
     got += static_cast<std::size_t>(n);
   }
   return got;
-}
-
-void WriteRecord(int fd, const Record& record, const std::string& path) {
-  std::size_t put = 0;
-  while (put < record.size()) {
-    const ssize_t n = ::write(fd, record.data() + put, record.size() - put);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ThrowSystemError(errno, path);
-    if (n == 0) throw InOutError("Disk full");
-    put += static_cast<std::size_t>(n);
-  }
 }
 
 float FloatAt(const Record& record, std::size_t offset) {
@@ -142,23 +89,6 @@ Record EncodeBody(const TAstrel& body) {
   return record;
 }
 
-// A read-only file refuses to be replaced, as it refuses to be opened for writing; the
-// mode bits are looked at as well because the super-user passes every access check.
-void RefuseReadOnlyTarget(const std::string& target) {
-  struct stat info;
-  if (::stat(target.c_str(), &info) != 0) return;
-  if (S_ISDIR(info.st_mode) || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-      ::access(target.c_str(), W_OK) != 0)
-    throw InOutError("File access denied");
-}
-
-// The file that is really replaced: a symbolic link is written through, not replaced.
-std::string ResolveTarget(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path resolved = std::filesystem::canonical(path, error);
-  return error ? path : resolved.string();
-}
-
 }  // namespace
 
 void ReadInitialData(const std::string& path, const std::function<void(const TObserver&)>& onObserver,
@@ -179,41 +109,36 @@ InitialData ReadInitialData(const std::string& path) {
   return data;
 }
 
-void WriteInitialData(const std::string& path, const TObserver& observer,
+void WriteInitialData(TFileReplacement& file, const TObserver& observer,
                       const std::function<bool(TAstrel&)>& nextBody) {
-  const std::string target = ResolveTarget(path);
-  RefuseReadOnlyTarget(target);
-
-  std::string temporaryPath = target + ".XXXXXX";
-  FileDescriptor file(::mkstemp(temporaryPath.data()));
-  if (file.get() < 0) ThrowSystemError(errno, path);
-  try {
-    struct stat info;
-    const mode_t mode = ::stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : [] {
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      return static_cast<mode_t>(0666 & ~mask);
-    }();
-    if (::fchmod(file.get(), mode) != 0) ThrowSystemError(errno, path);
-
-    WriteRecord(file.get(), EncodeHeader(observer), path);
-    TAstrel body;
-    while (nextBody(body)) WriteRecord(file.get(), EncodeBody(body), path);
-
-    if (::fsync(file.get()) != 0) ThrowSystemError(errno, path);
-    if (file.Close() != 0) ThrowSystemError(errno, path);
-    if (::rename(temporaryPath.c_str(), target.c_str()) != 0) ThrowSystemError(errno, path);
-  } catch (...) {
-    ::unlink(temporaryPath.c_str());
-    throw;
-  }
+  file.Write(EncodeHeader(observer).data(), RecordSize);
+  TAstrel body;
+  while (nextBody(body)) file.Write(EncodeBody(body).data(), RecordSize);
 }
 
-void WriteInitialData(const std::string& path, const TObserver& observer, const TAstrels& bodies) {
-  std::size_t next = 0;
-  WriteInitialData(path, observer, [&](TAstrel& body) {
+void WriteInitialData(const std::string& path, const TObserver& observer,
+                      const std::function<bool(TAstrel&)>& nextBody) {
+  TFileReplacement file(path);
+  WriteInitialData(file, observer, nextBody);
+  file.Commit();
+}
+
+namespace {
+
+std::function<bool(TAstrel&)> EachOf(const TAstrels& bodies) {
+  return [&bodies, next = std::size_t{0}](TAstrel& body) mutable {
     if (next == bodies.size()) return false;
     body = bodies[next++];
     return true;
-  });
+  };
+}
+
+}  // namespace
+
+void WriteInitialData(const std::string& path, const TObserver& observer, const TAstrels& bodies) {
+  WriteInitialData(path, observer, EachOf(bodies));
+}
+
+void WriteInitialData(TFileReplacement& file, const TObserver& observer, const TAstrels& bodies) {
+  WriteInitialData(file, observer, EachOf(bodies));
 }

@@ -3,19 +3,14 @@
 #pragma once
 
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bodies.h"
+#include "file_replacement.h"
+#include "in_out_error.h"
 
 inline constexpr std::size_t RecordSize = sizeof(TAstrel);
-
-// An input/output failure, with the message the user is shown.
-class InOutError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // Reads the file at `path`. Hands over the observer as soon as the header is read, then each
 // body record as soon as it is read. A trailing fragment shorter than a record is ignored.
@@ -31,9 +26,14 @@ struct InitialData {
 InitialData ReadInitialData(const std::string& path);
 
 // Asks `nextBody` for one record at a time until it returns false, and writes each before
-// asking for the next; `nextBody` may throw. The file at `path` is replaced only once every
-// record is written and flushed: on any failure the previous file stays as it was and no
-// temporary file is left behind. Throws InOutError, or whatever `nextBody` threw.
+// asking for the next; `nextBody` may throw. The file at `path` gets the new content only
+// once every record is written (TFileReplacement): on any failure the previous file stays
+// as it was and no temporary file is left behind. Throws InOutError, or whatever
+// `nextBody` threw.
 void WriteInitialData(const std::string& path, const TObserver& observer,
                       const std::function<bool(TAstrel&)>& nextBody);
 void WriteInitialData(const std::string& path, const TObserver& observer, const TAstrels& bodies);
+// The same records into a replacement that the caller commits, with its other outputs.
+void WriteInitialData(TFileReplacement& file, const TObserver& observer,
+                      const std::function<bool(TAstrel&)>& nextBody);
+void WriteInitialData(TFileReplacement& file, const TObserver& observer, const TAstrels& bodies);

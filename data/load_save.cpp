@@ -1,21 +1,39 @@
 #include "load_save.h"
 
+#include <sys/stat.h>
+
+namespace {
+
+// Thrown from inside the reader, which stops there: a file is never read past the record
+// that makes it too large, however long it is (a device that never ends included).
+struct TooManyBodies {};
+
+InOutError TooManyBodiesError(const std::string& path) {
+  struct stat info;
+  const std::string count = ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)
+                                ? std::to_string(info.st_size / RecordSize - 1)
+                                : "more than " + std::to_string(MaxBodies);
+  return InOutError("The file holds " + count + " bodies; at most " + std::to_string(MaxBodies) + " can be loaded");
+}
+
+}  // namespace
 
 InitialData LoadInitialData(const std::string& path) {
-  InitialData data = ReadInitialData(path);
-  if (data.Bodies.size() > MaxBodies)
-    throw InOutError("The file holds " + std::to_string(data.Bodies.size()) + " bodies; at most " +
-                     std::to_string(MaxBodies) + " can be loaded");
+  InitialData data;
+  try {
+    ReadInitialData(
+        path, [&](const TObserver& observer) { data.Observer = observer; },
+        [&](const TAstrel& body) {
+          if (data.Bodies.size() == MaxBodies) throw TooManyBodies{};
+          data.Bodies.push_back(body);
+        });
+  } catch (const TooManyBodies&) {
+    throw TooManyBodiesError(path);
+  }
   return data;
 }
 
-void SaveInitialData(const std::string& path, const TObserver& observer, const std::vector<RowTexts>& rows,
+void SaveInitialData(const std::string& path, const TObserver& observer, const std::vector<TableRow>& rows,
                      const std::vector<TColor>& colors, std::string_view separator) {
-  std::size_t next = 0;
-  WriteInitialData(path, observer, [&](TAstrel& body) {
-    if (next == rows.size()) return false;
-    body = BodyFromRow(rows[next], next < colors.size() ? colors[next] : 0, separator, next);
-    ++next;
-    return true;
-  });
+  WriteInitialData(path, observer, BodiesFromRows(rows, colors, separator));
 }

@@ -8,10 +8,11 @@
 #include "initial_data_file.h"
 
 // The whole file, read before anything is handed on, so that a failure half way changes
-// nothing. A file of more bodies than the program takes is refused (InOutError).
+// nothing. A file of more bodies than the program takes is refused (InOutError) as soon as
+// the first record too many arrives; nothing after it is read.
 InitialData LoadInitialData(const std::string& path);
 
-// Writes the observer and the rows, each with its colour. The previous file is kept on any
-// failure, a cell that does not parse (BadCellError) among them.
-void SaveInitialData(const std::string& path, const TObserver& observer, const std::vector<RowTexts>& rows,
+// Writes the observer and the rows, each with its colour, as OK would commit them. The
+// previous file is kept on any failure, a cell that does not parse (BadCellError) among them.
+void SaveInitialData(const std::string& path, const TObserver& observer, const std::vector<TableRow>& rows,
                      const std::vector<TColor>& colors, std::string_view separator);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "body_name.h"
@@ -37,6 +38,22 @@ TEST(BodyTable, ARowBecomesABodyRoundedToItsText) {
   EXPECT_EQ(RowFromBody(body, "."), RowFromBody(BodyFromRow(RowFromBody(body, "."), 0x123456, "."), "."));
 }
 
+// What the user has not edited passes exactly; an edited cell is read from its text.
+TEST(BodyTable, AFilledRowKeepsItsValuesUntilACellIsEdited) {
+  TAstrel body = MakeBody(5.9736e24f, {1.4511264768e10f, -0.0f, 1.125f}, {0, 29780.5f, -INFINITY}, 6.371e6f);
+  body.Name = EncodeName("Земля");
+  TableRow row = FilledRow(body, ".");
+  EXPECT_EQ(RowFromBody(body, "."), row.Texts);
+  TAstrel committed = BodyFromRow(row, 0, ".");
+  EXPECT_EQ(0, std::memcmp(&body, &committed, sizeof body));
+
+  row.Kept[4].reset();  // the user typed into the x cell, which reads 1.45E+010
+  committed = BodyFromRow(row, 0, ".");
+  EXPECT_EQ(1.45e10f, committed.P.X);
+  committed.P.X = body.P.X;
+  EXPECT_EQ(0, std::memcmp(&body, &committed, sizeof body));
+}
+
 TEST(BodyTable, TheFirstBadCellInReadingOrder) {
   const RowTexts good = {" ", "А", "1", "1", "1", "1", "1", "1", "1", "1"};
   RowTexts late = good, early = good;
@@ -65,6 +82,13 @@ TEST(LoadSave, RefusesMoreBodiesThanTheTableTakesAndKeepsFilesOnBadCells) {
   }
   WriteInitialData(many, TObserver{}, TAstrels(254, MakeBody(1, {})));
   EXPECT_EQ(254u, LoadInitialData(many).Bodies.size());
+  // A source without end is refused at its 255th record, not read until memory runs out.
+  try {
+    LoadInitialData("/dev/zero");
+    ADD_FAILURE() << "an endless source loaded";
+  } catch (const InOutError& error) {
+    EXPECT_STREQ("The file holds more than 254 bodies; at most 254 can be loaded", error.what());
+  }
 
   WriteInitialData(kept, TObserver{}, TAstrels(3, MakeBody(7, {})));
   const RowTexts bad = {" ", "А", "1", "1", "1", "1", "1", "1", "1", "oops"};

@@ -1,11 +1,17 @@
 #include "runner.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "advance_bodies.h"
 #include "body_name.h"
@@ -94,6 +100,81 @@ TEST_F(RunnerTest, BadInputGetsOneLineAndWritesNothing) {
   // An output that cannot be written leaves no trajectory behind either.
   EXPECT_EQ(1, Run({"--out", Path("nowhere/out.nb"), "--csv", Path("t.csv"), Path("in.nb")}));
   EXPECT_EQ((std::vector<std::string>{"in.nb", "short.nb"}), Entries());
+}
+
+TEST_F(RunnerTest, HelpAndVersionExitWithoutRunning) {
+  EXPECT_EQ(0, Run({"--help"}));
+  EXPECT_TRUE(out_.str().starts_with("usage: sferion-run")) << out_.str();
+  EXPECT_EQ(0, Run({"--version"}));
+  EXPECT_TRUE(out_.str().starts_with("sferion-run 0.")) << out_.str();
+  EXPECT_EQ("", err_.str());
+}
+
+TEST_F(RunnerTest, AnOutputThatWouldOverwriteTheInputOrTheOtherOutputIsRefused) {
+  const std::string sameFolder = (fs::path(Path("in.nb")).parent_path() / "." / "in.nb").string();
+  const std::vector<std::vector<std::string>> cases = {
+      {"--out", Path("in.nb"), Path("in.nb")},
+      {"--csv", sameFolder, Path("in.nb")},
+      {"--out", Path("x"), "--csv", Path("x"), Path("in.nb")},
+  };
+  for (const auto& args : cases) {
+    EXPECT_EQ(2, Run(args));
+    EXPECT_NE(std::string::npos, err_.str().find("usage: sferion-run")) << err_.str();
+  }
+  EXPECT_EQ((std::vector<std::string>{"in.nb"}), Entries());
+}
+
+TEST_F(RunnerTest, NoOutputIsWrittenWhenAnyOutputFails) {
+  fs::create_directory(Path("folder"));
+  EXPECT_EQ(1, Run({"--out", Path("out.nb"), "--csv", Path("folder"), Path("in.nb")}));
+  EXPECT_EQ("sferion-run: " + Path("folder") + ": File access denied\n", err_.str());
+  // A failure says why.
+  EXPECT_EQ(1, Run({"--csv", Path("nowhere/t.csv"), Path("in.nb")}));
+  EXPECT_EQ("sferion-run: " + Path("nowhere/t.csv") + ": Invalid file name - " + Path("nowhere/t.csv") + "\n",
+            err_.str());
+  EXPECT_EQ((std::vector<std::string>{"folder", "in.nb"}), Entries());
+}
+
+TEST_F(RunnerTest, TakesNoMoreBodiesThanTheWindowAndReadsNoFurther) {
+  WriteInitialData(Path("many.nb"), observer_, TAstrels(255, MakeBody(1, {})));
+  EXPECT_EQ(1, Run({"--out", Path("out.nb"), Path("many.nb")}));
+  EXPECT_EQ("sferion-run: " + Path("many.nb") + ": The file holds 255 bodies; at most 254 can be loaded\n", err_.str());
+  // A source without end is not read to its end.
+  EXPECT_EQ(1, Run({"/dev/zero"}));
+  EXPECT_EQ("sferion-run: /dev/zero: The file holds more than 254 bodies; at most 254 can be loaded\n", err_.str());
+  EXPECT_EQ((std::vector<std::string>{"in.nb", "many.nb"}), Entries());
+}
+
+TEST_F(RunnerTest, NewOutputsFollowTheUmask) {
+  const mode_t previous = ::umask(022);
+  const int status = Run({"--out", Path("out.nb"), "--csv", Path("t.csv"), Path("in.nb")});
+  ::umask(previous);
+  ASSERT_EQ(0, status);
+  const fs::perms readable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+  EXPECT_EQ(readable, fs::status(Path("out.nb")).permissions());
+  EXPECT_EQ(readable, fs::status(Path("t.csv")).permissions());
+}
+
+// An interrupted or terminated run ends as the signal says and leaves no temporary behind.
+TEST_F(RunnerTest, ASignalRemovesTheTemporariesOfARunUnderWay) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    const std::vector<std::string> args = {SFERION_RUN, "--steps", "1000000000", "--out", Path("out.nb"),
+                                           "--csv", Path("t.csv"), Path("in.nb")};
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    ASSERT_EQ(0, ::posix_spawn(&child, SFERION_RUN, nullptr, nullptr, argv.data(), environ));
+    // Waits for the run to be under way: both temporaries are there.
+    for (int attempt = 0; Entries().size() < 3 && attempt < 500; ++attempt)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(3u, Entries().size());
+    ::kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ((std::vector<std::string>{"in.nb"}), Entries());
+  }
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <optional>
 #include <sstream>
@@ -15,7 +14,11 @@
 #include "body_name.h"
 #include "conservation.h"
 #include "fp_environment.h"
+#include "file_replacement.h"
 #include "initial_data_file.h"
+#include "load_save.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -25,14 +28,29 @@ constexpr const char* Usage =
     "  --steps N    number of steps (default 1)\n"
     "  --out FILE   write the final state as an initial-data file with the input's observer\n"
     "  --csv FILE   write every body's position and velocity after every step (step 0: the start)\n"
-    "  --report     print energy, momentum and centre of mass at start and end\n";
+    "  --report     print energy, momentum and centre of mass at start and end\n"
+    "  --help       print this and exit\n"
+    "  --version    print the version and exit\n"
+    "Outputs are written only when the whole run succeeds.\n";
 
 struct Options {
   int Slider = 1;
   unsigned long long Steps = 1;
   std::string Input, Out, Csv;
   bool Report = false;
+  bool Help = false;
+  bool Version = false;
 };
+
+// Whether two names lead to one file, existing or about to be created.
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  if (fs::equivalent(a, b, error)) return true;
+  const fs::path left = fs::weakly_canonical(fs::absolute(a), error);
+  if (error) return false;
+  const fs::path right = fs::weakly_canonical(fs::absolute(b), error);
+  return !error && left == right;
+}
 
 template <typename Number>
 std::optional<Number> ParseWhole(const std::string& text) {
@@ -76,6 +94,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       (arg == "--out" ? options.Out : options.Csv) = *text;
     } else if (arg == "--report") {
       options.Report = true;
+    } else if (arg == "--help") {
+      options.Help = true;
+      return options;
+    } else if (arg == "--version") {
+      options.Version = true;
+      return options;
     } else if (arg.starts_with("-") && arg != "-") {
       problem = "unknown option " + arg;
       return std::nullopt;
@@ -88,6 +112,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   }
   if (options.Input.empty()) {
     problem = "no input file";
+    return std::nullopt;
+  }
+  for (const std::string* output : {&options.Out, &options.Csv}) {
+    if (!output->empty() && SameFile(*output, options.Input)) {
+      problem = "an output would overwrite the input '" + options.Input + "'";
+      return std::nullopt;
+    }
+  }
+  if (!options.Out.empty() && !options.Csv.empty() && SameFile(options.Out, options.Csv)) {
+    problem = "--out and --csv name the same file '" + options.Out + "'";
     return std::nullopt;
   }
   return options;
@@ -106,38 +140,28 @@ std::string CsvField(const std::string& text) {
   return quoted + "\"";
 }
 
-// A trajectory table written beside its target and moved into place only on success.
+// The trajectory table, kept from the target until the whole run has succeeded.
 class CsvFile {
  public:
-  explicit CsvFile(const std::string& target) : target_(target), temporary_(target + ".XXXXXX") {
-    const int fd = ::mkstemp(temporary_.data());
-    if (fd < 0) throw InOutError("Cannot create " + target);
-    ::close(fd);
-    stream_.open(temporary_, std::ios::trunc);
-    stream_ << "step,time_s,index,name,x,y,z,vx,vy,vz\n";
-  }
-  ~CsvFile() {
-    if (!committed_) std::filesystem::remove(temporary_);
-  }
+  explicit CsvFile(const std::string& target) : file_(target) { text_ = "step,time_s,index,name,x,y,z,vx,vy,vz\n"; }
   void Rows(unsigned long long step, double time, const TAstrels& bodies) {
     for (std::size_t k = 0; k < bodies.size(); ++k) {
       const TAstrel& b = bodies[k];
-      stream_ << step << ',' << Shortest(static_cast<float>(time)) << ',' << k << ',' << CsvField(DecodeName(b.Name))
-              << ',' << Shortest(b.P.X) << ',' << Shortest(b.P.Y) << ',' << Shortest(b.P.Z) << ','
-              << Shortest(b.V.X) << ',' << Shortest(b.V.Y) << ',' << Shortest(b.V.Z) << '\n';
+      text_ += std::to_string(step) + ',' + Shortest(static_cast<float>(time)) + ',' + std::to_string(k) + ',' +
+               CsvField(DecodeName(b.Name)) + ',' + Shortest(b.P.X) + ',' + Shortest(b.P.Y) + ',' + Shortest(b.P.Z) +
+               ',' + Shortest(b.V.X) + ',' + Shortest(b.V.Y) + ',' + Shortest(b.V.Z) + '\n';
     }
+    if (text_.size() >= 1 << 20) Flush();
   }
-  void Commit() {
-    stream_.close();
-    if (stream_.fail()) throw InOutError("Cannot write " + target_);
-    std::filesystem::rename(temporary_, target_);
-    committed_ = true;
+  void Flush() {
+    file_.Write(text_.data(), text_.size());
+    text_.clear();
   }
+  void Commit() { file_.Commit(); }
 
  private:
-  std::string target_, temporary_;
-  std::ofstream stream_;
-  bool committed_ = false;
+  TFileReplacement file_;
+  std::string text_;
 };
 
 class ProgressBar {
@@ -192,12 +216,28 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
     err << "sferion-run: " << problem << "\n" << Usage;
     return 2;
   }
+  if (options->Help) {
+    out << Usage;
+    return 0;
+  }
+  if (options->Version) {
+    out << "sferion-run " << SFERION_VERSION << "\n";
+    return 0;
+  }
   std::string file = options->Input;  // the file that a failure concerns
   try {
-    InitialData data = ReadInitialData(options->Input);
+    InitialData data = LoadInitialData(options->Input);
     const float dt = static_cast<float>(6 * options->Slider);
-    const Conservation start = Measure(data.Bodies);
+    std::optional<Conservation> start;
+    if (options->Report) start = Measure(data.Bodies);
 
+    // Both outputs are prepared before the run, so that one that cannot be written is
+    // known at once, and committed only after it.
+    std::optional<TFileReplacement> finalState;
+    if (!options->Out.empty()) {
+      file = options->Out;
+      finalState.emplace(options->Out);
+    }
     std::optional<CsvFile> csv;
     if (!options->Csv.empty()) {
       file = options->Csv;
@@ -212,15 +252,23 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
       if (csv) csv->Rows(step, static_cast<double>(step) * dt, data.Bodies);
       progress.Update(step);
     }
-    if (!options->Out.empty()) {
+    if (csv) {
+      file = options->Csv;
+      csv->Flush();
+    }
+    if (finalState) {
       file = options->Out;
-      WriteInitialData(options->Out, data.Observer, data.Bodies);
+      WriteInitialData(*finalState, data.Observer, data.Bodies);
+    }
+    if (finalState) {
+      file = options->Out;
+      finalState->Commit();
     }
     if (csv) {
       file = options->Csv;
       csv->Commit();
     }
-    if (options->Report) PrintReport(out, start, Measure(data.Bodies), data.Bodies.size(), options->Steps, dt);
+    if (start) PrintReport(out, *start, Measure(data.Bodies), data.Bodies.size(), options->Steps, dt);
     return 0;
   } catch (const std::exception& error) {
     err << "sferion-run: " << file << ": " << error.what() << "\n";

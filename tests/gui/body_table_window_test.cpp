@@ -5,6 +5,7 @@
 #include <QSlider>
 #include <QtTest>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 
 #include "body_name.h"
@@ -197,7 +198,7 @@ class BodyTableTest : public QObject {
     QCOMPARE(form_->Astrels[1].Color, 0x0000FF);
   }
 
-  void openingAndOkRoundToThreeDigitsAndKeepOddValues() {
+  void openingAndOkKeepEveryValueTheUserLeftAlone() {
     TAstrel odd = Named("", 5.9736e24f);
     odd.R = std::numeric_limits<float>::infinity();
     form_->Astrels = {odd, Named("Двадцать символов!!!", 1.125f)};
@@ -206,13 +207,69 @@ class BodyTableTest : public QObject {
     QCOMPARE(CellText(*form_, 0, 2), QStringLiteral("5.97E+024"));
     QCOMPARE(CellText(*form_, 0, 3), QStringLiteral("  INF"));
     QCOMPARE(CellText(*form_, 1, 2), QStringLiteral("1.13E+000"));
+    // The tooltip shows the value the text stands for, to its last digit.
+    QCOMPARE(form_->StringGrid1->item(0, 2)->toolTip(), QStringLiteral("5.97359991001733E24"));
+    QCOMPARE(form_->StringGrid1->item(1, 2)->toolTip(), QStringLiteral("1.125"));
     Click(form_->BitBtn5);
-    QVERIFY(!form_->Panel1->isVisible());  // the program's own "  INF" reads back
-    QCOMPARE(form_->Astrels[0].M, 5.97e24f);
+    QVERIFY(!form_->Panel1->isVisible());
+    QCOMPARE(form_->Astrels[0].M, 5.9736e24f);
     QVERIFY(std::isinf(form_->Astrels[0].R));
     QCOMPARE(DecodeName(form_->Astrels[0].Name), std::string(" "));
-    QCOMPARE(form_->Astrels[1].M, 1.13f);
+    QCOMPARE(form_->Astrels[1].M, 1.125f);
     QCOMPARE(DecodeName(form_->Astrels[1].Name), std::string("Двадцать символ"));
+    // A cell typed into is read from its text, the program's own "  INF" included.
+    OpenTable();
+    TypeIntoCell(*form_, 1, 2, "1.13E+000");
+    TypeIntoCell(*form_, 0, 3, "  INF");
+    QVERIFY(form_->StringGrid1->item(1, 2)->toolTip().isEmpty());
+    Click(form_->BitBtn5);
+    QCOMPARE(form_->Astrels[1].M, 1.13f);
+    QVERIFY(std::isinf(form_->Astrels[0].R));
+    QCOMPARE(form_->Astrels[0].M, 5.9736e24f);
+  }
+
+  // Loaded, committed and saved untouched, a situation keeps every bit; an edited cell,
+  // even one typed back to its own text, is what its text says.
+  void aLoadedFilePassesThroughTheTableExactly() {
+    const std::string example = SFERION_EXAMPLES "/figure-eight.nb";
+    const InitialData file = ReadInitialData(example);
+    std::ifstream in(example, std::ios::binary);
+    const std::string fileBytes(std::istreambuf_iterator<char>(in), {});
+    OpenTable();
+    fileAnswer_ = QString::fromStdString(example);
+    Click(form_->BitBtn1);
+    fileAnswer_ = QString::fromStdString(Path("saved.nb"));
+    Click(form_->BitBtn2);
+    std::ifstream saved(Path("saved.nb"), std::ios::binary);
+    QVERIFY(std::string(std::istreambuf_iterator<char>(saved), {}) == fileBytes);
+    Click(form_->BitBtn5);
+    QCOMPARE(form_->Astrels.size(), file.Bodies.size());
+    QVERIFY(std::memcmp(form_->Astrels.data(), file.Bodies.data(), file.Bodies.size() * sizeof(TAstrel)) == 0);
+
+    OpenTable();
+    const QString shown = CellText(*form_, 0, 4);
+    TypeIntoCell(*form_, 0, 4, shown);
+    Click(form_->BitBtn5);
+    TAstrels expected = file.Bodies;
+    expected[0].P.X = ParseNumber(shown.toStdString(), ".");
+    QVERIFY(expected[0].P.X != file.Bodies[0].P.X);
+    QVERIFY(std::memcmp(form_->Astrels.data(), expected.data(), expected.size() * sizeof(TAstrel)) == 0);
+  }
+
+  void aBadCellWhoseEditorOkClosesIsReportedOnce() {
+    form_->Astrels = {Named("А", 1)};
+    OpenTable();
+    form_->StringGrid1->setCurrentCell(0, 2);
+    form_->StringGrid1->setFocus();
+    QTest::keyClick(form_->StringGrid1, Qt::Key_Return);
+    QLineEdit* editor = OpenCellEditor(*form_);
+    QVERIFY(editor);
+    editor->selectAll();
+    TypeText(editor, "abc");
+    const QStringList boxes = ErrorBoxesOf([&] { Click(form_->BitBtn5); });
+    QCOMPARE(boxes, QStringList{QStringLiteral("'abc' is not a valid floating point value.")});
+    QVERIFY(form_->Panel1->isVisible());
+    QCOMPARE(form_->Astrels[0].M, 1.0f);
   }
 
   void closingTheWindowCommitsNothing() {
@@ -292,18 +349,18 @@ class BodyTableTest : public QObject {
     QVERIFY(form_->Astrels.empty());  // not until OK
     Click(form_->BitBtn5);
     QCOMPARE(form_->Astrels.size(), size_t(2));
-    QCOMPARE(form_->Astrels[1].M, 5.97e24f);
+    QCOMPARE(form_->Astrels[1].M, 5.9736e24f);
     form_->TrackBar1->setValue(100);
     Wait(100);
     form_->TrackBar1->setValue(0);
 
-    OpenTable();  // the moved bodies, as text
+    OpenTable();  // the moved bodies, shown as text and saved exactly
     fileAnswer_ = QString::fromStdString(Path("out.nb"));
     Click(form_->BitBtn2);
     const InitialData saved = ReadInitialData(Path("out.nb"));
     QCOMPARE(saved.Bodies.size(), size_t(2));
     QCOMPARE(saved.Observer.Z, 4e11f);
-    QCOMPARE(saved.Bodies[1].M, 5.97e24f);
+    QVERIFY(std::memcmp(saved.Bodies.data(), form_->Astrels.data(), 2 * sizeof(TAstrel)) == 0);
     QCOMPARE(saved.Bodies[1].Color, 0xFF8246);
     QCOMPARE(FormatNumberText(saved.Bodies[1].P.X, "."), CellText(*form_, 1, 4).toStdString());
     // Loading that file and saving it again changes nothing.
@@ -389,6 +446,19 @@ class BodyTableTest : public QObject {
       const bool staysHere = fails || c.leaveWith == Qt::Key_Return;
       QCOMPARE(QApplication::focusWidget() == edit, staysHere);
     }
+  }
+
+  void aClickInTheViewAppliesAnObserverEdit() {
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    form_->LabeledEdit1->setFocus(Qt::TabFocusReason);
+    form_->LabeledEdit1->selectAll();
+    TypeText(form_->LabeledEdit1, "5e10");
+    QCOMPARE(form_->X, 0.0f);
+    QTest::mouseClick(form_->Panel4, Qt::LeftButton, {}, form_->Panel4->rect().center());
+    QCOMPARE(form_->X, 5e10f);
+    QCOMPARE(form_->LabeledEdit1->text(), QStringLiteral("5.00E+010"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form_->Panel4));
   }
 
   void aCommaSeparatorThroughout() {

@@ -65,3 +65,21 @@ inline QString ErrorBoxOf(const std::function<void()>& action) {
   delete watch.data();
   return message;
 }
+
+// The messages of every error box that opens while `action` runs and a little after, each
+// answered with OK.
+inline QStringList ErrorBoxesOf(const std::function<void()>& action) {
+  QStringList messages;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      messages << box->text();
+      box->accept();
+    }
+  });
+  poll.start();
+  action();
+  QTest::qWait(200);
+  return messages;
+}

@@ -1,6 +1,7 @@
 // The main window in a real X server: layout, the picture read back from the view, and
 // the run control's one step per repaint.
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -56,6 +57,18 @@ class WindowTest : public QObject {
   void cleanup() {
     form_.reset();
     Form1 = nullptr;
+  }
+
+  // The interface is Russian, and so are the dialogs and buttons that Qt itself provides.
+  void qtsOwnDialogsSpeakRussian() {
+    QMessageBox box(QMessageBox::Question, "", "", QMessageBox::Yes | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Отмена"));
+    QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Да"));
+    QFileDialog files;
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    QStringList labels;
+    for (const QLabel* label : files.findChildren<QLabel*>()) labels << label->text();
+    QVERIFY2(labels.contains(QStringLiteral("&Имя файла:")), qPrintable(labels.join(" | ")));
   }
 
   void startsAsDesigned() {

@@ -1,0 +1,64 @@
+#include "string_grid.h"
+
+#include <QSignalBlocker>
+
+#include "number_text.h"
+
+QVariant TGridCell::data(int role) const {
+  if (role == Qt::ToolTipRole && Kept) return KeptText;
+  return QTableWidgetItem::data(role);
+}
+
+TGridCell* TStringGrid::Cell(int row, int column) const { return dynamic_cast<TGridCell*>(item(row, column)); }
+
+void TStringGrid::SetCell(int row, int column, const std::string& text, std::optional<float> kept,
+                          std::string_view separator) {
+  TGridCell* cell = Cell(row, column);
+  if (!cell) {
+    cell = new TGridCell;
+    // The colour column is painted, never typed into or selected.
+    if (column == 0) cell->setFlags(Qt::ItemIsEnabled);
+    setItem(row, column, cell);
+  }
+  cell->Kept = kept;
+  cell->KeptText = kept ? QString::fromStdString(FormatGeneralNumberText(*kept, separator)) : QString();
+  cell->setText(QString::fromStdString(text));
+}
+
+void TStringGrid::SetRow(int row, const TableRow& texts, std::string_view separator) {
+  const QSignalBlocker quiet(this);
+  for (int c = 0; c < ColumnCount; ++c) SetCell(row, c, texts.Texts[c], texts.Kept[c], separator);
+}
+
+void TStringGrid::ClearRow(int row) { SetRow(row, TableRow(), ""); }
+
+TableRow TStringGrid::Row(int row) const {
+  TableRow texts;
+  for (int c = 0; c < ColumnCount; ++c) {
+    if (const TGridCell* cell = Cell(row, c)) {
+      texts.Texts[c] = cell->text().toStdString();
+      texts.Kept[c] = cell->Kept;
+    }
+  }
+  return texts;
+}
+
+std::vector<TableRow> TStringGrid::Rows() const {
+  std::vector<TableRow> rows;
+  for (int r = 0; r < rowCount(); ++r) rows.push_back(Row(r));
+  return rows;
+}
+
+void TStringGrid::SetRowCount(int rows) {
+  const QSignalBlocker quiet(this);
+  setRowCount(rows);
+}
+
+void TStringGrid::RemoveRow(int row) {
+  const QSignalBlocker quiet(this);
+  removeRow(row);
+}
+
+void TStringGrid::Edited(int row, int column) {
+  if (TGridCell* cell = Cell(row, column)) cell->Kept.reset();
+}

@@ -1,0 +1,246 @@
+#include "file_replacement.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <filesystem>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Short enough for any folder's name limit, whatever the target's name.
+constexpr const char* TemporaryPrefix = ".sferion-";
+
+// The temporaries under way, readable from a signal handler: a slot is filled before it
+// is marked live, and only live slots are unlinked.
+struct TemporarySlot {
+  std::atomic<int> State{0};  // 0 free, 1 being filled, 2 live
+  char Path[PATH_MAX];
+};
+std::array<TemporarySlot, 8> Temporaries;
+
+int RegisterTemporary(const std::string& path) {
+  if (path.size() >= PATH_MAX) return -1;
+  for (int k = 0; k < static_cast<int>(Temporaries.size()); ++k) {
+    int expected = 0;
+    if (!Temporaries[k].State.compare_exchange_strong(expected, 1)) continue;
+    path.copy(Temporaries[k].Path, path.size());
+    Temporaries[k].Path[path.size()] = '\0';
+    Temporaries[k].State.store(2);
+    return k;
+  }
+  return -1;  // more at once than the program ever has: that one is not cleaned up on a signal
+}
+
+void ForgetTemporary(int slot) {
+  if (slot >= 0) Temporaries[slot].State.store(0);
+}
+
+void RemoveTemporariesAndEnd(int signal) {
+  for (TemporarySlot& slot : Temporaries)
+    if (slot.State.load() == 2) ::unlink(slot.Path);
+  // The handler was reset on entry; the signal, blocked until it returns, then ends the process.
+  ::raise(signal);
+}
+
+// `path` with its symbolic links followed to the last, also when that one dangles.
+std::string FollowLinks(const std::string& path) {
+  std::string followed = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info;
+    if (::lstat(followed.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return followed;
+    std::error_code error;
+    const fs::path link = fs::read_symlink(followed, error);
+    if (error) return followed;
+    followed = link.is_absolute() ? link.string() : (fs::path(followed).parent_path() / link).string();
+  }
+  ThrowSystemError(ELOOP, path);
+}
+
+// A read-only file refuses to be replaced, as it refuses to be opened for writing; the
+// mode bits are looked at as well because the super-user passes every access check.
+void RefuseReadOnly(const std::string& path, const struct stat& info) {
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0)
+    throw InOutError("File access denied");
+}
+
+void WriteAll(int fd, const char* data, std::size_t size, const std::string& path) {
+  std::size_t put = 0;
+  while (put < size) {
+    const ssize_t n = ::write(fd, data + put, size - put);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ThrowSystemError(errno, path);
+    if (n == 0) throw InOutError("Disk full");
+    put += static_cast<std::size_t>(n);
+  }
+}
+
+// A file with no name in the system's temporary folder: nothing to clean up, ever.
+int UnnamedTemporary() {
+  const std::string folder = fs::temp_directory_path().string();
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+  std::string name = folder + "/" + TemporaryPrefix + "XXXXXX";
+  fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) ::unlink(name.c_str());
+  return fd;
+}
+
+void Close(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+}  // namespace
+
+TFileReplacement::TFileReplacement(const std::string& path) : path_(path) {
+  try {
+    Prepare();
+  } catch (...) {
+    Drop();
+    throw;
+  }
+}
+
+TFileReplacement::~TFileReplacement() { Drop(); }
+
+void TFileReplacement::Prepare() {
+  struct stat info;
+  if (::stat(path_.c_str(), &info) != 0) {
+    if (errno != ENOENT) ThrowSystemError(errno, path_);
+    target_ = FollowLinks(path_);
+    if (const int error = CreateTemporary(false, 0)) ThrowSystemError(error, path_);
+    return;
+  }
+  if (S_ISDIR(info.st_mode)) ThrowSystemError(EISDIR, path_);
+  RefuseReadOnly(path_, info);
+  if (!S_ISREG(info.st_mode)) {
+    StageInPlace(path_, false);
+    return;
+  }
+  target_ = FollowLinks(path_);
+  if (info.st_nlink > 1) {
+    StageInPlace(target_, true);
+    return;
+  }
+  const int error = CreateTemporary(true, info.st_mode & 07777);
+  if (error == EACCES || error == EPERM) {
+    Drop();
+    StageInPlace(target_, true);
+  } else if (error != 0) {
+    ThrowSystemError(error, path_);
+  }
+}
+
+void TFileReplacement::Drop() noexcept {
+  Close(staging_);
+  Close(inPlace_);
+  if (!temporary_.empty()) {
+    ::unlink(temporary_.c_str());
+    ForgetTemporary(slot_);
+    temporary_.clear();
+    slot_ = -1;
+  }
+}
+
+// Created as any new file is, so that a new target follows the umask; a replaced one keeps
+// its mode. Returns the system's error number, 0 on success.
+int TFileReplacement::CreateTemporary(bool keepMode, unsigned mode) {
+  const fs::path folder = fs::path(target_).parent_path();
+  static std::mt19937 engine{std::random_device{}()};
+  static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = TemporaryPrefix;
+    for (int k = 0; k < 6; ++k) name += Letters[engine() % (sizeof Letters - 1)];
+    const std::string candidate = (folder / name).string();
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return errno;
+    staging_ = fd;
+    temporary_ = candidate;
+    slot_ = RegisterTemporary(temporary_);
+    if (keepMode && ::fchmod(fd, mode) != 0) return errno;
+    return 0;
+  }
+  return EEXIST;
+}
+
+void TFileReplacement::StageInPlace(const std::string& where, bool regular) {
+  regular_ = regular;
+  // Opened now, so that a file that cannot be written is known before any work is done. A
+  // FIFO without a reader fails at once instead of blocking the program.
+  inPlace_ = ::open(where.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (regular ? 0 : O_NONBLOCK));
+  if (inPlace_ < 0) ThrowSystemError(errno, path_);
+  if (!regular) ::fcntl(inPlace_, F_SETFL, ::fcntl(inPlace_, F_GETFL) & ~O_NONBLOCK);
+  staging_ = UnnamedTemporary();
+  if (staging_ < 0) ThrowSystemError(errno, path_);
+}
+
+void TFileReplacement::Write(const void* data, std::size_t size) {
+  WriteAll(staging_, static_cast<const char*>(data), size, path_);
+}
+
+void TFileReplacement::Commit() {
+  if (inPlace_ >= 0)
+    CommitInPlace();
+  else
+    CommitByRename();
+}
+
+void TFileReplacement::CommitByRename() {
+  if (::fsync(staging_) != 0) ThrowSystemError(errno, path_);
+  const int closed = ::close(staging_);
+  staging_ = -1;
+  if (closed != 0) ThrowSystemError(errno, path_);
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) ThrowSystemError(errno, path_);
+  temporary_.clear();
+  ForgetTemporary(slot_);
+  // The rename itself reaches the disk only with the folder.
+  const std::string folder = fs::path(target_).parent_path().string();
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+void TFileReplacement::CommitInPlace() {
+  if (::lseek(staging_, 0, SEEK_SET) != 0) ThrowSystemError(errno, path_);
+  char chunk[1 << 16];
+  off_t size = 0;
+  for (;;) {
+    const ssize_t n = ::read(staging_, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ThrowSystemError(errno, path_);
+    if (n == 0) break;
+    WriteAll(inPlace_, chunk, static_cast<std::size_t>(n), path_);
+    size += n;
+  }
+  if (regular_) {
+    if (::ftruncate(inPlace_, size) != 0) ThrowSystemError(errno, path_);
+    if (::fsync(inPlace_) != 0) ThrowSystemError(errno, path_);
+  }
+  const int closed = ::close(inPlace_);
+  inPlace_ = -1;
+  if (closed != 0) ThrowSystemError(errno, path_);
+}
+
+void RemoveTemporariesOnSignals() {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction previous {};
+    if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporariesAndEnd;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+  }
+}

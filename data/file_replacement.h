@@ -1,0 +1,49 @@
+// Writing a file so that it ends up with either the whole new content or what it had.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "in_out_error.h"
+
+// An ordinary file is replaced in one step: the content goes to a temporary beside it,
+// which is renamed over it on Commit. Where a rename would lose something, the content is
+// staged in an unnamed temporary file and copied into the file itself on Commit:
+//  - the folder refuses new files, but the file itself may be written;
+//  - the file has more than one name (hard links), which must all see the new content;
+//  - it is not a regular file (a device, a FIFO), and must stay what it is.
+// A symbolic link is written through, a dangling one included: the link stays a link.
+// Until Commit the file is not touched; a replacement dropped before it leaves nothing.
+class TFileReplacement {
+ public:
+  // Checks that `path` may be written and prepares the staging. Throws InOutError.
+  explicit TFileReplacement(const std::string& path);
+  ~TFileReplacement();
+  TFileReplacement(const TFileReplacement&) = delete;
+  TFileReplacement& operator=(const TFileReplacement&) = delete;
+
+  // Appends to the content, as one write request to the system. Throws InOutError.
+  void Write(const void* data, std::size_t size);
+  // Makes the content the file's, flushed to the disk. Throws InOutError.
+  void Commit();
+
+ private:
+  void Prepare();
+  void Drop() noexcept;
+  void StageInPlace(const std::string& where, bool regular);
+  int CreateTemporary(bool keepMode, unsigned mode);
+  void CommitByRename();
+  void CommitInPlace();
+
+  std::string path_;       // as the caller named it, for messages
+  std::string target_;     // the file whose content is replaced
+  std::string temporary_;  // beside the target, while replacing by rename
+  int staging_ = -1;       // where the content goes until Commit
+  int inPlace_ = -1;       // the target itself, when it is written in place
+  bool regular_ = true;
+  int slot_ = -1;          // the temporary's entry for the signal handlers
+};
+
+// On SIGINT, SIGTERM and SIGHUP, removes the temporaries of replacements under way and
+// then ends the process as the signal would have. A signal that was ignored stays ignored.
+void RemoveTemporariesOnSignals();
