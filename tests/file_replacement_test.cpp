@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "initial_data_file.h"
+#include "message_of.h"
 #include "temporary_folder.h"
 #include "test_bodies.h"
 
@@ -31,14 +32,6 @@ class FileReplacementTest : public ::testing::Test {
     TFileReplacement file(path);
     file.Write(content.data(), content.size());
     file.Commit();
-  }
-  static std::string MessageOf(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const std::exception& error) {
-      return error.what();
-    }
-    return "no error";
   }
   // Runs `action` in a child process, as an ordinary user when the tests run as the
   // super-user, whom no folder refuses. Returns the child's exit status.

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "body_name.h"
+#include "message_of.h"
 #include "temporary_folder.h"
 #include "test_bodies.h"
 
@@ -32,14 +33,6 @@ class InitialDataFileTest : public ::testing::Test {
   }
   std::vector<std::string> Entries() const { return folder_.Entries(); }
 
-  static std::string MessageOf(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const std::exception& error) {
-      return error.what();
-    }
-    return "no error";
-  }
 
   TemporaryFolder folder_{"nb"};
 };
