@@ -1,5 +1,6 @@
 #include "string_grid.h"
 
+#include <QApplication>
 #include <QSignalBlocker>
 
 #include "number_text.h"
@@ -7,6 +8,19 @@
 QVariant TGridCell::data(int role) const {
   if (role == Qt::ToolTipRole && Kept) return KeptText;
   return QTableWidgetItem::data(role);
+}
+
+void TStringGrid::SetEmptyLook() {
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  QPalette look = palette();
+  look.setColor(QPalette::Base, look.color(QPalette::Button));
+  setPalette(look);
+}
+
+void TStringGrid::SetEditingLook() {
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
+  setPalette(QApplication::palette(this));
 }
 
 TGridCell* TStringGrid::Cell(int row, int column) const { return dynamic_cast<TGridCell*>(item(row, column)); }
@@ -28,6 +42,10 @@ void TStringGrid::SetCell(int row, int column, const std::string& text, std::opt
 void TStringGrid::SetRow(int row, const TableRow& texts, std::string_view separator) {
   const QSignalBlocker quiet(this);
   for (int c = 0; c < ColumnCount; ++c) SetCell(row, c, texts.Texts[c], texts.Kept[c], separator);
+}
+
+void TStringGrid::FillRow(int row, const TAstrel& body, std::string_view separator) {
+  SetRow(row, FilledRow(body, separator), separator);
 }
 
 void TStringGrid::ClearRow(int row) { SetRow(row, TableRow(), ""); }

@@ -24,7 +24,14 @@ class TStringGrid : public QTableWidget {
 
   bool Editing() const { return state() == QAbstractItemView::EditingState; }
 
+  // Empty look: no body row, painted in the button colour, nothing to edit. Editing look:
+  // the window colour, and cells open their editor on a key or a double click.
+  void SetEmptyLook();
+  void SetEditingLook();
+
   TGridCell* Cell(int row, int column) const;
+  // Fills a row from a body: its texts, each number cell keeping the body's value.
+  void FillRow(int row, const TAstrel& body, std::string_view separator);
   // Writes a row as the program does: no edit event, kept values as the row gives them.
   void SetRow(int row, const TableRow& texts, std::string_view separator);
   void ClearRow(int row);

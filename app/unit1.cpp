@@ -131,8 +131,7 @@ void TForm1::BuildLayout() {
 }
 
 void TForm1::FormCreate() {
-  Q = 30;
-  V = W = X = Y = Z = 0;
+  Observer = TObserver{};  // θ = 30, every other value 0
   // The drawing surface gets its context when it is first shown (CreateGraphics).
   Rect = QRect(0, 0, DesignedWidth, DesignedHeight - GroupBox1Height);
   // "0.00E+000" three times, "0", "0", "30", each with the user's separator so that it
@@ -174,7 +173,6 @@ void TForm1::PreparePixelFormat() {
   PixelFormat.GreenShift = PixelFormat.BlueBits;
   PixelFormat.BlueShift = 0;
   PixelFormat.DepthBits = granted.depthBufferSize();
-  // Qt's GL surfaces are RGBA on true-colour visuals, which never ask for a palette.
   if (NeedsPalette(PixelFormat)) Palette = std::make_unique<std::vector<PaletteEntry>>(BuildLogicalPalette(PixelFormat));
 }
 
@@ -193,7 +191,7 @@ void TForm1::PaletteNotify(const QWidget* changedBy) {
 void TForm1::FormResize() {
   if (!Panel4) return;
   const qreal ratio = Panel4->devicePixelRatioF();
-  Projection = FitProjection(Astrels, Observer(), Panel4->width(), Panel4->height());
+  Projection = FitProjection(Astrels, Observer, Panel4->width(), Panel4->height());
   Projection.Width = qRound(Panel4->width() * ratio);
   Projection.Height = qRound(Panel4->height() * ratio);
   Panel4->update();
@@ -201,7 +199,7 @@ void TForm1::FormResize() {
 
 void TForm1::PaintView() {
   ApplyProjection(Projection);
-  DrawScene(Astrels, Observer(), Body);
+  DrawScene(Astrels, Observer, Body);
 }
 
 void TForm1::TrackBar1Change() {
@@ -213,7 +211,7 @@ void TForm1::TrackBar1Change() {
 
 void TForm1::Idle(bool& Done) {
   Done = true;
-  const float dt = static_cast<float>(6 * TrackBar1->value());
+  const float dt = StepLength(TrackBar1->value());
   AdvanceBodies(Astrels, dt);
   ++StepsTaken;
   FormResize();

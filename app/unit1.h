@@ -36,18 +36,21 @@ class TForm1 : public QMainWindow {
   ~TForm1() override;
 
   // Drawing resources. The platform's surface owns the device and rendering contexts.
+  //
+  // The palette is for indexed-colour displays. Qt offers GL surfaces on true-colour
+  // visuals only, so the granted format never asks for one: Palette stays empty, and
+  // nothing sends the two palette messages that PaletteQuery and PaletteNotify answer.
+  // They are kept, with the palette's construction, for a display that would.
   PixelFormatDescription PixelFormat;           // what the platform granted
-  std::unique_ptr<std::vector<PaletteEntry>> Palette;  // none on a true-colour display
+  std::unique_ptr<std::vector<PaletteEntry>> Palette;
   GLUquadric* Body = nullptr;                   // the one quadric every sphere is drawn with
 
   // Shared state.
   TAstrels Astrels;            // the committed body set
   std::vector<TColor> Colors;  // row colours of the body table while it is edited
   QRect Rect;                  // the area the idle pass invalidates
-  float Q = 30, V = 0, W = 0, X = 0, Y = 0, Z = 0;  // the observer
+  TObserver Observer;          // X, Y, Z, θ (Q), α (V), β (W)
   ViewProjection Projection;   // the last fit, applied at every frame
-
-  TObserver Observer() const { return {X, Y, Z, Q, V, W}; }
 
   // Components.
   TDrawingSurface* Panel4;
@@ -139,10 +142,8 @@ class TForm1 : public QMainWindow {
   using ExitHandler = void (TForm1::*)();
   ExitHandler ExitHandlerOf(const QObject* edit) const;
 
-  void SetEmptyLook();
-  void SetEditingLook();
+  void BuildFileDialogs();
   void FollowRowCount();
-  void FillRow(int row, const TAstrel& body);
   void DropPendingCellReport();
   void RewriteObserverEdits();
   // Parses an observer edit into `field`; puts `failureText(field)` back and keeps the
@@ -158,5 +159,6 @@ class TForm1 : public QMainWindow {
   bool panel1Floated_ = false;
 };
 
-// The main form, created once at start-up.
+// The main form, created once at start-up by main(). Everything reaches the form's state
+// through its own handlers; this is only the program's name for it.
 extern TForm1* Form1;

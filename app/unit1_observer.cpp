@@ -21,12 +21,12 @@ void TForm1::ApplyObserverEdit(QLineEdit* edit, float& field, bool showStored,
   FormResize();
 }
 
-void TForm1::LabeledEdit1Exit() { ApplyObserverEdit(LabeledEdit1, X, true, FormatNumberText); }
-void TForm1::LabeledEdit2Exit() { ApplyObserverEdit(LabeledEdit2, Y, true, FormatNumberText); }
-void TForm1::LabeledEdit3Exit() { ApplyObserverEdit(LabeledEdit3, Z, true, FormatNumberText); }
-void TForm1::LabeledEdit4Exit() { ApplyObserverEdit(LabeledEdit4, V, false, FormatGeneralNumberText); }
-void TForm1::LabeledEdit5Exit() { ApplyObserverEdit(LabeledEdit5, W, false, FormatGeneralNumberText); }
-void TForm1::LabeledEdit6Exit() { ApplyObserverEdit(LabeledEdit6, Q, false, FormatGeneralNumberText); }
+void TForm1::LabeledEdit1Exit() { ApplyObserverEdit(LabeledEdit1, Observer.X, true, FormatNumberText); }
+void TForm1::LabeledEdit2Exit() { ApplyObserverEdit(LabeledEdit2, Observer.Y, true, FormatNumberText); }
+void TForm1::LabeledEdit3Exit() { ApplyObserverEdit(LabeledEdit3, Observer.Z, true, FormatNumberText); }
+void TForm1::LabeledEdit4Exit() { ApplyObserverEdit(LabeledEdit4, Observer.V, false, FormatGeneralNumberText); }
+void TForm1::LabeledEdit5Exit() { ApplyObserverEdit(LabeledEdit5, Observer.W, false, FormatGeneralNumberText); }
+void TForm1::LabeledEdit6Exit() { ApplyObserverEdit(LabeledEdit6, Observer.Q, false, FormatGeneralNumberText); }
 
 TForm1::ExitHandler TForm1::ExitHandlerOf(const QObject* edit) const {
   if (edit == LabeledEdit1) return &TForm1::LabeledEdit1Exit;
@@ -60,10 +60,10 @@ bool TForm1::FilterObserverEvent(QObject* watched, QEvent* event) {
 
 void TForm1::RewriteObserverEdits() {
   const std::string separator = DecimalSeparator();
-  LabeledEdit1->setText(QString::fromStdString(FormatNumberText(X, separator)));
-  LabeledEdit2->setText(QString::fromStdString(FormatNumberText(Y, separator)));
-  LabeledEdit3->setText(QString::fromStdString(FormatNumberText(Z, separator)));
-  LabeledEdit4->setText(QString::fromStdString(FormatGeneralNumberText(V, separator)));
-  LabeledEdit5->setText(QString::fromStdString(FormatGeneralNumberText(W, separator)));
-  LabeledEdit6->setText(QString::fromStdString(FormatGeneralNumberText(Q, separator)));
+  LabeledEdit1->setText(QString::fromStdString(FormatNumberText(Observer.X, separator)));
+  LabeledEdit2->setText(QString::fromStdString(FormatNumberText(Observer.Y, separator)));
+  LabeledEdit3->setText(QString::fromStdString(FormatNumberText(Observer.Z, separator)));
+  LabeledEdit4->setText(QString::fromStdString(FormatGeneralNumberText(Observer.V, separator)));
+  LabeledEdit5->setText(QString::fromStdString(FormatGeneralNumberText(Observer.W, separator)));
+  LabeledEdit6->setText(QString::fromStdString(FormatGeneralNumberText(Observer.Q, separator)));
 }

@@ -1,9 +1,7 @@
 // The body table: a floating window of rows of text beside their colours, committed to the
 // body set only by OK.
-#include <QApplication>
 #include <QColorDialog>
 #include <QDockWidget>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,31 +16,18 @@
 #include <utility>
 
 #include "cell_delegate.h"
+#include "colour.h"
 #include "drawing_surface.h"
 #include "error_report.h"
-#include "load_save.h"
+#include "body_table.h"
 #include "number_text.h"
 #include "string_grid.h"
 #include "unit1.h"
 
 namespace {
 
-const QString NbFilter = QStringLiteral("Исходные данные (*.nb)");
-
-TColor ToTColor(const QColor& color) { return color.red() | (color.green() << 8) | (color.blue() << 16); }
-QColor ToQColor(TColor color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
-
-std::optional<QString> AskFile(QWidget* parent, const QString& lastFile, QFileDialog::AcceptMode mode) {
-  QFileDialog dialog(parent);
-  dialog.setAcceptMode(mode);
-  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  dialog.setNameFilter(NbFilter);
-  dialog.setDefaultSuffix("nb");
-  dialog.setOption(QFileDialog::ReadOnly, false);
-  if (!lastFile.isEmpty()) dialog.selectFile(lastFile);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().first();
-}
+TColor ToTColor(const QColor& color) { return PackColor(color.red(), color.green(), color.blue()); }
+QColor ToQColor(TColor color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
 
 }  // namespace
 
@@ -122,31 +107,12 @@ void TForm1::BuildBodyTable() {
     if (!chosen.isValid()) return std::nullopt;
     return chosen;
   };
-  OpenDialog1 = [this](const QString& last) { return AskFile(Panel1, last, QFileDialog::AcceptOpen); };
-  SaveDialog1 = [this](const QString& last) { return AskFile(Panel1, last, QFileDialog::AcceptSave); };
+  BuildFileDialogs();
 
-  SetEmptyLook();
+  StringGrid1->SetEmptyLook();
 }
 
 int TForm1::BodyRowCount() const { return StringGrid1->rowCount(); }
-
-void TForm1::FillRow(int row, const TAstrel& body) {
-  const std::string separator = DecimalSeparator();
-  StringGrid1->SetRow(row, FilledRow(body, separator), separator);
-}
-
-void TForm1::SetEmptyLook() {
-  StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  QPalette palette = StringGrid1->palette();
-  palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-  StringGrid1->setPalette(palette);
-}
-
-void TForm1::SetEditingLook() {
-  StringGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                               QAbstractItemView::AnyKeyPressed);
-  StringGrid1->setPalette(QApplication::palette(StringGrid1));
-}
 
 // Add is there while a body can still be added, Delete while there is one to delete.
 void TForm1::FollowRowCount() {
@@ -175,11 +141,11 @@ void TForm1::Button1Click() {
   StringGrid1->SetRowCount(static_cast<int>(Astrels.size()));
   Colors.assign(Astrels.size(), 0);
   if (Astrels.empty()) {
-    SetEmptyLook();
+    StringGrid1->SetEmptyLook();
   } else {
-    SetEditingLook();
+    StringGrid1->SetEditingLook();
     for (std::size_t i = 0; i < Astrels.size(); ++i) {
-      FillRow(static_cast<int>(i), Astrels[i]);
+      StringGrid1->FillRow(static_cast<int>(i), Astrels[i], DecimalSeparator());
       Colors[i] = Astrels[i].Color;
     }
   }
@@ -223,7 +189,7 @@ void TForm1::BitBtn3Click() {
   StringGrid1->SetRowCount(row + 1);
   Colors.push_back(0);
   StringGrid1->ClearRow(row);
-  SetEditingLook();
+  StringGrid1->SetEditingLook();
   FollowRowCount();
 }
 
@@ -233,7 +199,7 @@ void TForm1::BitBtn4Click() {
   const int current = StringGrid1->currentRow() >= 0 ? StringGrid1->currentRow() : rows - 1;
   StringGrid1->RemoveRow(current);
   Colors.erase(Colors.begin() + current);
-  if (BodyRowCount() == 0) SetEmptyLook();
+  if (BodyRowCount() == 0) StringGrid1->SetEmptyLook();
   FollowRowCount();
 }
 
@@ -252,54 +218,6 @@ void TForm1::BitBtn5Click() {
   Astrels = std::move(bodies);
   FormResize();
   TrackBar1->setEnabled(Astrels.size() > 1);
-}
-
-void TForm1::LoadFile(const QString& path) {
-  const InitialData data = LoadInitialData(path.toStdString());
-  X = data.Observer.X;
-  Y = data.Observer.Y;
-  Z = data.Observer.Z;
-  Q = data.Observer.Q;
-  V = data.Observer.V;
-  W = data.Observer.W;
-  StringGrid1->SetRowCount(static_cast<int>(data.Bodies.size()));
-  Colors.clear();
-  for (std::size_t i = 0; i < data.Bodies.size(); ++i) {
-    FillRow(static_cast<int>(i), data.Bodies[i]);
-    Colors.push_back(data.Bodies[i].Color);
-  }
-  if (data.Bodies.empty())
-    SetEmptyLook();
-  else
-    SetEditingLook();
-  FollowRowCount();
-}
-
-void TForm1::BitBtn1Click() {
-  if (const std::optional<QString> path = OpenDialog1(LastOpenedFile)) {
-    LastOpenedFile = *path;
-    LoadFile(*path);
-  }
-  RewriteObserverEdits();
-}
-
-void TForm1::BitBtn2Click() {
-  const std::optional<QString> path = SaveDialog1(LastSavedFile);
-  if (!path) return;
-  LastSavedFile = *path;
-  DropPendingCellReport();
-  try {
-    SaveInitialData(path->toStdString(), Observer(), StringGrid1->Rows(), Colors, DecimalSeparator());
-  } catch (const BadCellError& bad) {
-    SelectBadCell(bad);
-    throw;
-  }
-}
-
-void TForm1::LoadAndCommit(const QString& path) {
-  LoadFile(path);
-  RewriteObserverEdits();
-  BitBtn5Click();
 }
 
 bool TForm1::FilterBodyTableEvent(QObject* watched, QEvent* event) {

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   PrepareProgramStart();
   TApplication application(argc, argv);
   TForm1 main;
-  form = Form1 = &main;
+  form = &main;
   main.show();
   if (!QTest::qWaitForWindowExposed(&main)) return 1;
   main.LoadAndCommit(QString(SFERION_EXAMPLES) + "/cluster-254.nb");

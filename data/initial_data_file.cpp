@@ -109,36 +109,13 @@ InitialData ReadInitialData(const std::string& path) {
   return data;
 }
 
-void WriteInitialData(TFileReplacement& file, const TObserver& observer,
-                      const std::function<bool(TAstrel&)>& nextBody) {
+void WriteInitialData(TFileReplacement& file, const TObserver& observer, const TAstrels& bodies) {
   file.Write(EncodeHeader(observer).data(), RecordSize);
-  TAstrel body;
-  while (nextBody(body)) file.Write(EncodeBody(body).data(), RecordSize);
+  for (const TAstrel& body : bodies) file.Write(EncodeBody(body).data(), RecordSize);
 }
-
-void WriteInitialData(const std::string& path, const TObserver& observer,
-                      const std::function<bool(TAstrel&)>& nextBody) {
-  TFileReplacement file(path);
-  WriteInitialData(file, observer, nextBody);
-  file.Commit();
-}
-
-namespace {
-
-std::function<bool(TAstrel&)> EachOf(const TAstrels& bodies) {
-  return [&bodies, next = std::size_t{0}](TAstrel& body) mutable {
-    if (next == bodies.size()) return false;
-    body = bodies[next++];
-    return true;
-  };
-}
-
-}  // namespace
 
 void WriteInitialData(const std::string& path, const TObserver& observer, const TAstrels& bodies) {
-  WriteInitialData(path, observer, EachOf(bodies));
-}
-
-void WriteInitialData(TFileReplacement& file, const TObserver& observer, const TAstrels& bodies) {
-  WriteInitialData(file, observer, EachOf(bodies));
+  TFileReplacement file(path);
+  WriteInitialData(file, observer, bodies);
+  file.Commit();
 }

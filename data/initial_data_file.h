@@ -25,15 +25,10 @@ struct InitialData {
 };
 InitialData ReadInitialData(const std::string& path);
 
-// Asks `nextBody` for one record at a time until it returns false, and writes each before
-// asking for the next; `nextBody` may throw. The file at `path` gets the new content only
-// once every record is written (TFileReplacement): on any failure the previous file stays
-// as it was and no temporary file is left behind. Throws InOutError, or whatever
-// `nextBody` threw.
-void WriteInitialData(const std::string& path, const TObserver& observer,
-                      const std::function<bool(TAstrel&)>& nextBody);
+// Writes the observer and then the bodies, one 52-byte record at a time. The file at `path`
+// gets the new content only once every record is written (TFileReplacement): on any
+// failure the previous file stays as it was and no temporary file is left behind. Throws
+// InOutError.
 void WriteInitialData(const std::string& path, const TObserver& observer, const TAstrels& bodies);
 // The same records into a replacement that the caller commits, with its other outputs.
-void WriteInitialData(TFileReplacement& file, const TObserver& observer,
-                      const std::function<bool(TAstrel&)>& nextBody);
 void WriteInitialData(TFileReplacement& file, const TObserver& observer, const TAstrels& bodies);

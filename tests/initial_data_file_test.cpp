@@ -149,15 +149,11 @@ TEST_F(InitialDataFileTest, FailureHalfWayLeavesThePreviousFileAndNoTemporary) {
   WriteInitialData(path, TObserver{1, 1, 1, 30, 0, 0}, TAstrels{Sample(1), Sample(2), Sample(3)});
   const std::string before = ReadBytes(path);
 
-  int asked = 0;
   EXPECT_EQ("a bad row", MessageOf([&] {
-              WriteInitialData(path, TObserver{}, [&](TAstrel& body) {
-                if (++asked == 2) throw std::runtime_error("a bad row");
-                body = Sample(9);
-                return true;
-              });
+              TFileReplacement file(path);
+              WriteInitialData(file, TObserver{}, TAstrels{Sample(9)});
+              throw std::runtime_error("a bad row");  // the next record could not be made
             }));
-  EXPECT_EQ(2, asked);
   EXPECT_EQ(before, ReadBytes(path));
   EXPECT_EQ(std::vector<std::string>{"kept.nb"}, Entries());
 }

@@ -9,17 +9,17 @@
 #include <string>
 
 #include "advance_bodies.h"
+#include "angles.h"
 #include "body_name.h"
+#include "colour.h"
 #include "initial_data_file.h"
 
 namespace {
 
 constexpr double G = 6.67e-11;
-constexpr double Pi = 3.14159265358979323846;
 constexpr double SolarMass = 1.989e30;     // kg
 constexpr double AstronomicalUnit = 1.496e11;  // m
 
-constexpr TColor Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 
 struct Vector {
   double x = 0, y = 0, z = 0;
@@ -39,7 +39,7 @@ TAstrel Body(const char* name, TColor color, double mass, double radius, Vector 
 // A body on a circular orbit of radius a about a centre of mass `central`, at angle `degrees`.
 TAstrel Orbiting(const char* name, TColor color, double mass, double radius, double central, double a,
                  double degrees, Vector centre = {}, Vector centreVelocity = {}) {
-  const double angle = degrees * Pi / 180;
+  const double angle = Radians(degrees);
   const double speed = std::sqrt(G * (central + mass) / a);
   return Body(name, color, mass, radius,
               {centre.x + a * std::cos(angle), centre.y + a * std::sin(angle), centre.z},
@@ -69,20 +69,20 @@ InitialData SolarSystem() {
     double mass, radius, a, longitude;
   };
   const Planet planets[] = {
-      {"Меркурий", Rgb(170, 160, 150), 3.3011e23, 1.2e10, 5.7909e10, 252.25084},
-      {"Венера", Rgb(240, 210, 150), 4.8675e24, 1.6e10, 1.08209e11, 181.97973},
-      {"Земля", Rgb(70, 130, 255), 5.9722e24, 1.6e10, 1.49598e11, 100.46435},
-      {"Марс", Rgb(230, 90, 50), 6.4171e23, 1.3e10, 2.27939e11, 355.45332},
-      {"Юпитер", Rgb(220, 170, 120), 1.89819e27, 3.5e10, 7.78479e11, 34.40438},
-      {"Сатурн", Rgb(235, 205, 140), 5.6834e26, 3.2e10, 1.432041e12, 49.94432},
-      {"Уран", Rgb(150, 220, 230), 8.6813e25, 2.5e10, 2.867043e12, 313.23218},
-      {"Нептун", Rgb(80, 110, 240), 1.02413e26, 2.5e10, 4.514953e12, 304.88003},
+      {"Меркурий", PackColor(170, 160, 150), 3.3011e23, 1.2e10, 5.7909e10, 252.25084},
+      {"Венера", PackColor(240, 210, 150), 4.8675e24, 1.6e10, 1.08209e11, 181.97973},
+      {"Земля", PackColor(70, 130, 255), 5.9722e24, 1.6e10, 1.49598e11, 100.46435},
+      {"Марс", PackColor(230, 90, 50), 6.4171e23, 1.3e10, 2.27939e11, 355.45332},
+      {"Юпитер", PackColor(220, 170, 120), 1.89819e27, 3.5e10, 7.78479e11, 34.40438},
+      {"Сатурн", PackColor(235, 205, 140), 5.6834e26, 3.2e10, 1.432041e12, 49.94432},
+      {"Уран", PackColor(150, 220, 230), 8.6813e25, 2.5e10, 2.867043e12, 313.23218},
+      {"Нептун", PackColor(80, 110, 240), 1.02413e26, 2.5e10, 4.514953e12, 304.88003},
   };
   InitialData data;
-  data.Bodies.push_back(Body("Солнце", Rgb(255, 220, 80), SolarMass, 3.5e10, {}, {}));
+  data.Bodies.push_back(Body("Солнце", PackColor(255, 220, 80), SolarMass, 3.5e10, {}, {}));
   for (const Planet& p : planets) data.Bodies.push_back(Orbiting(p.name, p.color, p.mass, p.radius, SolarMass, p.a, p.longitude));
   const TAstrel& earth = data.Bodies[3];
-  data.Bodies.push_back(Orbiting("Луна", Rgb(200, 200, 200), 7.342e22, 5e9, earth.M, 3.844e8, 0,
+  data.Bodies.push_back(Orbiting("Луна", PackColor(200, 200, 200), 7.342e22, 5e9, earth.M, 3.844e8, 0,
                                  {earth.P.X, earth.P.Y, earth.P.Z}, {earth.V.X, earth.V.Y, earth.V.Z}));
   BalanceMomentum(data.Bodies);
   data.Observer = {0, 0, 1.2e13f, 30, 50, 0};  // the plane seen at a slant
@@ -92,8 +92,8 @@ InitialData SolarSystem() {
 // True radii and distances; the Moon about the Earth, the pair's centre of mass at rest.
 InitialData EarthMoon() {
   InitialData data;
-  data.Bodies.push_back(Body("Земля", Rgb(70, 130, 255), 5.9722e24, 6.371e6, {}, {}));
-  data.Bodies.push_back(Orbiting("Луна", Rgb(200, 200, 200), 7.342e22, 1.7374e6, 5.9722e24, 3.844e8, 90));
+  data.Bodies.push_back(Body("Земля", PackColor(70, 130, 255), 5.9722e24, 6.371e6, {}, {}));
+  data.Bodies.push_back(Orbiting("Луна", PackColor(200, 200, 200), 7.342e22, 1.7374e6, 5.9722e24, 3.844e8, 90));
   BalanceMomentum(data.Bodies);
   data.Observer = {0, 0, 1.6e9f, 30, 0, 0};
   return data;
@@ -105,9 +105,9 @@ InitialData BinaryStar() {
   const double total = m1 + m2;
   const double speed = std::sqrt(G * total / separation);  // relative speed
   InitialData data;
-  data.Bodies.push_back(Body("Звезда А", Rgb(255, 240, 200), m1, 8.3e8, {-separation * m2 / total, 0, 0},
+  data.Bodies.push_back(Body("Звезда А", PackColor(255, 240, 200), m1, 8.3e8, {-separation * m2 / total, 0, 0},
                              {0, -speed * m2 / total, 0}));
-  data.Bodies.push_back(Body("Звезда Б", Rgb(255, 150, 80), m2, 6.5e8, {separation * m1 / total, 0, 0},
+  data.Bodies.push_back(Body("Звезда Б", PackColor(255, 150, 80), m2, 6.5e8, {separation * m1 / total, 0, 0},
                              {0, speed * m1 / total, 0}));
   data.Observer = {0, 0, 1e11f, 30, 0, 0};
   return data;
@@ -122,9 +122,9 @@ InitialData FigureEight() {
   auto at = [&](Vector u) { return Vector{u.x * length, u.y * length, 0}; };
   auto moving = [&](Vector u) { return Vector{u.x * speedUnit, u.y * speedUnit, 0}; };
   InitialData data;
-  data.Bodies.push_back(Body("Первая", Rgb(255, 90, 90), SolarMass, 6e8, at(x1), moving({-v3.x / 2, -v3.y / 2})));
-  data.Bodies.push_back(Body("Вторая", Rgb(90, 255, 120), SolarMass, 6e8, at({-x1.x, -x1.y}), moving({-v3.x / 2, -v3.y / 2})));
-  data.Bodies.push_back(Body("Третья", Rgb(100, 150, 255), SolarMass, 6e8, {}, moving(v3)));
+  data.Bodies.push_back(Body("Первая", PackColor(255, 90, 90), SolarMass, 6e8, at(x1), moving({-v3.x / 2, -v3.y / 2})));
+  data.Bodies.push_back(Body("Вторая", PackColor(90, 255, 120), SolarMass, 6e8, at({-x1.x, -x1.y}), moving({-v3.x / 2, -v3.y / 2})));
+  data.Bodies.push_back(Body("Третья", PackColor(100, 150, 255), SolarMass, 6e8, {}, moving(v3)));
   data.Observer = {0, 0, 6e10f, 30, 0, 0};
   return data;
 }
@@ -142,7 +142,7 @@ InitialData Cluster() {
       p = {uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)};
     } while (p.x * p.x + p.y * p.y + p.z * p.z > 1);
     Vector v{uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)};
-    const TColor color = Rgb(static_cast<int>(uniform(150, 256)), static_cast<int>(uniform(150, 256)),
+    const TColor color = PackColor(static_cast<int>(uniform(150, 256)), static_cast<int>(uniform(150, 256)),
                              static_cast<int>(uniform(150, 256)));
     const std::string name = "Звезда " + std::to_string(k);
     data.Bodies.push_back(Body(name.c_str(), color, uniform(0.1, 2) * SolarMass, 4e9,

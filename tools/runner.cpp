@@ -227,7 +227,7 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
   std::string file = options->Input;  // the file that a failure concerns
   try {
     InitialData data = LoadInitialData(options->Input);
-    const float dt = static_cast<float>(6 * options->Slider);
+    const float dt = StepLength(options->Slider);
     std::optional<Conservation> start;
     if (options->Report) start = Measure(data.Bodies);
 

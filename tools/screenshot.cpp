@@ -28,7 +28,6 @@ int main(int argc, char** argv) {
   PrepareProgramStart();
   TApplication application(argc, argv);
   TForm1 form;
-  Form1 = &form;
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
   try {
@@ -41,7 +40,7 @@ int main(int argc, char** argv) {
     // The steps the window would take at that slider position, without the clock of a
     // real run, and the slider shown where it would stand.
     const int slider = std::atoi(argv[3]);
-    for (int k = std::atoi(argv[4]); k > 0; --k) AdvanceBodies(form.Astrels, static_cast<float>(6 * slider));
+    for (int k = std::atoi(argv[4]); k > 0; --k) AdvanceBodies(form.Astrels, StepLength(slider));
     const QSignalBlocker quiet(form.TrackBar1);
     form.TrackBar1->setValue(slider);
   }

@@ -3,10 +3,12 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "colour.h"
+
 std::array<float, 4> DiffuseColour(TColor color) {
   // Divided in extended precision and rounded once to single, as every stored value is.
-  const auto channel = [color](int shift) { return static_cast<float>(static_cast<long double>((color >> shift) & 0xFF) / 255); };
-  return {channel(0), channel(8), channel(16), 1.0f};
+  const auto channel = [](int value) { return static_cast<float>(static_cast<long double>(value) / 255); };
+  return {channel(RedOf(color)), channel(GreenOf(color)), channel(BlueOf(color)), 1.0f};
 }
 
 void PrepareContext() {

@@ -4,11 +4,7 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-
-constexpr double Pi = 3.14159265358979323846;
-
-}  // namespace
+#include "angles.h"
 
 DepthRange FitDepthRange(const TAstrels& bodies, const TObserver& observer) {
   DepthRange range{3.4e38f, 0.0f};
@@ -17,8 +13,8 @@ DepthRange FitDepthRange(const TAstrels& bodies, const TObserver& observer) {
     const double dy = double(observer.Y) - body.P.Y;
     const double dz = double(observer.Z) - body.P.Z;
     const double dist = std::sqrt(dx * dx + dy * dy + dz * dz);
-    const double cosAlpha = std::cos((Pi * observer.V) / 180);
-    const double cosBeta = std::cos((Pi * observer.W) / 180);
+    const double cosAlpha = std::cos(Radians(observer.V));
+    const double cosBeta = std::cos(Radians(observer.W));
     const float d = static_cast<float>(cosBeta * cosAlpha * dist);
 
     const double nearCandidate = double(d) - body.R;
@@ -35,7 +31,7 @@ DepthRange FitDepthRange(const TAstrels& bodies, const TObserver& observer) {
 }
 
 double EyeDepth(const T3DPoint& p, const TObserver& observer) {
-  const double alpha = Pi * observer.V / 180, beta = Pi * observer.W / 180;
+  const double alpha = Radians(observer.V), beta = Radians(observer.W);
   // Rotation by β about y, then by α about x, then the shift by −observer; only z is needed.
   const double z1 = -std::sin(beta) * p.X + std::cos(beta) * p.Z;
   const double z2 = std::sin(alpha) * p.Y + std::cos(alpha) * z1;

@@ -54,7 +54,6 @@ class BodyTableTest : public QObject {
   void init() {
     folder_.emplace("table");
     form_ = std::make_unique<TForm1>();
-    Form1 = form_.get();
     colourAsked_.clear();
     colourAnswer_.reset();
     fileAnswer_.reset();
@@ -69,7 +68,6 @@ class BodyTableTest : public QObject {
   }
   void cleanup() {
     form_.reset();
-    Form1 = nullptr;
     folder_.reset();
   }
 
@@ -387,8 +385,8 @@ class BodyTableTest : public QObject {
       QCOMPARE(ErrorBoxOf([&] { Click(form_->BitBtn1); }), QString::fromUtf8(c.message));
       QCOMPARE(form_->StringGrid1->rowCount(), 1);
       QCOMPARE(CellText(*form_, 0, 1), QStringLiteral("А"));
-      QCOMPARE(form_->Q, 30.0f);
-      QCOMPARE(form_->X, 0.0f);
+      QCOMPARE(form_->Observer.Q, 30.0f);
+      QCOMPARE(form_->Observer.X, 0.0f);
     }
   }
 
@@ -421,19 +419,19 @@ class BodyTableTest : public QObject {
       const char* typed;
       Qt::Key leaveWith;
       const char* shown;
-      float TForm1::*field;
+      float TObserver::*field;
       float stored;
     };
     const Case cases[] = {
-        {&TForm1::LabeledEdit1, "1.5e11", Qt::Key_Tab, "1.50E+011", &TForm1::X, 1.5e11f},
-        {&TForm1::LabeledEdit1, "1234567", Qt::Key_Return, "1.23E+006", &TForm1::X, 1234567.0f},
-        {&TForm1::LabeledEdit2, "abc", Qt::Key_Tab, "0.00E+000", &TForm1::Y, 0.0f},
-        {&TForm1::LabeledEdit6, "", Qt::Key_Tab, "30", &TForm1::Q, 30.0f},
-        {&TForm1::LabeledEdit4, "45", Qt::Key_Tab, "45", &TForm1::V, 45.0f},
-        {&TForm1::LabeledEdit5, "0.1", Qt::Key_Tab, "0.1", &TForm1::W, 0.1f},
-        {&TForm1::LabeledEdit5, "x", Qt::Key_Tab, "0.100000001490116", &TForm1::W, 0.1f},
-        {&TForm1::LabeledEdit3, "1e39", Qt::Key_Tab, "  INF", &TForm1::Z, std::numeric_limits<float>::infinity()},
-        {&TForm1::LabeledEdit3, "  INF", Qt::Key_Tab, "  INF", &TForm1::Z, std::numeric_limits<float>::infinity()},
+        {&TForm1::LabeledEdit1, "1.5e11", Qt::Key_Tab, "1.50E+011", &TObserver::X, 1.5e11f},
+        {&TForm1::LabeledEdit1, "1234567", Qt::Key_Return, "1.23E+006", &TObserver::X, 1234567.0f},
+        {&TForm1::LabeledEdit2, "abc", Qt::Key_Tab, "0.00E+000", &TObserver::Y, 0.0f},
+        {&TForm1::LabeledEdit6, "", Qt::Key_Tab, "30", &TObserver::Q, 30.0f},
+        {&TForm1::LabeledEdit4, "45", Qt::Key_Tab, "45", &TObserver::V, 45.0f},
+        {&TForm1::LabeledEdit5, "0.1", Qt::Key_Tab, "0.1", &TObserver::W, 0.1f},
+        {&TForm1::LabeledEdit5, "x", Qt::Key_Tab, "0.100000001490116", &TObserver::W, 0.1f},
+        {&TForm1::LabeledEdit3, "1e39", Qt::Key_Tab, "  INF", &TObserver::Z, std::numeric_limits<float>::infinity()},
+        {&TForm1::LabeledEdit3, "  INF", Qt::Key_Tab, "  INF", &TObserver::Z, std::numeric_limits<float>::infinity()},
     };
     for (const Case& c : cases) {
       TLabeledEdit* edit = form_.get()->*c.edit;
@@ -441,7 +439,7 @@ class BodyTableTest : public QObject {
       const QString box = ErrorBoxOf([&] { TypeIntoEdit(edit, QString::fromUtf8(c.typed), c.leaveWith); });
       QVERIFY2(box.isEmpty(), "the observer edits report nothing");
       QCOMPARE(edit->text(), QString::fromUtf8(c.shown));
-      QCOMPARE(form_.get()->*c.field, c.stored);
+      QCOMPARE(form_->Observer.*c.field, c.stored);
       // A failure, or Enter, leaves the focus in the edit; an accepted Tab moves on.
       const bool staysHere = fails || c.leaveWith == Qt::Key_Return;
       QCOMPARE(QApplication::focusWidget() == edit, staysHere);
@@ -454,9 +452,9 @@ class BodyTableTest : public QObject {
     form_->LabeledEdit1->setFocus(Qt::TabFocusReason);
     form_->LabeledEdit1->selectAll();
     TypeText(form_->LabeledEdit1, "5e10");
-    QCOMPARE(form_->X, 0.0f);
+    QCOMPARE(form_->Observer.X, 0.0f);
     QTest::mouseClick(form_->Panel4, Qt::LeftButton, {}, form_->Panel4->rect().center());
-    QCOMPARE(form_->X, 5e10f);
+    QCOMPARE(form_->Observer.X, 5e10f);
     QCOMPARE(form_->LabeledEdit1->text(), QStringLiteral("5.00E+010"));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form_->Panel4));
   }
@@ -464,7 +462,6 @@ class BodyTableTest : public QObject {
   void aCommaSeparatorThroughout() {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     form_ = std::make_unique<TForm1>();
-    Form1 = form_.get();
     form_->OpenDialog1 = [this](const QString&) { return fileAnswer_; };
     form_->SaveDialog1 = [this](const QString&) { return fileAnswer_; };
     form_->show();

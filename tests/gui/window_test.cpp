@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "advance_bodies.h"
+#include "angles.h"
 #include "gui_test_main.h"
 #include "labeled_edit.h"
 #include "test_bodies.h"
@@ -49,14 +50,12 @@ class WindowTest : public QObject {
  private slots:
   void init() {
     form_ = std::make_unique<TForm1>();
-    Form1 = form_.get();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     Wait(50);
   }
   void cleanup() {
     form_.reset();
-    Form1 = nullptr;
   }
 
   // The interface is Russian, and so are the dialogs and buttons that Qt itself provides.
@@ -93,8 +92,9 @@ class WindowTest : public QObject {
         {form_->LabeledEdit5, "β = 0"},         {form_->LabeledEdit6, "θ = 30"}};
     for (const auto& [edit, shown] : edits)
       QCOMPARE(edit->EditLabel->text() + edit->text(), QString::fromUtf8(shown));
-    QCOMPARE(form_->Q, 30.0f);
-    QVERIFY(form_->X == 0 && form_->Y == 0 && form_->Z == 0 && form_->V == 0 && form_->W == 0);
+    QCOMPARE(form_->Observer.Q, 30.0f);
+    QVERIFY(form_->Observer.X == 0 && form_->Observer.Y == 0 && form_->Observer.Z == 0 && form_->Observer.V == 0 &&
+            form_->Observer.W == 0);
     QVERIFY(form_->Astrels.empty());
     QVERIFY(form_->Body != nullptr);
     qInfo() << "granted surface: depth bits" << form_->PixelFormat.DepthBits << "colour bits"
@@ -144,7 +144,7 @@ class WindowTest : public QObject {
     bodies.insert(bodies.begin(), Coloured(Red, {0, 0, -1.4e12f}, 8e10f));
     bodies.push_back(Coloured(Blue, {0, 0, -1.2e12f}, 2e10f));
     Commit(bodies);
-    const DepthRange fitted = FitDepthRange(bodies, form_->Observer());
+    const DepthRange fitted = FitDepthRange(bodies, form_->Observer);
     QVERIFY(!std::isfinite(fitted.Far));
     const QImage image = ViewPixels(*form_);
     QVERIFY2(IsMostly(CentrePixel(image), Blue), qPrintable(CentrePixel(image).name()));
@@ -157,7 +157,7 @@ class WindowTest : public QObject {
     // The fit gives a negative near here. Seen from inside, the enclosing sphere's far wall
     // (its faces turned away from the light: ambient only) must fill the whole view.
     Commit({Coloured(Red, {0, 0, 0}, 50), Coloured(Green, {0, 0, -500}, 20)});
-    QVERIFY(FitDepthRange(form_->Astrels, form_->Observer()).Near < 0);
+    QVERIFY(FitDepthRange(form_->Astrels, form_->Observer).Near < 0);
     const QImage image = ViewPixels(*form_);
     QCOMPARE(NonBlackPixels(image), image.width() * image.height());
     QVERIFY2(CentrePixel(image).green() < 60, qPrintable(CentrePixel(image).name()));  // the body behind the wall is hidden
@@ -168,9 +168,9 @@ class WindowTest : public QObject {
     for (const char* example : {"solar-system.nb", "cluster-254.nb"}) {
       form_->LoadAndCommit(QString(SFERION_EXAMPLES) + "/" + example);
       const QImage image = ViewPixels(*form_);
-      const TObserver o = form_->Observer();
-      const double pi = 3.14159265358979323846, a = pi * o.V / 180, b = pi * o.W / 180;
-      const double f = 1 / std::tan(pi * o.Q / 360), aspect = double(image.width()) / image.height();
+      const TObserver o = form_->Observer;
+      const double a = Radians(o.V), b = Radians(o.W);
+      const double f = 1 / std::tan(Radians(o.Q) / 2), aspect = double(image.width()) / image.height();
       int shown = 0;
       for (const TAstrel& body : form_->Astrels) {
         const double x1 = std::cos(b) * body.P.X + std::sin(b) * body.P.Z;

@@ -1,0 +1,74 @@
+// Load and save: moving a situation between an initial-data file and the body table.
+#include <QDockWidget>
+#include <QFileDialog>
+
+#include "load_save.h"
+#include "string_grid.h"
+#include "unit1.h"
+
+namespace {
+
+const QString NbFilter = QStringLiteral("Исходные данные (*.nb)");
+
+std::optional<QString> AskFile(QWidget* parent, const QString& lastFile, QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setNameFilter(NbFilter);
+  dialog.setDefaultSuffix("nb");
+  dialog.setOption(QFileDialog::ReadOnly, false);
+  if (!lastFile.isEmpty()) dialog.selectFile(lastFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first();
+}
+
+}  // namespace
+
+void TForm1::BuildFileDialogs() {
+  OpenDialog1 = [this](const QString& last) { return AskFile(Panel1, last, QFileDialog::AcceptOpen); };
+  SaveDialog1 = [this](const QString& last) { return AskFile(Panel1, last, QFileDialog::AcceptSave); };
+}
+
+void TForm1::LoadFile(const QString& path) {
+  const InitialData data = LoadInitialData(path.toStdString());
+  Observer = data.Observer;
+  StringGrid1->SetRowCount(static_cast<int>(data.Bodies.size()));
+  Colors.clear();
+  for (std::size_t i = 0; i < data.Bodies.size(); ++i) {
+    StringGrid1->FillRow(static_cast<int>(i), data.Bodies[i], DecimalSeparator());
+    Colors.push_back(data.Bodies[i].Color);
+  }
+  if (data.Bodies.empty())
+    StringGrid1->SetEmptyLook();
+  else
+    StringGrid1->SetEditingLook();
+  FollowRowCount();
+}
+
+void TForm1::BitBtn1Click() {
+  if (const std::optional<QString> path = OpenDialog1(LastOpenedFile)) {
+    LastOpenedFile = *path;
+    LoadFile(*path);
+  }
+  RewriteObserverEdits();
+}
+
+void TForm1::BitBtn2Click() {
+  const std::optional<QString> path = SaveDialog1(LastSavedFile);
+  if (!path) return;
+  LastSavedFile = *path;
+  DropPendingCellReport();
+  try {
+    SaveInitialData(path->toStdString(), Observer, StringGrid1->Rows(), Colors, DecimalSeparator());
+  } catch (const BadCellError& bad) {
+    SelectBadCell(bad);
+    throw;
+  }
+}
+
+void TForm1::LoadAndCommit(const QString& path) {
+  LoadFile(path);
+  RewriteObserverEdits();
+  BitBtn5Click();
+}
+

@@ -1,0 +1,7 @@
+// Angles: the user gives degrees, the arithmetic takes radians.
+#pragma once
+
+inline constexpr double Pi = 3.14159265358979323846;
+
+// (π × degrees) / 180, multiplied first and then divided, in double precision.
+constexpr double Radians(double degrees) { return (Pi * degrees) / 180; }
