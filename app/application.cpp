@@ -1,10 +1,10 @@
-#include "application.h"
+#include "app/application.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
-#include "error_report.h"
+#include "app/error_report.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName("sferion");

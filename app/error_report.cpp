@@ -1,4 +1,4 @@
-#include "error_report.h"
+#include "app/error_report.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -6,7 +6,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "fp_environment.h"
+#include "model/fp_environment.h"
 
 QString ErrorReportText(const QString& message) {
   if (!message.isEmpty() && message.back() > QChar('.')) return message + '.';

@@ -1,4 +1,4 @@
-#include "idle_hook.h"
+#include "app/idle_hook.h"
 
 #include <QApplication>
 

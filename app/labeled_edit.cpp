@@ -1,4 +1,4 @@
-#include "labeled_edit.h"
+#include "app/labeled_edit.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "application.h"
-#include "file_replacement.h"
-#include "program_start.h"
-#include "unit1.h"
+#include "app/application.h"
+#include "data/file_replacement.h"
+#include "app/program_start.h"
+#include "app/unit1.h"
 
 int main(int argc, char** argv) {
   PrepareProgramStart();

@@ -1,9 +1,9 @@
-#include "program_start.h"
+#include "app/program_start.h"
 
 #include <QSurfaceFormat>
 
-#include "drawing_surface.h"
-#include "fp_environment.h"
+#include "view/drawing_surface.h"
+#include "model/fp_environment.h"
 
 void PrepareProgramStart() {
   SetFloatingPointEnvironment();

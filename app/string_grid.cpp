@@ -1,9 +1,9 @@
-#include "string_grid.h"
+#include "app/string_grid.h"
 
 #include <QApplication>
 #include <QSignalBlocker>
 
-#include "number_text.h"
+#include "data/number_text.h"
 
 QVariant TGridCell::data(int role) const {
   if (role == Qt::ToolTipRole && Kept) return KeptText;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "body_table.h"
+#include "data/body_table.h"
 
 class TGridCell : public QTableWidgetItem {
  public:

@@ -1,4 +1,4 @@
-#include "unit1.h"
+#include "app/unit1.h"
 
 #include <QDockWidget>
 #include <QEvent>
@@ -11,11 +11,11 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "advance_bodies.h"
-#include "drawing_surface.h"
-#include "error_report.h"
-#include "labeled_edit.h"
-#include "scene_drawing.h"
+#include "model/advance_bodies.h"
+#include "view/drawing_surface.h"
+#include "app/error_report.h"
+#include "app/labeled_edit.h"
+#include "view/scene_drawing.h"
 
 TForm1* Form1 = nullptr;
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "bodies.h"
-#include "body_table.h"
-#include "idle_hook.h"
-#include "logical_palette.h"
-#include "view_fitting.h"
+#include "model/bodies.h"
+#include "data/body_table.h"
+#include "app/idle_hook.h"
+#include "view/logical_palette.h"
+#include "view/view_fitting.h"
 
 class QDockWidget;
 class QGroupBox;

@@ -2,9 +2,9 @@
 #include <QDockWidget>
 #include <QFileDialog>
 
-#include "load_save.h"
-#include "string_grid.h"
-#include "unit1.h"
+#include "data/load_save.h"
+#include "app/string_grid.h"
+#include "app/unit1.h"
 
 namespace {
 

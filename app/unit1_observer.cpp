@@ -3,9 +3,9 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "labeled_edit.h"
-#include "number_text.h"
-#include "unit1.h"
+#include "app/labeled_edit.h"
+#include "data/number_text.h"
+#include "app/unit1.h"
 
 void TForm1::ApplyObserverEdit(QLineEdit* edit, float& field, bool showStored,
                                std::string (*text)(float, std::string_view)) {

@@ -15,14 +15,14 @@
 #include <algorithm>
 #include <utility>
 
-#include "cell_delegate.h"
-#include "colour.h"
-#include "drawing_surface.h"
-#include "error_report.h"
-#include "body_table.h"
-#include "number_text.h"
-#include "string_grid.h"
-#include "unit1.h"
+#include "app/cell_delegate.h"
+#include "model/colour.h"
+#include "view/drawing_surface.h"
+#include "app/error_report.h"
+#include "data/body_table.h"
+#include "data/number_text.h"
+#include "app/string_grid.h"
+#include "app/unit1.h"
 
 namespace {
 

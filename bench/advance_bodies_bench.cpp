@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include "advance_bodies.h"
-#include "fp_environment.h"
-#include "reference_step.h"
-#include "test_bodies.h"
+#include "model/advance_bodies.h"
+#include "model/fp_environment.h"
+#include "tests/reference_step.h"
+#include "tests/test_bodies.h"
 
 namespace {
 

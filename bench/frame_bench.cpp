@@ -8,10 +8,10 @@
 #include <QSlider>
 #include <QTest>
 
-#include "application.h"
-#include "drawing_surface.h"
-#include "program_start.h"
-#include "unit1.h"
+#include "app/application.h"
+#include "view/drawing_surface.h"
+#include "app/program_start.h"
+#include "app/unit1.h"
 
 namespace {
 

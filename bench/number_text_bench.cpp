@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "number_text.h"
-#include "test_bodies.h"
+#include "data/number_text.h"
+#include "tests/test_bodies.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "body_table.h"
+#include "data/body_table.h"
 
-#include "body_name.h"
+#include "model/body_name.h"
 
 const std::array<const char*, ColumnCount> ColumnTitles = {
     "Цвет", "Название", "Масса (кг)", "Радиус (м)", "X (м)", "Y (м)", "Z (м)", "Vx (м/с)", "Vy (м/с)", "Vz (м/с)",

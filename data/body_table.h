@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "bodies.h"
-#include "number_text.h"
+#include "model/bodies.h"
+#include "data/number_text.h"
 
 inline constexpr int ColumnCount = 10;
 inline constexpr int FirstNumberColumn = 2;

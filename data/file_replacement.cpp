@@ -1,4 +1,4 @@
-#include "file_replacement.h"
+#include "data/file_replacement.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "in_out_error.h"
+#include "data/in_out_error.h"
 
 // An ordinary file is replaced in one step: the content goes to a temporary beside it,
 // which is renamed over it on Commit. Where a rename would lose something, the content is

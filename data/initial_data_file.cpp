@@ -1,4 +1,4 @@
-#include "initial_data_file.h"
+#include "data/initial_data_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

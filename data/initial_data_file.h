@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "bodies.h"
-#include "file_replacement.h"
-#include "in_out_error.h"
+#include "model/bodies.h"
+#include "data/file_replacement.h"
+#include "data/in_out_error.h"
 
 inline constexpr std::size_t RecordSize = sizeof(TAstrel);
 

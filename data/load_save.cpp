@@ -1,4 +1,4 @@
-#include "load_save.h"
+#include "data/load_save.h"
 
 #include <sys/stat.h>
 

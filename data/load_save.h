@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "body_table.h"
-#include "initial_data_file.h"
+#include "data/body_table.h"
+#include "data/initial_data_file.h"
 
 // The whole file, read before anything is handed on, so that a failure half way changes
 // nothing. A file of more bodies than the program takes is refused (InOutError) as soon as

@@ -1,4 +1,4 @@
-#include "number_text.h"
+#include "data/number_text.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "advance_bodies.h"
+#include "model/advance_bodies.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 // One predictor-corrector step of Newtonian gravity over the whole body set.
 #pragma once
 
-#include "bodies.h"
+#include "model/bodies.h"
 
 // G = 6.67e-11 m³ kg⁻¹ s⁻² as the nearest 80-bit extended value.
 inline constexpr long double GravitationalConstant = 6.67e-11L;

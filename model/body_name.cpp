@@ -1,4 +1,4 @@
-#include "body_name.h"
+#include "model/body_name.h"
 
 #include <iconv.h>
 

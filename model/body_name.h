@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "bodies.h"
+#include "model/bodies.h"
 
 // The code page's default character, stored for what it cannot represent.
 inline constexpr char NameDefaultChar = '?';

@@ -2,7 +2,7 @@
 // byte is carried but never drawn.
 #pragma once
 
-#include "bodies.h"
+#include "model/bodies.h"
 
 constexpr TColor PackColor(int red, int green, int blue) { return red | (green << 8) | (blue << 16); }
 constexpr int RedOf(TColor color) { return color & 0xFF; }

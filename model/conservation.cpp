@@ -1,8 +1,8 @@
-#include "conservation.h"
+#include "model/conservation.h"
 
 #include <cmath>
 
-#include "advance_bodies.h"
+#include "model/advance_bodies.h"
 
 Conservation Measure(const TAstrels& bodies) {
   Conservation c;

@@ -1,7 +1,7 @@
 // Quantities a gravitating system keeps, to judge how well a run kept them.
 #pragma once
 
-#include "bodies.h"
+#include "model/bodies.h"
 
 struct Conservation {
   long double Kinetic = 0;    // J

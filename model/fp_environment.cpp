@@ -1,4 +1,4 @@
-#include "fp_environment.h"
+#include "model/fp_environment.h"
 
 #include <cfenv>
 #include <fpu_control.h>

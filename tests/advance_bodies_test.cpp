@@ -1,13 +1,13 @@
-#include "advance_bodies.h"
+#include "model/advance_bodies.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 
-#include "fp_environment.h"
-#include "reference_step.h"
-#include "test_bodies.h"
+#include "model/fp_environment.h"
+#include "tests/reference_step.h"
+#include "tests/test_bodies.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "body_table.h"
+#include "data/body_table.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,11 +7,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "body_name.h"
-#include "load_save.h"
-#include "number_text.h"
-#include "temporary_folder.h"
-#include "test_bodies.h"
+#include "model/body_name.h"
+#include "data/load_save.h"
+#include "data/number_text.h"
+#include "tests/temporary_folder.h"
+#include "tests/test_bodies.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "file_replacement.h"
+#include "data/file_replacement.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,10 +12,10 @@
 #include <future>
 #include <thread>
 
-#include "initial_data_file.h"
-#include "message_of.h"
-#include "temporary_folder.h"
-#include "test_bodies.h"
+#include "data/initial_data_file.h"
+#include "tests/message_of.h"
+#include "tests/temporary_folder.h"
+#include "tests/test_bodies.h"
 
 namespace fs = std::filesystem;
 

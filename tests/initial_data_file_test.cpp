@@ -1,4 +1,4 @@
-#include "initial_data_file.h"
+#include "data/initial_data_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,10 +11,10 @@
 #include <limits>
 #include <stdexcept>
 
-#include "body_name.h"
-#include "message_of.h"
-#include "temporary_folder.h"
-#include "test_bodies.h"
+#include "model/body_name.h"
+#include "tests/message_of.h"
+#include "tests/temporary_folder.h"
+#include "tests/test_bodies.h"
 
 namespace fs = std::filesystem;
 

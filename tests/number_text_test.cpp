@@ -1,12 +1,12 @@
-#include "number_text.h"
+#include "data/number_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "fp_environment.h"
-#include "test_bodies.h"
+#include "model/fp_environment.h"
+#include "tests/test_bodies.h"
 
 namespace {
 

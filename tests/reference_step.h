@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "advance_bodies.h"
+#include "model/advance_bodies.h"
 
 inline void ReferenceAdvanceBodies(TAstrels& bodies, float dt) {
   using E = long double;

@@ -1,4 +1,4 @@
-#include "runner.h"
+#include "tools/runner.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,11 +13,11 @@
 #include <sstream>
 #include <thread>
 
-#include "advance_bodies.h"
-#include "body_name.h"
-#include "initial_data_file.h"
-#include "temporary_folder.h"
-#include "test_bodies.h"
+#include "model/advance_bodies.h"
+#include "model/body_name.h"
+#include "data/initial_data_file.h"
+#include "tests/temporary_folder.h"
+#include "tests/test_bodies.h"
 
 namespace fs = std::filesystem;
 

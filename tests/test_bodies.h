@@ -5,7 +5,7 @@
 #include <cstring>
 #include <random>
 
-#include "bodies.h"
+#include "model/bodies.h"
 
 inline TAstrel MakeBody(float m, T3DPoint p, T3DPoint v = {}, float r = 1) {
   TAstrel body;

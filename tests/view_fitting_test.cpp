@@ -1,11 +1,11 @@
-#include "view_fitting.h"
+#include "view/view_fitting.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "test_bodies.h"
+#include "tests/test_bodies.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <random>
 #include <string>
 
-#include "advance_bodies.h"
-#include "angles.h"
-#include "body_name.h"
-#include "colour.h"
-#include "initial_data_file.h"
+#include "model/advance_bodies.h"
+#include "model/angles.h"
+#include "model/body_name.h"
+#include "model/colour.h"
+#include "data/initial_data_file.h"
 
 namespace {
 

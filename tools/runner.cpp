@@ -1,4 +1,4 @@
-#include "runner.h"
+#include "tools/runner.h"
 
 #include <unistd.h>
 
@@ -10,13 +10,13 @@
 #include <optional>
 #include <sstream>
 
-#include "advance_bodies.h"
-#include "body_name.h"
-#include "conservation.h"
-#include "fp_environment.h"
-#include "file_replacement.h"
-#include "initial_data_file.h"
-#include "load_save.h"
+#include "model/advance_bodies.h"
+#include "model/body_name.h"
+#include "model/conservation.h"
+#include "model/fp_environment.h"
+#include "data/file_replacement.h"
+#include "data/initial_data_file.h"
+#include "data/load_save.h"
 
 namespace fs = std::filesystem;
 

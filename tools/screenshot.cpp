@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <string>
 
-#include "advance_bodies.h"
-#include "application.h"
-#include "program_start.h"
-#include "unit1.h"
+#include "model/advance_bodies.h"
+#include "app/application.h"
+#include "app/program_start.h"
+#include "app/unit1.h"
 
 int main(int argc, char** argv) {
   const bool withTable = argc > 1 && std::string(argv[1]) == "--table";

@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "file_replacement.h"
-#include "runner.h"
+#include "data/file_replacement.h"
+#include "tools/runner.h"
 
 int main(int argc, char** argv) {
   RemoveTemporariesOnSignals();

@@ -1,4 +1,4 @@
-#include "drawing_surface.h"
+#include "view/drawing_surface.h"
 
 #include <QOpenGLContext>
 

@@ -1,4 +1,4 @@
-#include "logical_palette.h"
+#include "view/logical_palette.h"
 
 namespace {
 

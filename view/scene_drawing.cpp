@@ -1,9 +1,9 @@
-#include "scene_drawing.h"
+#include "view/scene_drawing.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "colour.h"
+#include "model/colour.h"
 
 std::array<float, 4> DiffuseColour(TColor color) {
   // Divided in extended precision and rounded once to single, as every stored value is.

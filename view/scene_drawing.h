@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "bodies.h"
-#include "view_fitting.h"
+#include "model/bodies.h"
+#include "view/view_fitting.h"
 
 struct GLUquadric;
 

@@ -1,10 +1,10 @@
-#include "view_fitting.h"
+#include "view/view_fitting.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "angles.h"
+#include "model/angles.h"
 
 DepthRange FitDepthRange(const TAstrels& bodies, const TObserver& observer) {
   DepthRange range{3.4e38f, 0.0f};

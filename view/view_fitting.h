@@ -1,7 +1,7 @@
 // Fitting the perspective projection's depth range to the bodies and the observer.
 #pragma once
 
-#include "bodies.h"
+#include "model/bodies.h"
 
 struct DepthRange {
   float Near = 0;

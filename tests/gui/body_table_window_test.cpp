@@ -8,14 +8,14 @@
 #include <cstring>
 #include <fstream>
 
-#include "body_name.h"
-#include "gui_test_main.h"
-#include "initial_data_file.h"
-#include "labeled_edit.h"
-#include "number_text.h"
-#include "table_support.h"
-#include "temporary_folder.h"
-#include "test_bodies.h"
+#include "model/body_name.h"
+#include "tests/gui/gui_test_main.h"
+#include "data/initial_data_file.h"
+#include "app/labeled_edit.h"
+#include "data/number_text.h"
+#include "tests/gui/table_support.h"
+#include "tests/temporary_folder.h"
+#include "tests/test_bodies.h"
 
 namespace fs = std::filesystem;
 

@@ -4,8 +4,8 @@
 
 #include <QTest>
 
-#include "application.h"
-#include "program_start.h"
+#include "app/application.h"
+#include "app/program_start.h"
 
 #define SFERION_GUI_TEST_MAIN(TestClass)                           \
   int main(int argc, char** argv) {                                \

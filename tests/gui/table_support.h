@@ -5,8 +5,8 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "string_grid.h"
-#include "window_support.h"
+#include "app/string_grid.h"
+#include "tests/gui/window_support.h"
 
 inline QString CellText(TForm1& form, int row, int column) {
   const QTableWidgetItem* item = form.StringGrid1->item(row, column);

@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "drawing_surface.h"
-#include "unit1.h"
+#include "view/drawing_surface.h"
+#include "app/unit1.h"
 
 // Lets the event loop run for a while, as a user would wait.
 inline void Wait(int milliseconds) { QTest::qWait(milliseconds); }

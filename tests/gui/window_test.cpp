@@ -9,12 +9,12 @@
 #include <QSlider>
 #include <QtTest>
 
-#include "advance_bodies.h"
-#include "angles.h"
-#include "gui_test_main.h"
-#include "labeled_edit.h"
-#include "test_bodies.h"
-#include "window_support.h"
+#include "model/advance_bodies.h"
+#include "model/angles.h"
+#include "tests/gui/gui_test_main.h"
+#include "app/labeled_edit.h"
+#include "tests/test_bodies.h"
+#include "tests/gui/window_support.h"
 
 namespace {
 
