@@ -6,6 +6,8 @@
 
 #include "app/error_report.h"
 
+namespace sferion {
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName("sferion");
   setApplicationDisplayName(QStringLiteral("Сферион"));
@@ -22,3 +24,5 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   ReportErrors([&] { handled = QApplication::notify(receiver, event); });
   return handled;
 }
+
+}  // namespace sferion

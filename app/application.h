@@ -4,8 +4,12 @@
 
 #include <QApplication>
 
+namespace sferion {
+
 class TApplication : public QApplication {
  public:
   TApplication(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
 };
+
+}  // namespace sferion

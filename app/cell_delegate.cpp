@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QPainter>
 
+namespace sferion {
+
 TCellDelegate::TCellDelegate(SwatchOf swatchOf, IsValid isValid, OnEdited onEdited, QObject* parent)
     : QStyledItemDelegate(parent),
       swatchOf_(std::move(swatchOf)),
@@ -40,3 +42,5 @@ void TCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, con
   if (const auto* line = qobject_cast<QLineEdit*>(editor); line && line->isModified()) onEdited_(index);
   QStyledItemDelegate::setModelData(editor, model, index);
 }
+
+}  // namespace sferion

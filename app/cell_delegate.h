@@ -6,6 +6,8 @@
 #include <QStyledItemDelegate>
 #include <functional>
 
+namespace sferion {
+
 class TCellDelegate : public QStyledItemDelegate {
  public:
   using SwatchOf = std::function<QColor(int row)>;
@@ -23,3 +25,5 @@ class TCellDelegate : public QStyledItemDelegate {
   IsValid isValid_;
   OnEdited onEdited_;
 };
+
+}  // namespace sferion

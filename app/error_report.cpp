@@ -8,6 +8,8 @@
 
 #include "model/fp_environment.h"
 
+namespace sferion {
+
 QString ErrorReportText(const QString& message) {
   if (!message.isEmpty() && message.back() > QChar('.')) return message + '.';
   return message;
@@ -31,3 +33,5 @@ void ReportErrors(const std::function<void()>& handler) {
     ShowErrorReport(QString::fromUtf8(error.what()));
   }
 }
+
+}  // namespace sferion

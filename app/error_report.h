@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+namespace sferion {
+
 class QWidget;
 
 // The message with a full stop appended when its last character comes after "." in the
@@ -16,3 +18,5 @@ void ShowErrorReport(const QString& message);
 // Runs a handler and reports what it throws, so that the error is shown where it arose and
 // does not travel through the toolkit's frames. The application object catches the rest.
 void ReportErrors(const std::function<void()>& handler);
+
+}  // namespace sferion

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+namespace sferion {
+
 TIdleHook::TIdleHook(QObject* parent) : QObject(parent) {
   timer_.setSingleShot(true);
   timer_.setInterval(0);
@@ -45,3 +47,5 @@ void TIdleHook::RunPass() {
   // A handler that is not done wants another pass straight away, frame or not.
   if (!done) Arm();
 }
+
+}  // namespace sferion

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <functional>
 
+namespace sferion {
+
 class TIdleHook : public QObject {
  public:
   using Handler = std::function<void(bool& done)>;
@@ -39,3 +41,5 @@ class TIdleHook : public QObject {
   QTimer timer_;
   bool heldByModal_ = false;
 };
+
+}  // namespace sferion

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace sferion {
+
 TLabeledEdit::TLabeledEdit(QWidget* parent, const QString& label, QRect geometry, int labelWidth)
     : QLineEdit(parent), EditLabel(new QLabel(label, parent)) {
   constexpr int spacing = 3, labelHeight = 13;
@@ -13,3 +15,5 @@ TLabeledEdit::TLabeledEdit(QWidget* parent, const QString& label, QRect geometry
   const int height = std::max(labelHeight, EditLabel->fontMetrics().height());
   EditLabel->setGeometry(geometry.x() - width - spacing, geometry.y() + (geometry.height() - height) / 2, width, height);
 }
+
+}  // namespace sferion

@@ -4,8 +4,12 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace sferion {
+
 class TLabeledEdit : public QLineEdit {
  public:
   TLabeledEdit(QWidget* parent, const QString& label, QRect geometry, int labelWidth);
   QLabel* EditLabel;
 };
+
+}  // namespace sferion

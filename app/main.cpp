@@ -3,6 +3,8 @@
 #include "app/program_start.h"
 #include "app/unit1.h"
 
+using namespace sferion;
+
 int main(int argc, char** argv) {
   PrepareProgramStart();
   RemoveTemporariesOnSignals();

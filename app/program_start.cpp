@@ -5,7 +5,11 @@
 #include "view/drawing_surface.h"
 #include "model/fp_environment.h"
 
+namespace sferion {
+
 void PrepareProgramStart() {
   SetFloatingPointEnvironment();
   QSurfaceFormat::setDefaultFormat(RequestedSurfaceFormat());
 }
+
+}  // namespace sferion

@@ -2,4 +2,8 @@
 // environment of the whole run and the format of the drawing surface.
 #pragma once
 
+namespace sferion {
+
 void PrepareProgramStart();
+
+}  // namespace sferion

@@ -5,6 +5,8 @@
 
 #include "data/number_text.h"
 
+namespace sferion {
+
 QVariant TGridCell::data(int role) const {
   if (role == Qt::ToolTipRole && Kept) return KeptText;
   return QTableWidgetItem::data(role);
@@ -80,3 +82,5 @@ void TStringGrid::RemoveRow(int row) {
 void TStringGrid::Edited(int row, int column) {
   if (TGridCell* cell = Cell(row, column)) cell->Kept.reset();
 }
+
+}  // namespace sferion

@@ -9,6 +9,8 @@
 
 #include "data/body_table.h"
 
+namespace sferion {
+
 class TGridCell : public QTableWidgetItem {
  public:
   std::optional<float> Kept;  // the value the program filled in; gone once the user edits the cell
@@ -47,3 +49,5 @@ class TStringGrid : public QTableWidget {
  private:
   void SetCell(int row, int column, const std::string& text, std::optional<float> kept, std::string_view separator);
 };
+
+}  // namespace sferion

@@ -17,6 +17,8 @@
 #include "app/labeled_edit.h"
 #include "view/scene_drawing.h"
 
+using namespace sferion;
+
 TForm1* Form1 = nullptr;
 
 namespace {

@@ -24,9 +24,11 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 class QWidget;
+namespace sferion {
 class TDrawingSurface;
 class TLabeledEdit;
 class TStringGrid;
+}  // namespace sferion
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -41,8 +43,8 @@ class TForm1 : public QMainWindow {
   // visuals only, so the granted format never asks for one: Palette stays empty, and
   // nothing sends the two palette messages that PaletteQuery and PaletteNotify answer.
   // They are kept, with the palette's construction, for a display that would.
-  PixelFormatDescription PixelFormat;           // what the platform granted
-  std::unique_ptr<std::vector<PaletteEntry>> Palette;
+  sferion::PixelFormatDescription PixelFormat;           // what the platform granted
+  std::unique_ptr<std::vector<sferion::PaletteEntry>> Palette;
   GLUquadric* Body = nullptr;                   // the one quadric every sphere is drawn with
 
   // Shared state.
@@ -50,24 +52,24 @@ class TForm1 : public QMainWindow {
   std::vector<TColor> Colors;  // row colours of the body table while it is edited
   QRect Rect;                  // the area the idle pass invalidates
   TObserver Observer;          // X, Y, Z, θ (Q), α (V), β (W)
-  ViewProjection Projection;   // the last fit, applied at every frame
+  sferion::ViewProjection Projection;   // the last fit, applied at every frame
 
   // Components.
-  TDrawingSurface* Panel4;
+  sferion::TDrawingSurface* Panel4;
   QGroupBox* GroupBox1;
   QGroupBox* GroupBox2;
   QSlider* TrackBar1;
   QWidget* Panel3;
   QPushButton* Button1;
   QGroupBox* GroupBox3;
-  TLabeledEdit* LabeledEdit1;
-  TLabeledEdit* LabeledEdit2;
-  TLabeledEdit* LabeledEdit3;
-  TLabeledEdit* LabeledEdit4;
-  TLabeledEdit* LabeledEdit5;
-  TLabeledEdit* LabeledEdit6;
+  sferion::TLabeledEdit* LabeledEdit1;
+  sferion::TLabeledEdit* LabeledEdit2;
+  sferion::TLabeledEdit* LabeledEdit3;
+  sferion::TLabeledEdit* LabeledEdit4;
+  sferion::TLabeledEdit* LabeledEdit5;
+  sferion::TLabeledEdit* LabeledEdit6;
   QDockWidget* Panel1;
-  TStringGrid* StringGrid1;
+  sferion::TStringGrid* StringGrid1;
   QWidget* Panel2;
   QPushButton* BitBtn1;
   QPushButton* BitBtn2;
@@ -83,7 +85,7 @@ class TForm1 : public QMainWindow {
   QColor LastChosenColor = Qt::black;
   QString LastOpenedFile, LastSavedFile;
 
-  TIdleHook OnIdle;
+  sferion::TIdleHook OnIdle;
   unsigned long long StepsTaken = 0;  // integration steps since start, for the curious and the tests
 
   // Handlers.
@@ -152,7 +154,7 @@ class TForm1 : public QMainWindow {
                          std::string (*text)(float, std::string_view));
   void FloatPanel1();
   // Makes the cell that failed to parse current, so the user sees what to mend.
-  void SelectBadCell(const BadCellError& bad);
+  void SelectBadCell(const sferion::BadCellError& bad);
 
   QString pendingCellReport_;  // a typed number that does not parse, reported once the editor is gone
   QSize panel1DesignedSize_;

@@ -6,6 +6,8 @@
 #include "app/string_grid.h"
 #include "app/unit1.h"
 
+using namespace sferion;
+
 namespace {
 
 const QString NbFilter = QStringLiteral("Исходные данные (*.nb)");

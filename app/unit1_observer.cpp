@@ -7,6 +7,8 @@
 #include "data/number_text.h"
 #include "app/unit1.h"
 
+using namespace sferion;
+
 void TForm1::ApplyObserverEdit(QLineEdit* edit, float& field, bool showStored,
                                std::string (*text)(float, std::string_view)) {
   const std::string separator = DecimalSeparator();

@@ -24,6 +24,8 @@
 #include "app/string_grid.h"
 #include "app/unit1.h"
 
+using namespace sferion;
+
 namespace {
 
 TColor ToTColor(const QColor& color) { return PackColor(color.red(), color.green(), color.blue()); }

@@ -5,6 +5,8 @@
 #include "tests/reference_step.h"
 #include "tests/test_bodies.h"
 
+using namespace sferion;
+
 namespace {
 
 template <void (*Step)(TAstrels&, float)>

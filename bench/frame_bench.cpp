@@ -13,6 +13,8 @@
 #include "app/program_start.h"
 #include "app/unit1.h"
 
+using namespace sferion;
+
 namespace {
 
 TForm1* form = nullptr;

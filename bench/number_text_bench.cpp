@@ -5,6 +5,8 @@
 #include "data/number_text.h"
 #include "tests/test_bodies.h"
 
+using namespace sferion;
+
 namespace {
 
 std::vector<float> Values() {

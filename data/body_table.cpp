@@ -2,6 +2,8 @@
 
 #include "model/body_name.h"
 
+namespace sferion {
+
 const std::array<const char*, ColumnCount> ColumnTitles = {
     "Цвет", "Название", "Масса (кг)", "Радиус (м)", "X (м)", "Y (м)", "Z (м)", "Vx (м/с)", "Vy (м/с)", "Vz (м/с)",
 };
@@ -56,3 +58,5 @@ TAstrels BodiesFromRows(const std::vector<TableRow>& rows, const std::vector<TCo
     bodies.push_back(BodyFromRow(rows[r], r < colors.size() ? colors[r] : 0, separator, r));
   return bodies;
 }
+
+}  // namespace sferion

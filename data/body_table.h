@@ -13,6 +13,8 @@
 #include "model/bodies.h"
 #include "data/number_text.h"
 
+namespace sferion {
+
 inline constexpr int ColumnCount = 10;
 inline constexpr int FirstNumberColumn = 2;
 using RowTexts = std::array<std::string, ColumnCount>;
@@ -55,3 +57,5 @@ TAstrel BodyFromRow(const TableRow& row, TColor color, std::string_view separato
 // BadCellError at the first bad cell, reading the rows from the top.
 TAstrels BodiesFromRows(const std::vector<TableRow>& rows, const std::vector<TColor>& colors,
                         std::string_view separator);
+
+}  // namespace sferion

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <random>
 
+namespace sferion {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -244,3 +246,5 @@ void RemoveTemporariesOnSignals() {
     ::sigaction(signal, &action, nullptr);
   }
 }
+
+}  // namespace sferion

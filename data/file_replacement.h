@@ -6,6 +6,8 @@
 
 #include "data/in_out_error.h"
 
+namespace sferion {
+
 // An ordinary file is replaced in one step: the content goes to a temporary beside it,
 // which is renamed over it on Commit. Where a rename would lose something, the content is
 // staged in an unnamed temporary file and copied into the file itself on Commit:
@@ -47,3 +49,5 @@ class TFileReplacement {
 // On SIGINT, SIGTERM and SIGHUP, removes the temporaries of replacements under way and
 // then ends the process as the signal would have. A signal that was ignored stays ignored.
 void RemoveTemporariesOnSignals();
+
+}  // namespace sferion

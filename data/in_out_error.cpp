@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <filesystem>
 
+namespace sferion {
+
 namespace {
 
 std::string AbsolutePath(const std::string& path) {
@@ -37,3 +39,5 @@ void ThrowSystemError(int error, const std::string& path) {
       throw InOutError("I/O error " + std::to_string(error));
   }
 }
+
+}  // namespace sferion

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace sferion {
+
 class InOutError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -13,3 +15,5 @@ class InOutError : public std::runtime_error {
 // "The specified file was not found", "Invalid file name - <full path>", "Too many open
 // files", "File access denied", or "I/O error <number>".
 [[noreturn]] void ThrowSystemError(int error, const std::string& path);
+
+}  // namespace sferion

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+using namespace sferion;
+
 namespace {
 
 using Record = std::array<char, RecordSize>;

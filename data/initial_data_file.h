@@ -10,25 +10,31 @@
 #include "data/file_replacement.h"
 #include "data/in_out_error.h"
 
-inline constexpr std::size_t RecordSize = sizeof(TAstrel);
+namespace sferion {
 
-// Reads the file at `path`. Hands over the observer as soon as the header is read, then each
-// body record as soon as it is read. A trailing fragment shorter than a record is ignored.
-// Throws InOutError; whatever was handed over before the failure stays with the caller.
-void ReadInitialData(const std::string& path, const std::function<void(const TObserver&)>& onObserver,
-                     const std::function<void(const TAstrel&)>& onBody);
+inline constexpr std::size_t RecordSize = sizeof(TAstrel);
 
 // The whole content of a file, for callers that want it at once.
 struct InitialData {
   TObserver Observer;
   TAstrels Bodies;
 };
-InitialData ReadInitialData(const std::string& path);
+
+}  // namespace sferion
+
+// Reads the file at `path`. Hands over the observer as soon as the header is read, then each
+// body record as soon as it is read. A trailing fragment shorter than a record is ignored.
+// Throws sferion::InOutError; whatever was handed over before the failure stays with the
+// caller.
+void ReadInitialData(const std::string& path, const std::function<void(const TObserver&)>& onObserver,
+                     const std::function<void(const TAstrel&)>& onBody);
+
+sferion::InitialData ReadInitialData(const std::string& path);
 
 // Writes the observer and then the bodies, one 52-byte record at a time. The file at `path`
-// gets the new content only once every record is written (TFileReplacement): on any
-// failure the previous file stays as it was and no temporary file is left behind. Throws
-// InOutError.
+// gets the new content only once every record is written (sferion::TFileReplacement): on
+// any failure the previous file stays as it was and no temporary file is left behind.
+// Throws sferion::InOutError.
 void WriteInitialData(const std::string& path, const TObserver& observer, const TAstrels& bodies);
 // The same records into a replacement that the caller commits, with its other outputs.
-void WriteInitialData(TFileReplacement& file, const TObserver& observer, const TAstrels& bodies);
+void WriteInitialData(sferion::TFileReplacement& file, const TObserver& observer, const TAstrels& bodies);

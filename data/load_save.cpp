@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+namespace sferion {
+
 namespace {
 
 // Thrown from inside the reader, which stops there: a file is never read past the record
@@ -37,3 +39,5 @@ void SaveInitialData(const std::string& path, const TObserver& observer, const s
                      const std::vector<TColor>& colors, std::string_view separator) {
   WriteInitialData(path, observer, BodiesFromRows(rows, colors, separator));
 }
+
+}  // namespace sferion

@@ -7,6 +7,8 @@
 #include "data/body_table.h"
 #include "data/initial_data_file.h"
 
+namespace sferion {
+
 // The whole file, read before anything is handed on, so that a failure half way changes
 // nothing. A file of more bodies than the program takes is refused (InOutError) as soon as
 // the first record too many arrives; nothing after it is read.
@@ -16,3 +18,5 @@ InitialData LoadInitialData(const std::string& path);
 // previous file is kept on any failure, a cell that does not parse (BadCellError) among them.
 void SaveInitialData(const std::string& path, const TObserver& observer, const std::vector<TableRow>& rows,
                      const std::vector<TColor>& colors, std::string_view separator);
+
+}  // namespace sferion

@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 
+namespace sferion {
+
 namespace {
+
+// Texts are parsed into the 80-bit extended format (a 64-bit significand), and rounded from
+// there to single: the double rounding and the range limit of the grammar depend on it.
+static_assert(std::numeric_limits<long double>::digits == 64, "long double must be the x87 extended type");
 
 // A finite value rounded to `count` significant digits, a half away from zero:
 // the value is ±d.ddd… × 10^exponent.
@@ -212,3 +219,5 @@ float ParseNumber(std::string_view text, std::string_view separator) {
 bool IsNumberText(std::string_view text, std::string_view separator) {
   return TryParseNumber(text, separator).has_value();
 }
+
+}  // namespace sferion

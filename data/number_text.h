@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace sferion {
+
 // "%5.3e": three significant digits rounded a half away from zero on the exact value,
 // an exponent of at least three digits: "6.67E-011", "-1.50E+011", "0.00E+000".
 // Infinities and not-a-number read "  INF", " -INF" and "  NAN".
@@ -32,3 +34,5 @@ float ParseNumber(std::string_view text, std::string_view separator);
 // Same grammar without the exception: nothing for a text that does not parse.
 std::optional<float> TryParseNumber(std::string_view text, std::string_view separator);
 bool IsNumberText(std::string_view text, std::string_view separator);
+
+}  // namespace sferion

@@ -1,11 +1,15 @@
 #include "model/advance_bodies.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
 
 using Extended = long double;
+// The step is defined in the 80-bit extended format: a 64-bit significand.
+static_assert(std::numeric_limits<Extended>::digits == 64, "long double must be the x87 extended type");
+using sferion::GravitationalConstant;
 
 // Gravity of every other body, added into `acc` one contribution at a time in ascending
 // order of the partner's index, rounded to single after each contribution.

@@ -43,8 +43,12 @@ static_assert(offsetof(TAstrel, R) == 24);
 static_assert(offsetof(TAstrel, P) == 28);
 static_assert(offsetof(TAstrel, V) == 40);
 
+namespace sferion {
+
 // The largest body set the program handles; the body table stops adding rows there.
 inline constexpr std::size_t MaxBodies = 254;
+
+}  // namespace sferion
 
 using TAstrels = std::vector<TAstrel>;
 

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <stdexcept>
 
+namespace sferion {
+
 namespace {
 
 class Converter {
@@ -96,3 +98,5 @@ std::string DecodeName(const TShortName& name) {
   text.resize(static_cast<std::size_t>(out - text.data()));
   return text;
 }
+
+}  // namespace sferion

@@ -7,6 +7,8 @@
 
 #include "model/bodies.h"
 
+namespace sferion {
+
 // The code page's default character, stored for what it cannot represent.
 inline constexpr char NameDefaultChar = '?';
 
@@ -15,3 +17,5 @@ TShortName EncodeName(std::string_view utf8);
 
 // The length's worth of bytes as UTF-8; a length above 15 reads as 15.
 std::string DecodeName(const TShortName& name);
+
+}  // namespace sferion

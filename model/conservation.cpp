@@ -4,6 +4,8 @@
 
 #include "model/advance_bodies.h"
 
+namespace sferion {
+
 Conservation Measure(const TAstrels& bodies) {
   Conservation c;
   long double mass = 0;
@@ -28,3 +30,5 @@ Conservation Measure(const TAstrels& bodies) {
   for (int k = 0; k < 3; ++k) c.CentreOfMass[k] = mass != 0 ? weighted[k] / mass : NAN;
   return c;
 }
+
+}  // namespace sferion

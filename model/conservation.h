@@ -3,6 +3,8 @@
 
 #include "model/bodies.h"
 
+namespace sferion {
+
 struct Conservation {
   long double Kinetic = 0;    // J
   long double Potential = 0;  // J
@@ -12,3 +14,5 @@ struct Conservation {
 };
 
 Conservation Measure(const TAstrels& bodies);
+
+}  // namespace sferion

@@ -3,6 +3,8 @@
 #include <cfenv>
 #include <fpu_control.h>
 
+namespace sferion {
+
 void SetFloatingPointEnvironment() {
   std::feclearexcept(FE_ALL_EXCEPT);
   fedisableexcept(FE_ALL_EXCEPT);
@@ -13,3 +15,5 @@ void SetFloatingPointEnvironment() {
   control |= _FPU_MASK_IM | _FPU_MASK_DM | _FPU_MASK_ZM | _FPU_MASK_OM | _FPU_MASK_UM | _FPU_MASK_PM;
   _FPU_SETCW(control);
 }
+
+}  // namespace sferion

@@ -9,6 +9,8 @@
 #include "tests/reference_step.h"
 #include "tests/test_bodies.h"
 
+using namespace sferion;
+
 namespace {
 
 class AdvanceBodiesTest : public ::testing::Test {

@@ -13,6 +13,8 @@
 #include "tests/temporary_folder.h"
 #include "tests/test_bodies.h"
 
+using namespace sferion;
+
 namespace {
 
 TEST(BodyTable, ARowShowsTheBodyAsText) {

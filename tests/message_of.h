@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+namespace sferion {
+
 inline std::string MessageOf(const std::function<void()>& action) {
   try {
     action();
@@ -13,3 +15,5 @@ inline std::string MessageOf(const std::function<void()>& action) {
   }
   return "no error";
 }
+
+}  // namespace sferion

@@ -8,6 +8,8 @@
 #include "model/fp_environment.h"
 #include "tests/test_bodies.h"
 
+using namespace sferion;
+
 namespace {
 
 struct TextCase {

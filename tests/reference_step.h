@@ -8,6 +8,8 @@
 
 #include "model/advance_bodies.h"
 
+namespace sferion {
+
 inline void ReferenceAdvanceBodies(TAstrels& bodies, float dt) {
   using E = long double;
   constexpr float T3DPoint::*components[] = {&T3DPoint::X, &T3DPoint::Y, &T3DPoint::Z};
@@ -51,3 +53,5 @@ inline void ReferenceAdvanceBodies(TAstrels& bodies, float dt) {
       bodies[k].V.*component = static_cast<float>((E(a[k].*component) * dt) + bodies[k].V.*component);
   }
 }
+
+}  // namespace sferion

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace sferion {
+
 class TemporaryFolder {
  public:
   explicit TemporaryFolder(const std::string& name)
@@ -37,3 +39,5 @@ class TemporaryFolder {
  private:
   std::filesystem::path path_;
 };
+
+}  // namespace sferion

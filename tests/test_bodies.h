@@ -7,6 +7,8 @@
 
 #include "model/bodies.h"
 
+namespace sferion {
+
 inline TAstrel MakeBody(float m, T3DPoint p, T3DPoint v = {}, float r = 1) {
   TAstrel body;
   body.M = m;
@@ -34,3 +36,5 @@ inline TAstrels RandomCluster(std::size_t n, std::uint32_t seed) {
                               {uniform(-3e4, 3e4), uniform(-3e4, 3e4), uniform(-3e4, 3e4)}, uniform(1e8, 1e10)));
   return bodies;
 }
+
+}  // namespace sferion

@@ -7,6 +7,8 @@
 
 #include "tests/test_bodies.h"
 
+using namespace sferion;
+
 namespace {
 
 TEST(FitDepthRange, ReproducesTheFitOfEveryListedCase) {

@@ -14,6 +14,8 @@
 #include "model/colour.h"
 #include "data/initial_data_file.h"
 
+using namespace sferion;
+
 namespace {
 
 constexpr double G = 6.67e-11;

@@ -18,6 +18,8 @@
 #include "data/initial_data_file.h"
 #include "data/load_save.h"
 
+namespace sferion {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -275,3 +277,5 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
     return 1;
   }
 }
+
+}  // namespace sferion

@@ -15,6 +15,8 @@
 #include "app/program_start.h"
 #include "app/unit1.h"
 
+using namespace sferion;
+
 int main(int argc, char** argv) {
   const bool withTable = argc > 1 && std::string(argv[1]) == "--table";
   if (withTable) {

@@ -2,6 +2,8 @@
 
 #include <QOpenGLContext>
 
+namespace sferion {
+
 QSurfaceFormat RequestedSurfaceFormat() {
   QSurfaceFormat format;
   format.setRenderableType(QSurfaceFormat::OpenGL);
@@ -44,3 +46,5 @@ void TDrawingSurface::Release() {
   if (OnRelease) OnRelease();
   doneCurrent();
 }
+
+}  // namespace sferion

@@ -5,6 +5,8 @@
 #include <QOpenGLWidget>
 #include <functional>
 
+namespace sferion {
+
 class TDrawingSurface : public QOpenGLWidget {
   Q_OBJECT
  public:
@@ -33,3 +35,5 @@ class TDrawingSurface : public QOpenGLWidget {
 // The format asked of the platform: 24-bit colour, a 32-bit depth buffer (the platform may
 // give less), double buffering, no frame limit. Set before the application object exists.
 QSurfaceFormat RequestedSurfaceFormat();
+
+}  // namespace sferion

@@ -1,5 +1,7 @@
 #include "view/logical_palette.h"
 
+namespace sferion {
+
 namespace {
 
 std::uint8_t Spread(unsigned index, int shift, int bits) {
@@ -21,3 +23,5 @@ std::vector<PaletteEntry> BuildLogicalPalette(const PixelFormatDescription& form
   }
   return entries;
 }
+
+}  // namespace sferion

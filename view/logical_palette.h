@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace sferion {
+
 // What the chosen pixel format says of its colour channels.
 struct PixelFormatDescription {
   static constexpr std::uint32_t NeedPalette = 0x80;
@@ -29,3 +31,5 @@ std::vector<PaletteEntry> BuildLogicalPalette(const PixelFormatDescription& form
 inline bool NeedsPalette(const PixelFormatDescription& format) {
   return (format.Flags & PixelFormatDescription::NeedPalette) != 0;
 }
+
+}  // namespace sferion

@@ -5,6 +5,8 @@
 
 #include "model/colour.h"
 
+namespace sferion {
+
 std::array<float, 4> DiffuseColour(TColor color) {
   // Divided in extended precision and rounded once to single, as every stored value is.
   const auto channel = [](int value) { return static_cast<float>(static_cast<long double>(value) / 255); };
@@ -40,3 +42,5 @@ void DrawScene(const TAstrels& bodies, const TObserver& observer, GLUquadric* qu
     glPopMatrix();
   }
 }
+
+}  // namespace sferion

@@ -9,6 +9,8 @@
 
 struct GLUquadric;
 
+namespace sferion {
+
 // The diffuse colour of a body: the three low bytes of Color over 255 as singles, alpha 1.
 std::array<float, 4> DiffuseColour(TColor color);
 
@@ -21,3 +23,5 @@ void ApplyProjection(const ViewProjection& projection);
 
 // One whole frame: clear, camera, then every body in index order.
 void DrawScene(const TAstrels& bodies, const TObserver& observer, GLUquadric* quadric);
+
+}  // namespace sferion

@@ -6,6 +6,8 @@
 
 #include "model/angles.h"
 
+namespace sferion {
+
 DepthRange FitDepthRange(const TAstrels& bodies, const TObserver& observer) {
   DepthRange range{3.4e38f, 0.0f};
   for (const TAstrel& body : bodies) {
@@ -70,3 +72,5 @@ ViewProjection FitProjection(const TAstrels& bodies, const TObserver& observer, 
   projection.Height = height;
   return projection;
 }
+
+}  // namespace sferion

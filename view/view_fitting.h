@@ -3,6 +3,8 @@
 
 #include "model/bodies.h"
 
+namespace sferion {
+
 struct DepthRange {
   float Near = 0;
   float Far = 0;
@@ -39,3 +41,5 @@ struct ViewProjection {
 };
 
 ViewProjection FitProjection(const TAstrels& bodies, const TObserver& observer, int width, int height);
+
+}  // namespace sferion

@@ -17,6 +17,8 @@
 #include "tests/temporary_folder.h"
 #include "tests/test_bodies.h"
 
+using namespace sferion;
+
 namespace fs = std::filesystem;
 
 class BodyTableTest : public QObject {

@@ -9,8 +9,8 @@
 
 #define SFERION_GUI_TEST_MAIN(TestClass)                           \
   int main(int argc, char** argv) {                                \
-    PrepareProgramStart();                                         \
-    TApplication application(argc, argv);                          \
+    sferion::PrepareProgramStart();                                         \
+    sferion::TApplication application(argc, argv);                          \
     TestClass test;                                                \
     return QTest::qExec(&test, argc, argv);                        \
   }

@@ -8,6 +8,8 @@
 #include "app/string_grid.h"
 #include "tests/gui/window_support.h"
 
+namespace sferion {
+
 inline QString CellText(TForm1& form, int row, int column) {
   const QTableWidgetItem* item = form.StringGrid1->item(row, column);
   return item ? item->text() : QString();
@@ -83,3 +85,5 @@ inline QStringList ErrorBoxesOf(const std::function<void()>& action) {
   QTest::qWait(200);
   return messages;
 }
+
+}  // namespace sferion

@@ -13,6 +13,8 @@
 #include "view/drawing_surface.h"
 #include "app/unit1.h"
 
+namespace sferion {
+
 // Lets the event loop run for a while, as a user would wait.
 inline void Wait(int milliseconds) { QTest::qWait(milliseconds); }
 
@@ -46,3 +48,5 @@ inline QTimer* WhenModalOpens(std::function<void(QWidget*)> inside) {
   poll->start();
   return poll;
 }
+
+}  // namespace sferion

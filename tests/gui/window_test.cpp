@@ -16,6 +16,8 @@
 #include "tests/test_bodies.h"
 #include "tests/gui/window_support.h"
 
+using namespace sferion;
+
 namespace {
 
 constexpr TColor Red = 0x0000FF, Blue = 0xFF0000, Green = 0x00FF00;
