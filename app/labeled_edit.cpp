@@ -13,7 +13,8 @@ TLabeledEdit::TLabeledEdit(QWidget* parent, const QString& label, QRect geometry
   // to the left so that the label still ends just before its edit.
   const int width = std::max(labelWidth, EditLabel->fontMetrics().horizontalAdvance(label) + 1);
   const int height = std::max(labelHeight, EditLabel->fontMetrics().height());
-  EditLabel->setGeometry(geometry.x() - width - spacing, geometry.y() + (geometry.height() - height) / 2, width, height);
+  EditLabel->setGeometry(geometry.x() - width - spacing, geometry.y() + (geometry.height() - height) / 2, width,
+                         height);
 }
 
 }  // namespace sferion

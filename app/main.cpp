@@ -1,7 +1,7 @@
 #include "app/application.h"
-#include "data/file_replacement.h"
 #include "app/program_start.h"
 #include "app/unit1.h"
+#include "data/file_replacement.h"
 
 using namespace sferion;
 

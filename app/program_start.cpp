@@ -2,8 +2,8 @@
 
 #include <QSurfaceFormat>
 
-#include "view/drawing_surface.h"
 #include "model/fp_environment.h"
+#include "view/drawing_surface.h"
 
 namespace sferion {
 

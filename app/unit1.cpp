@@ -11,10 +11,10 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "model/advance_bodies.h"
-#include "view/drawing_surface.h"
 #include "app/error_report.h"
 #include "app/labeled_edit.h"
+#include "model/advance_bodies.h"
+#include "view/drawing_surface.h"
 #include "view/scene_drawing.h"
 
 using namespace sferion;
@@ -175,7 +175,8 @@ void TForm1::PreparePixelFormat() {
   PixelFormat.GreenShift = PixelFormat.BlueBits;
   PixelFormat.BlueShift = 0;
   PixelFormat.DepthBits = granted.depthBufferSize();
-  if (NeedsPalette(PixelFormat)) Palette = std::make_unique<std::vector<PaletteEntry>>(BuildLogicalPalette(PixelFormat));
+  if (NeedsPalette(PixelFormat))
+    Palette = std::make_unique<std::vector<PaletteEntry>>(BuildLogicalPalette(PixelFormat));
 }
 
 int TForm1::PaletteQuery() {

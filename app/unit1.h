@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "model/bodies.h"
-#include "data/body_table.h"
 #include "app/idle_hook.h"
+#include "data/body_table.h"
+#include "model/bodies.h"
 #include "view/logical_palette.h"
 #include "view/view_fitting.h"
 
@@ -43,16 +43,16 @@ class TForm1 : public QMainWindow {
   // visuals only, so the granted format never asks for one: Palette stays empty, and
   // nothing sends the two palette messages that PaletteQuery and PaletteNotify answer.
   // They are kept, with the palette's construction, for a display that would.
-  sferion::PixelFormatDescription PixelFormat;           // what the platform granted
+  sferion::PixelFormatDescription PixelFormat;  // what the platform granted
   std::unique_ptr<std::vector<sferion::PaletteEntry>> Palette;
-  GLUquadric* Body = nullptr;                   // the one quadric every sphere is drawn with
+  GLUquadric* Body = nullptr;  // the one quadric every sphere is drawn with
 
   // Shared state.
-  TAstrels Astrels;            // the committed body set
-  std::vector<TColor> Colors;  // row colours of the body table while it is edited
-  QRect Rect;                  // the area the idle pass invalidates
-  TObserver Observer;          // X, Y, Z, θ (Q), α (V), β (W)
-  sferion::ViewProjection Projection;   // the last fit, applied at every frame
+  TAstrels Astrels;                    // the committed body set
+  std::vector<TColor> Colors;          // row colours of the body table while it is edited
+  QRect Rect;                          // the area the idle pass invalidates
+  TObserver Observer;                  // X, Y, Z, θ (Q), α (V), β (W)
+  sferion::ViewProjection Projection;  // the last fit, applied at every frame
 
   // Components.
   sferion::TDrawingSurface* Panel4;
@@ -150,8 +150,7 @@ class TForm1 : public QMainWindow {
   void RewriteObserverEdits();
   // Parses an observer edit into `field`; puts `failureText(field)` back and keeps the
   // focus there on failure. Refits the view in every case.
-  void ApplyObserverEdit(QLineEdit* edit, float& field, bool showStored,
-                         std::string (*text)(float, std::string_view));
+  void ApplyObserverEdit(QLineEdit* edit, float& field, bool showStored, std::string (*text)(float, std::string_view));
   void FloatPanel1();
   // Makes the cell that failed to parse current, so the user sees what to mend.
   void SelectBadCell(const sferion::BadCellError& bad);

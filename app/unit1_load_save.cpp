@@ -2,9 +2,9 @@
 #include <QDockWidget>
 #include <QFileDialog>
 
-#include "data/load_save.h"
 #include "app/string_grid.h"
 #include "app/unit1.h"
+#include "data/load_save.h"
 
 using namespace sferion;
 
@@ -73,4 +73,3 @@ void TForm1::LoadAndCommit(const QString& path) {
   RewriteObserverEdits();
   BitBtn5Click();
 }
-

@@ -4,8 +4,8 @@
 #include <QTimer>
 
 #include "app/labeled_edit.h"
-#include "data/number_text.h"
 #include "app/unit1.h"
+#include "data/number_text.h"
 
 using namespace sferion;
 

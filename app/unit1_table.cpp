@@ -16,13 +16,13 @@
 #include <utility>
 
 #include "app/cell_delegate.h"
-#include "model/colour.h"
-#include "view/drawing_surface.h"
 #include "app/error_report.h"
-#include "data/body_table.h"
-#include "data/number_text.h"
 #include "app/string_grid.h"
 #include "app/unit1.h"
+#include "data/body_table.h"
+#include "data/number_text.h"
+#include "model/colour.h"
+#include "view/drawing_surface.h"
 
 using namespace sferion;
 
@@ -92,7 +92,8 @@ void TForm1::BuildBodyTable() {
     button->setObjectName(place.name);
     button->setGeometry(place.x, 8, 89, 25);
     button->setAutoDefault(true);  // Enter on a focused button presses that button
-    connect(button, &QPushButton::clicked, this, [this, click = place.click] { ReportErrors([&] { (this->*click)(); }); });
+    connect(button, &QPushButton::clicked, this,
+            [this, click = place.click] { ReportErrors([&] { (this->*click)(); }); });
     *place.button = button;
   }
   BitBtn5->setDefault(true);
@@ -129,8 +130,8 @@ void TForm1::FloatPanel1() {
   // The designed size the first time, then the size the user last gave it.
   const QSize size = panel1Floated_ ? Panel1->size() : panel1DesignedSize_;
   panel1Floated_ = true;
-  const QPoint topLeft = centralWidget()->mapToGlobal(
-      QPoint((outer.width() - size.width()) / 2, (outer.height() - size.height()) / 2));
+  const QPoint topLeft =
+      centralWidget()->mapToGlobal(QPoint((outer.width() - size.width()) / 2, (outer.height() - size.height()) / 2));
   Panel1->setFloating(true);
   Panel1->setGeometry(QRect(topLeft, size));
   Panel1->show();

@@ -9,9 +9,9 @@
 #include <QTest>
 
 #include "app/application.h"
-#include "view/drawing_surface.h"
 #include "app/program_start.h"
 #include "app/unit1.h"
+#include "view/drawing_surface.h"
 
 using namespace sferion;
 
@@ -39,7 +39,8 @@ void BM_IdlePassAndRepaint(benchmark::State& state) {
     while (form->StepsTaken == before) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   form->TrackBar1->setValue(0);
-  state.counters["steps_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["steps_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_FitAndDraw)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();

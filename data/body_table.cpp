@@ -42,7 +42,8 @@ TAstrel BodyFromRow(const TableRow& row, TColor color, std::string_view separato
   body.Name = EncodeName(row.Texts[1]);
   int column = FirstNumberColumn;
   for (float* field : NumberFields(body)) {
-    const std::optional<float> value = row.Kept[column] ? row.Kept[column] : TryParseNumber(row.Texts[column], separator);
+    const std::optional<float> value =
+        row.Kept[column] ? row.Kept[column] : TryParseNumber(row.Texts[column], separator);
     if (!value) throw BadCellError(row.Texts[column], index, column);
     *field = *value;
     ++column;

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/bodies.h"
 #include "data/number_text.h"
+#include "model/bodies.h"
 
 namespace sferion {
 
@@ -42,8 +42,7 @@ TableRow FilledRow(const TAstrel& body, std::string_view separator);
 // A number cell that does not parse: the conversion error, and where the cell is.
 class BadCellError : public ConvertError {
  public:
-  BadCellError(std::string_view text, std::size_t row, int column)
-      : ConvertError(text), Row(row), Column(column) {}
+  BadCellError(std::string_view text, std::size_t row, int column) : ConvertError(text), Row(row), Column(column) {}
   std::size_t Row;  // body index, from 0
   int Column;
 };

@@ -43,7 +43,7 @@ class TFileReplacement {
   int staging_ = -1;       // where the content goes until Commit
   int inPlace_ = -1;       // the target itself, when it is written in place
   bool regular_ = true;
-  int slot_ = -1;          // the temporary's entry for the signal handlers
+  int slot_ = -1;  // the temporary's entry for the signal handlers
 };
 
 // On SIGINT, SIGTERM and SIGHUP, removes the temporaries of replacements under way and

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "model/bodies.h"
 #include "data/file_replacement.h"
 #include "data/in_out_error.h"
+#include "model/bodies.h"
 
 namespace sferion {
 

@@ -194,8 +194,8 @@ std::optional<float> TryParseNumber(std::string_view text, std::string_view sepa
   const std::size_t firstNonZero = digits.find_first_not_of('0');
   if (firstNonZero == std::string::npos) return negative ? -0.0f : 0.0f;
 
-  std::string normalized = (integerDigits.empty() ? "0" : integerDigits) + "." + fractionDigits + "e" +
-                           std::to_string(exponent);
+  std::string normalized =
+      (integerDigits.empty() ? "0" : integerDigits) + "." + fractionDigits + "e" + std::to_string(exponent);
   long double value = 0;
   const auto result = std::from_chars(normalized.data(), normalized.data() + normalized.size(), value);
   if (result.ec == std::errc::result_out_of_range) {

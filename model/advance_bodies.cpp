@@ -73,8 +73,7 @@ float Drift(float p, float v, float a, Extended dt, Extended dtSquared) {
   return static_cast<float>((dtSquared * a) / 2 + ((v * dt) + p));
 }
 
-T3DPoint Drift(const T3DPoint& p, const T3DPoint& v, const T3DPoint& a, Extended dt,
-               Extended dtSquared) {
+T3DPoint Drift(const T3DPoint& p, const T3DPoint& v, const T3DPoint& a, Extended dt, Extended dtSquared) {
   return {Drift(p.X, v.X, a.X, dt, dtSquared), Drift(p.Y, v.Y, a.Y, dt, dtSquared),
           Drift(p.Z, v.Z, a.Z, dt, dtSquared)};
 }
@@ -93,10 +92,11 @@ void AdvanceBodies(TAstrels& bodies, float dt) {
   const Extended step = dt;
   const Extended stepSquared = step * step;
 
-  AccumulateGravity(bodies, [&](std::size_t k) -> const T3DPoint& { return bodies[k].P; }, a.data());
-  for (std::size_t k = 0; k < n; ++k)
-    predicted[k] = Drift(bodies[k].P, bodies[k].V, a[k], step, stepSquared);
-  AccumulateGravity(bodies, [&](std::size_t k) -> const T3DPoint& { return predicted[k]; }, b.data());
+  AccumulateGravity(
+      bodies, [&](std::size_t k) -> const T3DPoint& { return bodies[k].P; }, a.data());
+  for (std::size_t k = 0; k < n; ++k) predicted[k] = Drift(bodies[k].P, bodies[k].V, a[k], step, stepSquared);
+  AccumulateGravity(
+      bodies, [&](std::size_t k) -> const T3DPoint& { return predicted[k]; }, b.data());
 
   for (std::size_t k = 0; k < n; ++k) {
     TAstrel& body = bodies[k];

@@ -6,10 +6,10 @@
 namespace sferion {
 
 struct Conservation {
-  long double Kinetic = 0;    // J
-  long double Potential = 0;  // J
-  long double Momentum[3] = {};       // kg m/s
-  long double CentreOfMass[3] = {};   // m; not-a-number when the total mass is zero
+  long double Kinetic = 0;           // J
+  long double Potential = 0;         // J
+  long double Momentum[3] = {};      // kg m/s
+  long double CentreOfMass[3] = {};  // m; not-a-number when the total mass is zero
   long double Total() const { return Kinetic + Potential; }
 };
 

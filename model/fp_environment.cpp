@@ -1,7 +1,8 @@
 #include "model/fp_environment.h"
 
-#include <cfenv>
 #include <fpu_control.h>
+
+#include <cfenv>
 
 namespace sferion {
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "model/body_name.h"
 #include "data/load_save.h"
 #include "data/number_text.h"
+#include "model/body_name.h"
 #include "tests/temporary_folder.h"
 #include "tests/test_bodies.h"
 
@@ -21,8 +21,8 @@ TEST(BodyTable, ARowShowsTheBodyAsText) {
   TAstrel body = MakeBody(5.9736e24f, {1.496e11f, -0.0f, 1.125f}, {0, 29780, -INFINITY}, 6.371e6f);
   body.Name = EncodeName("Земля");
   const RowTexts row = RowFromBody(body, ",");
-  const RowTexts expected = {" ", "Земля", "5,97E+024", "6,37E+006", "1,50E+011", "-0,00E+000",
-                             "1,13E+000", "0,00E+000", "2,98E+004", " -INF"};
+  const RowTexts expected = {" ",          "Земля",     "5,97E+024", "6,37E+006", "1,50E+011",
+                             "-0,00E+000", "1,13E+000", "0,00E+000", "2,98E+004", " -INF"};
   EXPECT_EQ(expected, row);
   body.Name = EncodeName("");
   EXPECT_EQ(" ", RowFromBody(body, ",")[1]);

@@ -35,7 +35,6 @@ class InitialDataFileTest : public ::testing::Test {
   }
   std::vector<std::string> Entries() const { return folder_.Entries(); }
 
-
   TemporaryFolder folder_{"nb"};
 };
 
@@ -85,8 +84,10 @@ TEST_F(InitialDataFileTest, ShortFilesAndFragments) {
     const std::string path = PathOf("short.nb");
     WriteBytes(path, content.substr(0, c.size));
     int handed = 0;
-    EXPECT_EQ("Read beyond end of file",
-              MessageOf([&] { ReadInitialData(path, [&](const TObserver&) { ++handed; }, [&](const TAstrel&) { ++handed; }); }));
+    EXPECT_EQ("Read beyond end of file", MessageOf([&] {
+                ReadInitialData(
+                    path, [&](const TObserver&) { ++handed; }, [&](const TAstrel&) { ++handed; });
+              }));
     EXPECT_EQ(0, handed);
   }
   for (const Case& c : {Case{52, 0}, Case{52 * 3 + 20, 2}, Case{52 * 4, 3}}) {

@@ -17,7 +17,7 @@ TEST(LogicalPalette, ThreeThreeTwoFormat) {
   const std::vector<PaletteEntry> palette = BuildLogicalPalette(format);
   ASSERT_EQ(256u, palette.size());
   const std::pair<int, PaletteEntry> expected[] = {
-      {1, {36, 0, 0, 0}},   {2, {72, 0, 0, 0}},     {8, {0, 36, 0, 0}},
+      {1, {36, 0, 0, 0}},    {2, {72, 0, 0, 0}},      {8, {0, 36, 0, 0}},
       {0x40, {0, 0, 85, 0}}, {0x49, {36, 36, 85, 0}}, {0xFF, {255, 255, 255, 0}},
   };
   for (const auto& [index, entry] : expected) EXPECT_EQ(entry, palette[index]) << index;

@@ -23,20 +23,20 @@ TEST(NumberText, ThreeSignificantDigitsWithAThreeDigitExponent) {
       {0.0f, "0.00E+000"},
       {6.67e-11f, "6.67E-011"},
       {-1.5e11f, "-1.50E+011"},
-      {1.125f, "1.13E+000"},     // an exact half goes away from zero, not to even
+      {1.125f, "1.13E+000"},  // an exact half goes away from zero, not to even
       {-1.125f, "-1.13E+000"},
       {1.375f, "1.38E+000"},
-      {0.125f, "1.25E-001"},     // 0.125 prints without a tie: three digits already
+      {0.125f, "1.25E-001"},  // 0.125 prints without a tie: three digits already
       {2.5e-3f, "2.50E-003"},
       {1234567.0f, "1.23E+006"},
-      {9.995f, "9.99E+000"},     // the single nearest 9.995 lies below it
-      {9.996f, "1.00E+001"},     // the carry moves the exponent
-      {999.5f, "1.00E+003"},     // exact tie that carries
+      {9.995f, "9.99E+000"},  // the single nearest 9.995 lies below it
+      {9.996f, "1.00E+001"},  // the carry moves the exponent
+      {999.5f, "1.00E+003"},  // exact tie that carries
       {5.9736e24f, "5.97E+024"},
       {std::numeric_limits<float>::max(), "3.40E+038"},
       {std::numeric_limits<float>::denorm_min(), "1.40E-045"},
       {1e-40f, "1.00E-040"},
-      {1.0005f, "1.00E+000"},    // the single nearest 1.0005 lies just below the half
+      {1.0005f, "1.00E+000"},  // the single nearest 1.0005 lies just below the half
       {100.5f, "1.01E+002"},
       {std::numeric_limits<float>::infinity(), "  INF"},
       {-std::numeric_limits<float>::infinity(), " -INF"},
@@ -91,7 +91,7 @@ TEST(NumberParsing, AcceptsTheGrammar) {
       {".", 0.0f},
       {"5.", 5.0f},
       {".25", 0.25f},
-      {"1E", 1.0f},             // missing exponent digits mean 0
+      {"1E", 1.0f},  // missing exponent digits mean 0
       {"1e+", 1.0f},
       {"2e-3", 2e-3f},
       {"6.67E-011", 6.67e-11f},
@@ -118,8 +118,8 @@ TEST(NumberParsing, AcceptsTheGrammar) {
 
 TEST(NumberParsing, RejectsEverythingElseWithTheMessage) {
   const char* rejected[] = {
-      "", " ", "-", "+", "e5", "abc", "1.5.2", "1,5", "1 5", "- 5", "1e5000", "1e4999", "1e4933",
-      "0x10", "1\t", "\t1", "1e+-5", "infinity", "INF5", "1_000",
+      "",       " ",      "-",      "+",    "e5",  "abc", "1.5.2", "1,5",      "1 5",  "- 5",
+      "1e5000", "1e4999", "1e4933", "0x10", "1\t", "\t1", "1e+-5", "infinity", "INF5", "1_000",
   };
   for (const char* text : rejected) {
     SCOPED_TRACE(text);
@@ -150,7 +150,7 @@ TEST(NumberParsing, ReadsBackEveryTextTheProgramWrites) {
     SCOPED_TRACE(value);
     const float shown = ParseNumber(FormatNumberText(value, ","), ",");
     EXPECT_EQ(Bits(shown), Bits(ParseNumber(FormatNumberText(shown, ","), ",")));  // stable after one rounding
-    EXPECT_EQ(value, ParseNumber(FormatGeneralNumberText(value, "."), "."));  // 15 digits identify a single
+    EXPECT_EQ(value, ParseNumber(FormatGeneralNumberText(value, "."), "."));       // 15 digits identify a single
   }
   EXPECT_TRUE(std::isnan(ParseNumber(FormatNumberText(NAN, "."), ".")));
 }

@@ -44,8 +44,7 @@ inline void ReferenceAdvanceBodies(TAstrels& bodies, float dt) {
                                            ((E(bodies[k].V.*component) * dt) + bodies[k].P.*component));
   pass(q, b);
   for (std::size_t k = 0; k < n; ++k) {
-    for (auto component : components)
-      a[k].*component = static_cast<float>((E(a[k].*component) + b[k].*component) / 2);
+    for (auto component : components) a[k].*component = static_cast<float>((E(a[k].*component) + b[k].*component) / 2);
     for (auto component : components)
       bodies[k].P.*component = static_cast<float>(((E(dt) * dt) * a[k].*component) / 2 +
                                                   ((E(bodies[k].V.*component) * dt) + bodies[k].P.*component));

@@ -13,9 +13,9 @@
 #include <sstream>
 #include <thread>
 
+#include "data/initial_data_file.h"
 #include "model/advance_bodies.h"
 #include "model/body_name.h"
-#include "data/initial_data_file.h"
 #include "tests/temporary_folder.h"
 #include "tests/test_bodies.h"
 
@@ -152,7 +152,8 @@ TEST_F(RunnerTest, NewOutputsFollowTheUmask) {
   const int status = Run({"--out", Path("out.nb"), "--csv", Path("t.csv"), Path("in.nb")});
   ::umask(previous);
   ASSERT_EQ(0, status);
-  const fs::perms readable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+  const fs::perms readable =
+      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
   EXPECT_EQ(readable, fs::status(Path("out.nb")).permissions());
   EXPECT_EQ(readable, fs::status(Path("t.csv")).permissions());
 }
@@ -160,8 +161,8 @@ TEST_F(RunnerTest, NewOutputsFollowTheUmask) {
 // An interrupted or terminated run ends as the signal says and leaves no temporary behind.
 TEST_F(RunnerTest, ASignalRemovesTheTemporariesOfARunUnderWay) {
   for (const int signal : {SIGINT, SIGTERM}) {
-    const std::vector<std::string> args = {SFERION_RUN, "--steps", "1000000000", "--out", Path("out.nb"),
-                                           "--csv", Path("t.csv"), Path("in.nb")};
+    const std::vector<std::string> args = {SFERION_RUN,    "--steps", "1000000000",  "--out",
+                                           Path("out.nb"), "--csv",   Path("t.csv"), Path("in.nb")};
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);

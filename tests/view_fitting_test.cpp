@@ -62,14 +62,14 @@ TEST(UsableDepthRange, KeepsAUsableFitAndReplacesTheRest) {
     const char* what;
     DepthRange fitted;
   };
-  for (const Case& c : {Case{"infinite far", {1, std::numeric_limits<float>::infinity()}},
-                        Case{"negative near", {-5, 120}}, Case{"far below near", {20, 0}},
-                        Case{"not a number", {std::nanf(""), 10}}, Case{"too deep", {1e-3f, 1e6f}}}) {
+  for (const Case& c :
+       {Case{"infinite far", {1, std::numeric_limits<float>::infinity()}}, Case{"negative near", {-5, 120}},
+        Case{"far below near", {20, 0}}, Case{"not a number", {std::nanf(""), 10}}, Case{"too deep", {1e-3f, 1e6f}}}) {
     SCOPED_TRACE(c.what);
     const DepthRange sound = UsableDepthRange(c.fitted, {at100}, TObserver{});
     EXPECT_GT(sound.Near, 0);
-    EXPECT_LE(sound.Near, 90);   // the body's front surface is not clipped
-    EXPECT_GE(sound.Far, 110);   // nor its back
+    EXPECT_LE(sound.Near, 90);  // the body's front surface is not clipped
+    EXPECT_GE(sound.Far, 110);  // nor its back
     EXPECT_LE(sound.Far / sound.Near, MaxDepthRatio);
   }
 }

@@ -8,20 +8,19 @@
 #include <random>
 #include <string>
 
+#include "data/initial_data_file.h"
 #include "model/advance_bodies.h"
 #include "model/angles.h"
 #include "model/body_name.h"
 #include "model/colour.h"
-#include "data/initial_data_file.h"
 
 using namespace sferion;
 
 namespace {
 
 constexpr double G = 6.67e-11;
-constexpr double SolarMass = 1.989e30;     // kg
+constexpr double SolarMass = 1.989e30;         // kg
 constexpr double AstronomicalUnit = 1.496e11;  // m
-
 
 struct Vector {
   double x = 0, y = 0, z = 0;
@@ -39,13 +38,13 @@ TAstrel Body(const char* name, TColor color, double mass, double radius, Vector 
 }
 
 // A body on a circular orbit of radius a about a centre of mass `central`, at angle `degrees`.
-TAstrel Orbiting(const char* name, TColor color, double mass, double radius, double central, double a,
-                 double degrees, Vector centre = {}, Vector centreVelocity = {}) {
+TAstrel Orbiting(const char* name, TColor color, double mass, double radius, double central, double a, double degrees,
+                 Vector centre = {}, Vector centreVelocity = {}) {
   const double angle = Radians(degrees);
   const double speed = std::sqrt(G * (central + mass) / a);
-  return Body(name, color, mass, radius,
-              {centre.x + a * std::cos(angle), centre.y + a * std::sin(angle), centre.z},
-              {centreVelocity.x - speed * std::sin(angle), centreVelocity.y + speed * std::cos(angle), centreVelocity.z});
+  return Body(
+      name, color, mass, radius, {centre.x + a * std::cos(angle), centre.y + a * std::sin(angle), centre.z},
+      {centreVelocity.x - speed * std::sin(angle), centreVelocity.y + speed * std::cos(angle), centreVelocity.z});
 }
 
 // Gives the first body the velocity that puts the whole set's centre of mass at rest.
@@ -82,7 +81,8 @@ InitialData SolarSystem() {
   };
   InitialData data;
   data.Bodies.push_back(Body("Солнце", PackColor(255, 220, 80), SolarMass, 3.5e10, {}, {}));
-  for (const Planet& p : planets) data.Bodies.push_back(Orbiting(p.name, p.color, p.mass, p.radius, SolarMass, p.a, p.longitude));
+  for (const Planet& p : planets)
+    data.Bodies.push_back(Orbiting(p.name, p.color, p.mass, p.radius, SolarMass, p.a, p.longitude));
   const TAstrel& earth = data.Bodies[3];
   data.Bodies.push_back(Orbiting("Луна", PackColor(200, 200, 200), 7.342e22, 5e9, earth.M, 3.844e8, 0,
                                  {earth.P.X, earth.P.Y, earth.P.Z}, {earth.V.X, earth.V.Y, earth.V.Z}));
@@ -125,7 +125,8 @@ InitialData FigureEight() {
   auto moving = [&](Vector u) { return Vector{u.x * speedUnit, u.y * speedUnit, 0}; };
   InitialData data;
   data.Bodies.push_back(Body("Первая", PackColor(255, 90, 90), SolarMass, 6e8, at(x1), moving({-v3.x / 2, -v3.y / 2})));
-  data.Bodies.push_back(Body("Вторая", PackColor(90, 255, 120), SolarMass, 6e8, at({-x1.x, -x1.y}), moving({-v3.x / 2, -v3.y / 2})));
+  data.Bodies.push_back(
+      Body("Вторая", PackColor(90, 255, 120), SolarMass, 6e8, at({-x1.x, -x1.y}), moving({-v3.x / 2, -v3.y / 2})));
   data.Bodies.push_back(Body("Третья", PackColor(100, 150, 255), SolarMass, 6e8, {}, moving(v3)));
   data.Observer = {0, 0, 6e10f, 30, 0, 0};
   return data;
@@ -145,10 +146,10 @@ InitialData Cluster() {
     } while (p.x * p.x + p.y * p.y + p.z * p.z > 1);
     Vector v{uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)};
     const TColor color = PackColor(static_cast<int>(uniform(150, 256)), static_cast<int>(uniform(150, 256)),
-                             static_cast<int>(uniform(150, 256)));
+                                   static_cast<int>(uniform(150, 256)));
     const std::string name = "Звезда " + std::to_string(k);
-    data.Bodies.push_back(Body(name.c_str(), color, uniform(0.1, 2) * SolarMass, 4e9,
-                               {p.x * radius, p.y * radius, p.z * radius}, v));
+    data.Bodies.push_back(
+        Body(name.c_str(), color, uniform(0.1, 2) * SolarMass, 4e9, {p.x * radius, p.y * radius, p.z * radius}, v));
   }
   double kinetic = 0, potential = 0;
   for (std::size_t i = 0; i < data.Bodies.size(); ++i) {
@@ -161,7 +162,8 @@ InitialData Cluster() {
     }
   }
   const double scale = std::sqrt(-potential / 2 / kinetic);
-  for (TAstrel& body : data.Bodies) body.V = {float(body.V.X * scale), float(body.V.Y * scale), float(body.V.Z * scale)};
+  for (TAstrel& body : data.Bodies)
+    body.V = {float(body.V.X * scale), float(body.V.Y * scale), float(body.V.Z * scale)};
   BalanceMomentum(data.Bodies);
   data.Observer = {0, 0, 8e11f, 30, 0, 0};
   return data;

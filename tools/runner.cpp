@@ -10,13 +10,13 @@
 #include <optional>
 #include <sstream>
 
+#include "data/file_replacement.h"
+#include "data/initial_data_file.h"
+#include "data/load_save.h"
 #include "model/advance_bodies.h"
 #include "model/body_name.h"
 #include "model/conservation.h"
 #include "model/fp_environment.h"
-#include "data/file_replacement.h"
-#include "data/initial_data_file.h"
-#include "data/load_save.h"
 
 namespace sferion {
 
@@ -189,15 +189,14 @@ class ProgressBar {
 
 void PrintReport(std::ostream& out, const Conservation& start, const Conservation& end, std::size_t bodies,
                  unsigned long long steps, float dt) {
-  auto vector = [](const long double (&v)[3]) {
+  auto vector = [](const long double(&v)[3]) {
     std::ostringstream text;
     text << std::setprecision(9) << "(" << static_cast<double>(v[0]) << ", " << static_cast<double>(v[1]) << ", "
          << static_cast<double>(v[2]) << ")";
     return text.str();
   };
   out << std::setprecision(12);
-  out << bodies << " bodies, " << steps << " steps of " << dt << " s (" << static_cast<double>(steps) * dt
-      << " s)\n";
+  out << bodies << " bodies, " << steps << " steps of " << dt << " s (" << static_cast<double>(steps) * dt << " s)\n";
   out << "total energy, J:         start " << static_cast<double>(start.Total()) << "  end "
       << static_cast<double>(end.Total()) << "\n";
   out << "momentum, kg m/s:        start " << vector(start.Momentum) << "  end " << vector(end.Momentum) << "\n";

@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <string>
 
-#include "model/advance_bodies.h"
 #include "app/application.h"
 #include "app/program_start.h"
 #include "app/unit1.h"
+#include "model/advance_bodies.h"
 
 using namespace sferion;
 

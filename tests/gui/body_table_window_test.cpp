@@ -4,15 +4,15 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QtTest>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
+#include "app/labeled_edit.h"
+#include "data/initial_data_file.h"
+#include "data/number_text.h"
 #include "model/body_name.h"
 #include "tests/gui/gui_test_main.h"
-#include "data/initial_data_file.h"
-#include "app/labeled_edit.h"
-#include "data/number_text.h"
 #include "tests/gui/table_support.h"
 #include "tests/temporary_folder.h"
 #include "tests/test_bodies.h"
@@ -26,9 +26,9 @@ class BodyTableTest : public QObject {
 
   std::unique_ptr<TForm1> form_;
   std::optional<TemporaryFolder> folder_;
-  std::vector<QColor> colourAsked_;        // what the colour dialog opened with
-  std::optional<QColor> colourAnswer_;     // what it answers
-  std::optional<QString> fileAnswer_;      // what the file dialogs answer
+  std::vector<QColor> colourAsked_;     // what the colour dialog opened with
+  std::optional<QColor> colourAnswer_;  // what it answers
+  std::optional<QString> fileAnswer_;   // what the file dialogs answer
 
   std::string Path(const char* name) const { return *folder_ / name; }
 
@@ -381,8 +381,9 @@ class BodyTableTest : public QObject {
       const char* file;
       const char* message;
     };
-    for (const Case& c : {Case{"empty.nb", "Read beyond end of file."}, Case{"missing.nb", "The specified file was not found."},
-                          Case{"huge.nb", "The file holds 255 bodies; at most 254 can be loaded."}}) {
+    for (const Case& c :
+         {Case{"empty.nb", "Read beyond end of file."}, Case{"missing.nb", "The specified file was not found."},
+          Case{"huge.nb", "The file holds 255 bodies; at most 254 can be loaded."}}) {
       fileAnswer_ = QString::fromStdString(Path(c.file));
       QCOMPARE(ErrorBoxOf([&] { Click(form_->BitBtn1); }), QString::fromUtf8(c.message));
       QCOMPARE(form_->StringGrid1->rowCount(), 1);
@@ -483,7 +484,8 @@ class BodyTableTest : public QObject {
     QCOMPARE(ErrorBoxOf([&] { TypeIntoCell(*form_, 0, 2, "5.97E+024"); }),
              QStringLiteral("'5.97E+024' is not a valid floating point value."));
     fileAnswer_ = QString::fromStdString(Path("point.nb"));
-    QCOMPARE(ErrorBoxOf([&] { Click(form_->BitBtn2); }), QStringLiteral("'5.97E+024' is not a valid floating point value."));
+    QCOMPARE(ErrorBoxOf([&] { Click(form_->BitBtn2); }),
+             QStringLiteral("'5.97E+024' is not a valid floating point value."));
     QVERIFY(!fs::exists(Path("point.nb")));
     QLocale::setDefault(QLocale::c());
   }

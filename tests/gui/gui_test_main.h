@@ -7,10 +7,10 @@
 #include "app/application.h"
 #include "app/program_start.h"
 
-#define SFERION_GUI_TEST_MAIN(TestClass)                           \
-  int main(int argc, char** argv) {                                \
-    sferion::PrepareProgramStart();                                         \
-    sferion::TApplication application(argc, argv);                          \
-    TestClass test;                                                \
-    return QTest::qExec(&test, argc, argv);                        \
+#define SFERION_GUI_TEST_MAIN(TestClass)           \
+  int main(int argc, char** argv) {                \
+    sferion::PrepareProgramStart();                \
+    sferion::TApplication application(argc, argv); \
+    TestClass test;                                \
+    return QTest::qExec(&test, argc, argv);        \
   }

@@ -17,7 +17,8 @@ inline QString CellText(TForm1& form, int row, int column) {
 
 // Types text as key presses, one character at a time (Cyrillic included).
 inline void TypeText(QWidget* widget, const QString& text) {
-  for (const QChar c : text) QTest::sendKeyEvent(QTest::KeyAction::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  for (const QChar c : text)
+    QTest::sendKeyEvent(QTest::KeyAction::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 // The grid's cell editor while one is open.

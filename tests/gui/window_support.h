@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "view/drawing_surface.h"
 #include "app/unit1.h"
+#include "view/drawing_surface.h"
 
 namespace sferion {
 

@@ -9,12 +9,12 @@
 #include <QSlider>
 #include <QtTest>
 
+#include "app/labeled_edit.h"
 #include "model/advance_bodies.h"
 #include "model/angles.h"
 #include "tests/gui/gui_test_main.h"
-#include "app/labeled_edit.h"
-#include "tests/test_bodies.h"
 #include "tests/gui/window_support.h"
+#include "tests/test_bodies.h"
 
 using namespace sferion;
 
@@ -56,9 +56,7 @@ class WindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     Wait(50);
   }
-  void cleanup() {
-    form_.reset();
-  }
+  void cleanup() { form_.reset(); }
 
   // The interface is Russian, and so are the dialogs and buttons that Qt itself provides.
   void qtsOwnDialogsSpeakRussian() {
@@ -92,8 +90,7 @@ class WindowTest : public QObject {
         {form_->LabeledEdit1, "X = 0.00E+000"}, {form_->LabeledEdit2, "Y = 0.00E+000"},
         {form_->LabeledEdit3, "Z = 0.00E+000"}, {form_->LabeledEdit4, "α = 0"},
         {form_->LabeledEdit5, "β = 0"},         {form_->LabeledEdit6, "θ = 30"}};
-    for (const auto& [edit, shown] : edits)
-      QCOMPARE(edit->EditLabel->text() + edit->text(), QString::fromUtf8(shown));
+    for (const auto& [edit, shown] : edits) QCOMPARE(edit->EditLabel->text() + edit->text(), QString::fromUtf8(shown));
     QCOMPARE(form_->Observer.Q, 30.0f);
     QVERIFY(form_->Observer.X == 0 && form_->Observer.Y == 0 && form_->Observer.Z == 0 && form_->Observer.V == 0 &&
             form_->Observer.W == 0);
@@ -142,7 +139,8 @@ class WindowTest : public QObject {
     // must still show every body in front, ordered by depth.
     TAstrels bodies;
     for (int k = 0; k < 252; ++k)
-      bodies.push_back(Coloured(Green, {float(-4e11 + (k % 18) * 5e10), float(-2e11 + (k / 18) * 3e10), -1.5e12f}, 6e9f));
+      bodies.push_back(
+          Coloured(Green, {float(-4e11 + (k % 18) * 5e10), float(-2e11 + (k / 18) * 3e10), -1.5e12f}, 6e9f));
     bodies.insert(bodies.begin(), Coloured(Red, {0, 0, -1.4e12f}, 8e10f));
     bodies.push_back(Coloured(Blue, {0, 0, -1.2e12f}, 2e10f));
     Commit(bodies);
@@ -162,7 +160,8 @@ class WindowTest : public QObject {
     QVERIFY(FitDepthRange(form_->Astrels, form_->Observer).Near < 0);
     const QImage image = ViewPixels(*form_);
     QCOMPARE(NonBlackPixels(image), image.width() * image.height());
-    QVERIFY2(CentrePixel(image).green() < 60, qPrintable(CentrePixel(image).name()));  // the body behind the wall is hidden
+    QVERIFY2(CentrePixel(image).green() < 60,
+             qPrintable(CentrePixel(image).name()));  // the body behind the wall is hidden
   }
 
   // Every body of the shipped examples lands in the view where the camera puts it.
@@ -256,7 +255,8 @@ class WindowTest : public QObject {
 
   void anUncaughtErrorIsReportedAndTheProgramGoesOn() {
     auto* failing = new QPushButton("fail", form_.get());
-    connect(failing, &QPushButton::clicked, [] { throw std::runtime_error("'x' is not a valid floating point value"); });
+    connect(failing, &QPushButton::clicked,
+            [] { throw std::runtime_error("'x' is not a valid floating point value"); });
     failing->show();
     QString caption, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
