@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -69,11 +70,24 @@ TEST_F(RunnerTest, CsvHasARowPerBodyPerStepAndQuotesNames) {
   EXPECT_TRUE(lines[8].starts_with("3,18,1,")) << lines[8];
 }
 
-TEST_F(RunnerTest, ReportShowsEnergyMomentumAndDrift) {
+// The Sun and the Earth for 100 steps of 600 s: the start energy is the textbook one, and
+// the scheme keeps it to well under a millionth (7.6e-8 here) without keeping it exactly.
+TEST_F(RunnerTest, ReportShowsEnergyMomentumAndASmallDrift) {
   ASSERT_EQ(0, Run({"--slider", "100", "--steps", "100", "--report", Path("in.nb")}));
   const std::string report = out_.str();
-  for (const char* line : {"total energy, J:", "momentum, kg m/s:", "centre of mass, m:", "relative energy drift:"})
+  for (const char* line : {"total energy, J:", "momentum, kg m/s:", "centre of mass, m:"})
     EXPECT_NE(std::string::npos, report.find(line)) << report;
+  auto numberAfter = [&](const std::string& label) {
+    const std::size_t at = report.find(label);
+    EXPECT_NE(std::string::npos, at) << report;
+    return std::stod(report.substr(at + label.size()));
+  };
+  const double sun = 1.989e30f, earth = 5.97e24f, r = 1.496e11f, v = 29780;
+  const double energy = earth * v * v / 2 - 6.67e-11 * sun * earth / r;
+  EXPECT_NEAR(1, numberAfter("total energy, J:         start") / energy, 1e-6);
+  const double drift = std::fabs(numberAfter("relative energy drift:"));
+  EXPECT_GT(drift, 1e-9);
+  EXPECT_LT(drift, 1e-6);
 }
 
 TEST_F(RunnerTest, BadArgumentsGetUsageAndStatusTwo) {

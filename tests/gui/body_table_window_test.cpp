@@ -69,6 +69,7 @@ class BodyTableTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
   }
   void cleanup() {
+    QLocale::setDefault(QLocale::c());  // a test that chose a locale gives it back, failed or not
     form_.reset();
     folder_.reset();
   }
@@ -372,25 +373,31 @@ class BodyTableTest : public QObject {
     QVERIFY(std::string(std::istreambuf_iterator<char>(a), {}) == std::string(std::istreambuf_iterator<char>(b), {}));
   }
 
+  void aFailedLoadChangesNothing_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << "empty.nb"
+                           << "Read beyond end of file.";
+    QTest::newRow("missing") << "missing.nb"
+                             << "The specified file was not found.";
+    QTest::newRow("255 bodies") << "huge.nb"
+                                << "The file holds 255 bodies; at most 254 can be loaded.";
+    QTest::newRow("endless") << "/dev/zero"
+                             << "The file holds more than 254 bodies; at most 254 can be loaded.";
+  }
   void aFailedLoadChangesNothing() {
+    QFETCH(QString, file);
+    QFETCH(QString, message);
     form_->Astrels = {Named("А", 1)};
     OpenTable();
     std::ofstream(Path("empty.nb")).close();
     WriteInitialData(Path("huge.nb"), TObserver{1, 1, 1, 10, 0, 0}, TAstrels(255, Named("Звезда", 1)));
-    struct Case {
-      const char* file;
-      const char* message;
-    };
-    for (const Case& c :
-         {Case{"empty.nb", "Read beyond end of file."}, Case{"missing.nb", "The specified file was not found."},
-          Case{"huge.nb", "The file holds 255 bodies; at most 254 can be loaded."}}) {
-      fileAnswer_ = QString::fromStdString(Path(c.file));
-      QCOMPARE(ErrorBoxOf([&] { Click(form_->BitBtn1); }), QString::fromUtf8(c.message));
-      QCOMPARE(form_->StringGrid1->rowCount(), 1);
-      QCOMPARE(CellText(*form_, 0, 1), QStringLiteral("А"));
-      QCOMPARE(form_->Observer.Q, 30.0f);
-      QCOMPARE(form_->Observer.X, 0.0f);
-    }
+    fileAnswer_ = file.startsWith('/') ? file : QString::fromStdString(Path(file.toStdString().c_str()));
+    QCOMPARE(ErrorBoxOf([&] { Click(form_->BitBtn1); }), message);
+    QCOMPARE(form_->StringGrid1->rowCount(), 1);
+    QCOMPARE(CellText(*form_, 0, 1), QStringLiteral("А"));
+    QCOMPARE(form_->Observer.Q, 30.0f);
+    QCOMPARE(form_->Observer.X, 0.0f);
   }
 
   void aFailedSaveKeepsTheOldFile() {
@@ -416,37 +423,53 @@ class BodyTableTest : public QObject {
     QCOMPARE(form_->LabeledEdit4->text(), QStringLiteral("45"));
   }
 
+  void observerEditsAcceptOrPutBack_data() {
+    QTest::addColumn<int>("edit");  // 1 to 6: X, Y, Z, α, β, θ
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("leaveWith");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<float>("stored");
+    QTest::addColumn<bool>("staysHere");  // a failure, or Enter, leaves the focus in the edit
+    const float inf = std::numeric_limits<float>::infinity();
+    QTest::newRow("X, Tab") << 1 << ""
+                            << "1.5e11" << int(Qt::Key_Tab) << "1.50E+011" << 1.5e11f << false;
+    QTest::newRow("X, Enter") << 1 << ""
+                              << "1234567" << int(Qt::Key_Return) << "1.23E+006" << 1234567.0f << true;
+    QTest::newRow("Y, not a number") << 2 << ""
+                                     << "abc" << int(Qt::Key_Tab) << "0.00E+000" << 0.0f << true;
+    QTest::newRow("θ, empty") << 6 << ""
+                              << "" << int(Qt::Key_Tab) << "30" << 30.0f << true;
+    QTest::newRow("α, whole") << 4 << ""
+                              << "45" << int(Qt::Key_Tab) << "45" << 45.0f << false;
+    QTest::newRow("β, as typed") << 5 << ""
+                                 << "0.1" << int(Qt::Key_Tab) << "0.1" << 0.1f << false;
+    QTest::newRow("β, put back in full") << 5 << "0.1"
+                                         << "x" << int(Qt::Key_Tab) << "0.100000001490116" << 0.1f << true;
+    QTest::newRow("Z, beyond a single") << 3 << ""
+                                        << "1e39" << int(Qt::Key_Tab) << "  INF" << inf << false;
+    QTest::newRow("Z, its own INF text") << 3 << ""
+                                         << "  INF" << int(Qt::Key_Tab) << "  INF" << inf << false;
+  }
   void observerEditsAcceptOrPutBack() {
-    struct Case {
-      TLabeledEdit* TForm1::*edit;
-      const char* typed;
-      Qt::Key leaveWith;
-      const char* shown;
-      float TObserver::*field;
-      float stored;
-    };
-    const Case cases[] = {
-        {&TForm1::LabeledEdit1, "1.5e11", Qt::Key_Tab, "1.50E+011", &TObserver::X, 1.5e11f},
-        {&TForm1::LabeledEdit1, "1234567", Qt::Key_Return, "1.23E+006", &TObserver::X, 1234567.0f},
-        {&TForm1::LabeledEdit2, "abc", Qt::Key_Tab, "0.00E+000", &TObserver::Y, 0.0f},
-        {&TForm1::LabeledEdit6, "", Qt::Key_Tab, "30", &TObserver::Q, 30.0f},
-        {&TForm1::LabeledEdit4, "45", Qt::Key_Tab, "45", &TObserver::V, 45.0f},
-        {&TForm1::LabeledEdit5, "0.1", Qt::Key_Tab, "0.1", &TObserver::W, 0.1f},
-        {&TForm1::LabeledEdit5, "x", Qt::Key_Tab, "0.100000001490116", &TObserver::W, 0.1f},
-        {&TForm1::LabeledEdit3, "1e39", Qt::Key_Tab, "  INF", &TObserver::Z, std::numeric_limits<float>::infinity()},
-        {&TForm1::LabeledEdit3, "  INF", Qt::Key_Tab, "  INF", &TObserver::Z, std::numeric_limits<float>::infinity()},
-    };
-    for (const Case& c : cases) {
-      TLabeledEdit* edit = form_.get()->*c.edit;
-      const bool fails = std::string(c.typed) == "abc" || std::string(c.typed).empty() || std::string(c.typed) == "x";
-      const QString box = ErrorBoxOf([&] { TypeIntoEdit(edit, QString::fromUtf8(c.typed), c.leaveWith); });
-      QVERIFY2(box.isEmpty(), "the observer edits report nothing");
-      QCOMPARE(edit->text(), QString::fromUtf8(c.shown));
-      QCOMPARE(form_->Observer.*c.field, c.stored);
-      // A failure, or Enter, leaves the focus in the edit; an accepted Tab moves on.
-      const bool staysHere = fails || c.leaveWith == Qt::Key_Return;
-      QCOMPARE(QApplication::focusWidget() == edit, staysHere);
-    }
+    QFETCH(int, edit);
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(int, leaveWith);
+    QFETCH(QString, shown);
+    QFETCH(float, stored);
+    QFETCH(bool, staysHere);
+    TLabeledEdit* const edits[] = {form_->LabeledEdit1, form_->LabeledEdit2, form_->LabeledEdit3,
+                                   form_->LabeledEdit4, form_->LabeledEdit5, form_->LabeledEdit6};
+    float* const fields[] = {&form_->Observer.X, &form_->Observer.Y, &form_->Observer.Z,
+                             &form_->Observer.V, &form_->Observer.W, &form_->Observer.Q};
+    TLabeledEdit* field = edits[edit - 1];
+    if (!before.isEmpty()) TypeIntoEdit(field, before);
+    const QString box = ErrorBoxOf([&] { TypeIntoEdit(field, typed, Qt::Key(leaveWith)); });
+    QVERIFY2(box.isEmpty(), "the observer edits report nothing");
+    QCOMPARE(field->text(), shown);
+    QCOMPARE(*fields[edit - 1], stored);
+    QCOMPARE(QApplication::focusWidget() == field, staysHere);
   }
 
   void aClickInTheViewAppliesAnObserverEdit() {
@@ -487,7 +510,6 @@ class BodyTableTest : public QObject {
     QCOMPARE(ErrorBoxOf([&] { Click(form_->BitBtn2); }),
              QStringLiteral("'5.97E+024' is not a valid floating point value."));
     QVERIFY(!fs::exists(Path("point.nb")));
-    QLocale::setDefault(QLocale::c());
   }
 };
 

@@ -165,29 +165,33 @@ class WindowTest : public QObject {
   }
 
   // Every body of the shipped examples lands in the view where the camera puts it.
+  void theExamplesShowAllTheirBodies_data() {
+    QTest::addColumn<QString>("example");
+    QTest::newRow("solar system") << "solar-system.nb";
+    QTest::newRow("254 stars") << "cluster-254.nb";
+  }
   void theExamplesShowAllTheirBodies() {
-    for (const char* example : {"solar-system.nb", "cluster-254.nb"}) {
-      form_->LoadAndCommit(QString(SFERION_EXAMPLES) + "/" + example);
-      const QImage image = ViewPixels(*form_);
-      const TObserver o = form_->Observer;
-      const double a = Radians(o.V), b = Radians(o.W);
-      const double f = 1 / std::tan(Radians(o.Q) / 2), aspect = double(image.width()) / image.height();
-      int shown = 0;
-      for (const TAstrel& body : form_->Astrels) {
-        const double x1 = std::cos(b) * body.P.X + std::sin(b) * body.P.Z;
-        const double z1 = -std::sin(b) * body.P.X + std::cos(b) * body.P.Z;
-        const double y2 = std::cos(a) * body.P.Y - std::sin(a) * z1, z2 = std::sin(a) * body.P.Y + std::cos(a) * z1;
-        const double xe = x1 - o.X, ye = y2 - o.Y, ze = z2 - o.Z;
-        const int px = int(std::lround((f / aspect * xe / -ze + 1) / 2 * image.width()));
-        const int py = int(std::lround((1 - (f * ye / -ze + 1) / 2) * image.height()));
-        bool lit = false;
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx)
-            lit |= image.rect().contains(px + dx, py + dy) && (image.pixel(px + dx, py + dy) & 0xFFFFFF) != 0;
-        shown += lit;
-      }
-      QCOMPARE(shown, int(form_->Astrels.size()));
+    QFETCH(QString, example);
+    form_->LoadAndCommit(QString(SFERION_EXAMPLES) + "/" + example);
+    const QImage image = ViewPixels(*form_);
+    const TObserver o = form_->Observer;
+    const double a = Radians(o.V), b = Radians(o.W);
+    const double f = 1 / std::tan(Radians(o.Q) / 2), aspect = double(image.width()) / image.height();
+    int shown = 0;
+    for (const TAstrel& body : form_->Astrels) {
+      const double x1 = std::cos(b) * body.P.X + std::sin(b) * body.P.Z;
+      const double z1 = -std::sin(b) * body.P.X + std::cos(b) * body.P.Z;
+      const double y2 = std::cos(a) * body.P.Y - std::sin(a) * z1, z2 = std::sin(a) * body.P.Y + std::cos(a) * z1;
+      const double xe = x1 - o.X, ye = y2 - o.Y, ze = z2 - o.Z;
+      const int px = int(std::lround((f / aspect * xe / -ze + 1) / 2 * image.width()));
+      const int py = int(std::lround((1 - (f * ye / -ze + 1) / 2) * image.height()));
+      bool lit = false;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          lit |= image.rect().contains(px + dx, py + dy) && (image.pixel(px + dx, py + dy) & 0xFFFFFF) != 0;
+      shown += lit;
     }
+    QCOMPARE(shown, int(form_->Astrels.size()));
   }
 
   void sliderRunsOneStepPerRepaint() {
@@ -195,7 +199,7 @@ class WindowTest : public QObject {
     Commit(start);
     const int framesBefore = form_->Panel4->FramesDrawn();
     form_->TrackBar1->setValue(5);
-    Wait(700);
+    QTRY_VERIFY_WITH_TIMEOUT(form_->StepsTaken >= 20, 10000);
     form_->TrackBar1->setValue(0);
     const unsigned long long steps = form_->StepsTaken;
     const int frames = form_->Panel4->FramesDrawn() - framesBefore;
@@ -211,7 +215,7 @@ class WindowTest : public QObject {
   void sliderAtZeroFreezes() {
     Commit({Coloured(Red, {-5e7f, 0, -2e9f}, 1e7f, 6e24f), Coloured(Blue, {5e7f, 0, -2e9f}, 1e7f, 6e24f)});
     form_->TrackBar1->setValue(100);
-    Wait(200);
+    QTRY_VERIFY(form_->StepsTaken > 0);
     form_->TrackBar1->setValue(0);
     const unsigned long long steps = form_->StepsTaken;
     const TAstrels frozen = form_->Astrels;
@@ -225,7 +229,7 @@ class WindowTest : public QObject {
   void aModalBoxPausesTheSimulation() {
     Commit({Coloured(Red, {-5e7f, 0, -2e9f}, 1e7f, 6e24f), Coloured(Blue, {5e7f, 0, -2e9f}, 1e7f, 6e24f)});
     form_->TrackBar1->setValue(10);
-    Wait(100);
+    QTRY_VERIFY(form_->StepsTaken > 0);
     unsigned long long atOpen = 0, atClose = 0;
     WhenModalOpens([&](QWidget* box) {
       atOpen = form_->StepsTaken;
@@ -237,8 +241,7 @@ class WindowTest : public QObject {
     QMessageBox::information(form_.get(), "Сферион", "пауза");
     QVERIFY(atOpen > 0);
     QCOMPARE(atClose, atOpen);
-    Wait(200);
-    QVERIFY2(form_->StepsTaken > atClose, "the run resumes when the box closes");
+    QTRY_VERIFY2(form_->StepsTaken > atClose, "the run resumes when the box closes");
     form_->TrackBar1->setValue(0);
   }
 
