@@ -124,8 +124,8 @@ void TForm1::FollowRowCount() {
 }
 
 void TForm1::FloatPanel1() {
-  // Centred by the form's outer size in its client coordinates, as the panel always was:
-  // a little right of and below the true centre.
+  // Centred by the form's outer size taken in its client coordinates, so a little right of
+  // and below the true centre: the place users of the table know it at.
   const QSize outer = frameGeometry().size();
   // The designed size the first time, then the size the user last gave it.
   const QSize size = panel1Floated_ ? Panel1->size() : panel1DesignedSize_;

@@ -10,9 +10,10 @@ struct DepthRange {
   float Far = 0;
 };
 
-// The near/far fit as the view has always computed it: per body in index order, near takes
-// the smaller of itself and D − R and is then halved, far the larger of itself and D + R and
-// is then multiplied by 12, both stored as singles; D = cos β · cos α · distance.
+// The designed near/far fit, kept to the bit because the projection of every frame depends
+// on it: per body in index order, near takes the smaller of itself and D − R and is then
+// halved, far the larger of itself and D + R and is then multiplied by 12, both stored as
+// singles; D = cos β · cos α · distance.
 // Starts from near = 3.4e38 (as a single) and far = 0, so no bodies leave near > far.
 DepthRange FitDepthRange(const TAstrels& bodies, const TObserver& observer);
 
