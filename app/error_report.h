@@ -7,8 +7,6 @@
 
 namespace sferion {
 
-class QWidget;
-
 // The message with a full stop appended when its last character comes after "." in the
 // character table, so "…value" gets one and "…!" or "…." do not.
 QString ErrorReportText(const QString& message);

@@ -26,6 +26,15 @@ namespace {
 constexpr int DesignedWidth = 921, DesignedHeight = 608;
 constexpr int GroupBox1Height = 115, GroupBox2Height = 51;
 
+// A group box of fixed height, added to `layout`.
+QGroupBox* AddGroupBox(const QString& title, const char* name, int height, QWidget* parent, QBoxLayout* layout) {
+  auto* box = new QGroupBox(title, parent);
+  box->setObjectName(name);
+  box->setFixedHeight(height);
+  layout->addWidget(box);
+  return box;
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
@@ -55,10 +64,7 @@ void TForm1::BuildLayout() {
   Panel4->setFocusPolicy(Qt::ClickFocus);
   column->addWidget(Panel4, 1);
 
-  GroupBox1 = new QGroupBox(QStringLiteral("Параметры"), client);
-  GroupBox1->setObjectName("GroupBox1");
-  GroupBox1->setFixedHeight(GroupBox1Height);
-  column->addWidget(GroupBox1);
+  GroupBox1 = AddGroupBox(QStringLiteral("Параметры"), "GroupBox1", GroupBox1Height, client, column);
   auto* bottom = new QVBoxLayout(GroupBox1);
   bottom->setContentsMargins(2, 0, 2, 2);
   bottom->setSpacing(0);
@@ -96,10 +102,7 @@ void TForm1::BuildLayout() {
     (*place.edit)->setObjectName(place.name);
   }
 
-  GroupBox2 = new QGroupBox(QStringLiteral("Шаг по времени"), GroupBox1);
-  GroupBox2->setObjectName("GroupBox2");
-  GroupBox2->setFixedHeight(GroupBox2Height);
-  bottom->addWidget(GroupBox2);
+  GroupBox2 = AddGroupBox(QStringLiteral("Шаг по времени"), "GroupBox2", GroupBox2Height, GroupBox1, bottom);
   auto* track = new QVBoxLayout(GroupBox2);
   track->setContentsMargins(4, 0, 4, 0);
   TrackBar1 = new QSlider(Qt::Horizontal, GroupBox2);
