@@ -13,6 +13,8 @@
 
 #include "app/error_report.h"
 #include "app/labeled_edit.h"
+#include "app/view_overlay.h"
+#include "model/body_name.h"
 #include "model/advance_bodies.h"
 #include "view/drawing_surface.h"
 #include "view/scene_drawing.h"
@@ -133,6 +135,7 @@ void TForm1::BuildLayout() {
   Panel4->OnPaint = [this] { PaintView(); };
   Panel4->OnRelease = [this] { ReleaseGraphics(); };
   connect(Panel4, &QOpenGLWidget::frameSwapped, this, [this] { OnIdle.FrameShown(); });
+  BuildExploreControls();
 }
 
 void TForm1::FormCreate() {
@@ -197,15 +200,27 @@ void TForm1::PaletteNotify(const QWidget* changedBy) {
 void TForm1::FormResize() {
   if (!Panel4) return;
   const qreal ratio = Panel4->devicePixelRatioF();
-  Projection = FitProjection(Astrels, Observer, Panel4->width(), Panel4->height());
+  Projection = FitProjection(ShownBodies(), Observer, Panel4->width(), Panel4->height());
   Projection.Width = qRound(Panel4->width() * ratio);
   Projection.Height = qRound(Panel4->height() * ratio);
   Panel4->update();
 }
 
 void TForm1::PaintView() {
+  const TAstrels& shown = ShownBodies();
   ApplyProjection(Projection);
-  DrawScene(Astrels, Observer, Body);
+  DrawScene(shown, Observer, Body);
+  if (TrailsAction->isChecked()) DrawTrails(Trails, shown);
+  std::vector<TViewOverlay::Label> labels;
+  if (LabelsAction->isChecked()) {
+    const qreal ratio = Panel4->devicePixelRatioF();
+    const auto centres = ProjectedCentres(shown);
+    for (std::size_t k = 0; k < shown.size(); ++k)
+      if (centres[k])
+        labels.push_back({QPointF((*centres[k])[0] / ratio, (*centres[k])[1] / ratio),
+                          QString::fromStdString(DecodeName(shown[k].Name))});
+  }
+  Overlay->SetLabels(std::move(labels));
 }
 
 void TForm1::TrackBar1Change() {
@@ -213,13 +228,20 @@ void TForm1::TrackBar1Change() {
     OnIdle.Hook([this](bool& done) { Idle(done); });
   else
     OnIdle.Unhook();
+  TrackBar1->setToolTip(QStringLiteral("Δt = %1 с").arg(StepLength(TrackBar1->value())));
+  RefreshReadout();
 }
 
 void TForm1::Idle(bool& Done) {
   Done = true;
+  // Once bodies have met the passes take no step, and ask for no frame: the run stands until
+  // Home or the next commit. Nothing failed in the program, so there is no error box; the
+  // readout says who met.
+  if (Run.Meeting()) return;
   const float dt = StepLength(TrackBar1->value());
-  AdvanceBodies(Astrels, dt);
-  ++StepsTaken;
+  StepsTaken += Run.Advance(Astrels, dt, StepsPerRepaint);
+  if (Run.Meeting()) RefreshReadout();
+  if (TrailsAction->isChecked()) Trails.Record(ShownBodies());
   FormResize();
   update(Rect);
 }
@@ -237,6 +259,8 @@ bool TForm1::event(QEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (FilterBodyTableEvent(watched, event) || FilterObserverEvent(watched, event)) return true;
+  if (FilterBodyTableEvent(watched, event) || FilterObserverEvent(watched, event) ||
+      FilterViewEvent(watched, event) || KeepControlKeys(watched, event))
+    return true;
   return QMainWindow::eventFilter(watched, event);
 }

@@ -4,6 +4,8 @@
 #include <GL/glu.h>
 
 #include <QColor>
+#include <QElapsedTimer>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QRect>
 #include <functional>
@@ -16,18 +18,25 @@
 #include "data/body_table.h"
 #include "model/bodies.h"
 #include "view/logical_palette.h"
+#include "model/run.h"
+#include "view/reference_frame.h"
+#include "view/trails.h"
 #include "view/view_fitting.h"
 
+class QAction;
 class QDockWidget;
 class QGroupBox;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QSlider;
+class QTimer;
 class QWidget;
 namespace sferion {
 class TDrawingSurface;
 class TLabeledEdit;
 class TStringGrid;
+class TViewOverlay;
 }  // namespace sferion
 
 class TForm1 : public QMainWindow {
@@ -88,6 +97,36 @@ class TForm1 : public QMainWindow {
   sferion::TIdleHook OnIdle;
   unsigned long long StepsTaken = 0;  // integration steps since start, for the curious and the tests
 
+  // Exploring a run: the view's context menu, its keys, the mouse and the readout. Left
+  // alone, they leave the designed behaviour as it is: one step a repaint, the world's
+  // origin, no trails, no labels.
+  sferion::TRun Run;         // the set last committed, and how far the run has gone since
+  int StepsPerRepaint = 1;   // ×1, ×2, ×5, … ×100
+  sferion::TFrame Frame;     // what the view is drawn about
+  sferion::TTrails Trails;
+  sferion::TViewOverlay* Overlay;
+  QMenu* ViewMenu;
+  QAction* PauseAction;
+  QAction* StepAction;
+  QAction* HomeAction;
+  QAction* FasterAction;
+  QAction* SlowerAction;
+  QAction* ShowAllAction;
+  QAction* ReadoutAction;
+  QAction* TrailsAction;
+  QAction* LabelsAction;
+
+  void PauseOrResume();             // Space: the slider stays where it is
+  void StepOnce();                  // →, while paused
+  void ReturnHome();                // Home: the set as last committed
+  void ChangeSpeed(int direction);  // + and −
+  void ShowAll();
+  void SetFrame(const sferion::TFrame& frame);
+  void SetTrailLength(std::size_t points);
+  void RefreshReadout();
+  // The bodies as the view draws them: relative to the frame's origin.
+  const TAstrels& ShownBodies();
+
   // Handlers.
   void FormCreate();
   void FormDestroy();
@@ -145,6 +184,13 @@ class TForm1 : public QMainWindow {
   ExitHandler ExitHandlerOf(const QObject* edit) const;
 
   void BuildFileDialogs();
+  void BuildExploreControls();
+  QAction* AddViewAction(const QString& text, const QKeySequence& key, void (TForm1::*handler)());
+  void FillFrameMenu(QMenu* menu);
+  bool FilterViewEvent(QObject* watched, QEvent* event);
+  bool KeepControlKeys(QObject* watched, QEvent* event);
+  void ApplyCamera(const TObserver& observer);
+  void MeasureRate();
   void FollowRowCount();
   void DropPendingCellReport();
   void RewriteObserverEdits();
@@ -155,6 +201,12 @@ class TForm1 : public QMainWindow {
   // Makes the cell that failed to parse current, so the user sees what to mend.
   void SelectBadCell(const sferion::BadCellError& bad);
 
+  TAstrels shown_;  // the bodies relative to the frame, when it is not the world's
+  QPoint dragFrom_;
+  QTimer* readoutTimer_;
+  QElapsedTimer rateClock_;
+  unsigned long long rateSteps_ = 0;
+  double stepsPerSecond_ = 0;
   QString pendingCellReport_;  // a typed number that does not parse, reported once the editor is gone
   QSize panel1DesignedSize_;
   bool panel1Floated_ = false;

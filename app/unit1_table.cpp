@@ -153,6 +153,7 @@ void TForm1::Button1Click() {
     }
   }
   FollowRowCount();
+  RefreshReadout();  // the run has stopped
   FloatPanel1();
 }
 
@@ -219,7 +220,10 @@ void TForm1::BitBtn5Click() {
   }
   Panel1->hide();
   Astrels = std::move(bodies);
+  Run.Commit(Astrels);
+  Trails.Clear();
   FormResize();
+  RefreshReadout();
   TrackBar1->setEnabled(Astrels.size() > 1);
 }
 

@@ -16,6 +16,7 @@ Conservation Measure(const TAstrels& bodies) {
     const long double v[3] = {b.V.X, b.V.Y, b.V.Z};
     const long double p[3] = {b.P.X, b.P.Y, b.P.Z};
     c.Kinetic += m * (v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) / 2;
+    c.MomentumScale += std::fabs(m) * std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     for (int k = 0; k < 3; ++k) {
       c.Momentum[k] += m * v[k];
       weighted[k] += m * p[k];
@@ -29,6 +30,16 @@ Conservation Measure(const TAstrels& bodies) {
   }
   for (int k = 0; k < 3; ++k) c.CentreOfMass[k] = mass != 0 ? weighted[k] / mass : NAN;
   return c;
+}
+
+long double RelativeEnergyChange(const Conservation& start, const Conservation& now) {
+  return (now.Total() - start.Total()) / std::fabs(start.Total());
+}
+
+long double RelativeMomentumChange(const Conservation& start, const Conservation& now) {
+  long double squared = 0;
+  for (int k = 0; k < 3; ++k) squared += (now.Momentum[k] - start.Momentum[k]) * (now.Momentum[k] - start.Momentum[k]);
+  return std::sqrt(squared) / start.MomentumScale;
 }
 
 }  // namespace sferion

@@ -10,9 +10,16 @@ struct Conservation {
   long double Potential = 0;         // J
   long double Momentum[3] = {};      // kg m/s
   long double CentreOfMass[3] = {};  // m; not-a-number when the total mass is zero
+  long double MomentumScale = 0;     // Σ m·|v|, kg m/s: what a change of momentum is measured against
   long double Total() const { return Kinetic + Potential; }
 };
 
 Conservation Measure(const TAstrels& bodies);
+
+// (E − E₀) / |E₀|: how far the total energy has moved since `start`.
+long double RelativeEnergyChange(const Conservation& start, const Conservation& now);
+// |p − p₀| / Σ m·|v₀|: how far the total momentum has moved since `start`, against the
+// momenta that make it up (the total itself is often zero).
+long double RelativeMomentumChange(const Conservation& start, const Conservation& now);
 
 }  // namespace sferion

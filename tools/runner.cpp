@@ -202,7 +202,7 @@ void PrintReport(std::ostream& out, const Conservation& start, const Conservatio
   out << "momentum, kg m/s:        start " << vector(start.Momentum) << "  end " << vector(end.Momentum) << "\n";
   out << "centre of mass, m:       start " << vector(start.CentreOfMass) << "  end " << vector(end.CentreOfMass)
       << "\n";
-  const long double drift = (end.Total() - start.Total()) / std::fabs(start.Total());
+  const long double drift = RelativeEnergyChange(start, end);
   out << std::setprecision(3) << "relative energy drift:   " << static_cast<double>(drift) << "\n";
 }
 

@@ -1,12 +1,15 @@
 // Takes a picture of the main window with an initial-data file loaded and committed, for
 // the README and for looking at the view by eye:
-//   sferion-screenshot [--table] INPUT.nb OUT.png [SLIDER STEPS]
-// With --table the body table is open too, and the picture is the whole screen.
+//   sferion-screenshot [--table] [--trails] [--labels] INPUT.nb OUT.png [SLIDER STEPS]
+// With --table the body table is open too, and the picture is the whole screen; --trails
+// and --labels turn on the view's trails and names.
 // Run it under an X server (xvfb-run -a -s "-screen 0 1280x1024x24" …).
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QAction>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -18,13 +21,15 @@
 using namespace sferion;
 
 int main(int argc, char** argv) {
-  const bool withTable = argc > 1 && std::string(argv[1]) == "--table";
-  if (withTable) {
-    --argc;
-    ++argv;
+  bool withTable = false, withTrails = false, withLabels = false;
+  for (; argc > 1 && std::string(argv[1]).starts_with("--"); --argc, ++argv) {
+    const std::string option = argv[1];
+    withTable |= option == "--table";
+    withTrails |= option == "--trails";
+    withLabels |= option == "--labels";
   }
   if (argc != 3 && argc != 5) {
-    std::fprintf(stderr, "usage: sferion-screenshot [--table] INPUT.nb OUT.png [SLIDER STEPS]\n");
+    std::fprintf(stderr, "usage: sferion-screenshot [--table] [--trails] [--labels] INPUT.nb OUT.png [SLIDER STEPS]\n");
     return 2;
   }
   PrepareProgramStart();
@@ -38,15 +43,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sferion-screenshot: %s: %s\n", argv[1], error.what());
     return 1;
   }
+  form.TrailsAction->setChecked(withTrails);
+  form.LabelsAction->setChecked(withLabels);
   if (argc == 5) {
     // The steps the window would take at that slider position, without the clock of a
     // real run, and the slider shown where it would stand.
     const int slider = std::atoi(argv[3]);
-    for (int k = std::atoi(argv[4]); k > 0; --k) AdvanceBodies(form.Astrels, StepLength(slider));
+    const int steps = std::atoi(argv[4]);
+    for (int k = 0; k < steps; ++k) {
+      form.Run.Advance(form.Astrels, StepLength(slider), 1);
+      if (withTrails && k % std::max(1, steps / 400) == 0) form.Trails.Record(form.ShownBodies());
+    }
     const QSignalBlocker quiet(form.TrackBar1);
     form.TrackBar1->setValue(slider);
   }
   form.FormResize();
+  form.RefreshReadout();
   if (withTable) form.Button1Click();
   QTest::qWait(300);
   // What the X server shows, as a person would see it.

@@ -43,4 +43,48 @@ void DrawScene(const TAstrels& bodies, const TObserver& observer, GLUquadric* qu
   }
 }
 
+void DrawTrails(const TTrails& trails, const TAstrels& bodies) {
+  glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_LIGHTING);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);  // a trail never hides what lies behind it
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  std::vector<T3DPoint> points;
+  std::vector<std::array<float, 4>> colours;
+  for (std::size_t k = 0; k < bodies.size() && k < trails.Bodies(); ++k) {
+    const std::size_t count = trails.PointsOf(k, points);
+    if (count < 2) continue;
+    const std::array<float, 4> colour = DiffuseColour(bodies[k].Color);
+    colours.resize(count);
+    for (std::size_t n = 0; n < count; ++n)
+      colours[n] = {colour[0], colour[1], colour[2], static_cast<float>(n + 1) / static_cast<float>(count)};
+    glVertexPointer(3, GL_FLOAT, sizeof(T3DPoint), points.data());
+    glColorPointer(4, GL_FLOAT, sizeof(colours[0]), colours.data());
+    glDrawArrays(GL_LINE_STRIP, 0, static_cast<GLsizei>(count));
+  }
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glPopAttrib();
+}
+
+std::vector<std::optional<std::array<double, 2>>> ProjectedCentres(const TAstrels& bodies) {
+  GLdouble modelview[16], projection[16];
+  GLint viewport[4];
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  std::vector<std::optional<std::array<double, 2>>> centres(bodies.size());
+  for (std::size_t k = 0; k < bodies.size(); ++k) {
+    const T3DPoint& p = bodies[k].P;
+    const double eyeZ = modelview[2] * p.X + modelview[6] * p.Y + modelview[10] * p.Z + modelview[14];
+    if (!(eyeZ < 0)) continue;  // at or behind the observer, or not a number
+    GLdouble x, y, z;
+    if (gluProject(p.X, p.Y, p.Z, modelview, projection, viewport, &x, &y, &z) != GL_TRUE) continue;
+    centres[k] = std::array<double, 2>{x - viewport[0], viewport[3] - (y - viewport[1])};
+  }
+  return centres;
+}
+
 }  // namespace sferion

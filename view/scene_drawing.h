@@ -3,8 +3,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "model/bodies.h"
+#include "view/trails.h"
 #include "view/view_fitting.h"
 
 struct GLUquadric;
@@ -23,5 +26,13 @@ void ApplyProjection(const ViewProjection& projection);
 
 // One whole frame: clear, camera, then every body in index order.
 void DrawScene(const TAstrels& bodies, const TObserver& observer, GLUquadric* quadric);
+
+// After DrawScene, in its camera: each body's trail as a line in its colour, fading toward
+// the oldest point, without lighting. The state the scene relies on is put back.
+void DrawTrails(const TTrails& trails, const TAstrels& bodies);
+
+// After DrawScene, through the same matrices: where each body's centre lands in the
+// viewport, in pixels from its top left; nothing for a body behind the observer.
+std::vector<std::optional<std::array<double, 2>>> ProjectedCentres(const TAstrels& bodies);
 
 }  // namespace sferion

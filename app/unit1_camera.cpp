@@ -1,0 +1,51 @@
+// The mouse in the view: left drag turns the scene, the wheel moves the observer along the
+// line of sight, a middle drag (or Shift with the left) moves it across. Every change goes
+// through the observer fields, so the edits show it and a save keeps it.
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include "app/unit1.h"
+#include "view/camera.h"
+#include "view/drawing_surface.h"
+
+using namespace sferion;
+
+void TForm1::ApplyCamera(const TObserver& observer) {
+  Observer = observer;
+  RewriteObserverEdits();
+  FormResize();
+}
+
+void TForm1::ShowAll() {
+  const double aspect = double(Panel4->width()) / std::max(Panel4->height(), 1);
+  ApplyCamera(ShowingAll(ShownBodies(), Observer, aspect));
+}
+
+bool TForm1::FilterViewEvent(QObject* watched, QEvent* event) {
+  if (watched != Panel4) return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      dragFrom_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+      return false;
+    case QEvent::MouseMove: {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      const QPoint at = mouse->position().toPoint();
+      const QPoint moved = at - dragFrom_;
+      dragFrom_ = at;
+      const bool pan = (mouse->buttons() & Qt::MiddleButton) ||
+                       ((mouse->buttons() & Qt::LeftButton) && (mouse->modifiers() & Qt::ShiftModifier));
+      if (pan)
+        ApplyCamera(Panned(Observer, moved.x(), moved.y(), Panel4->height(), SceneSize(ShownBodies())));
+      else if (mouse->buttons() & Qt::LeftButton)
+        ApplyCamera(Turned(Observer, moved.x(), moved.y()));
+      return pan || (mouse->buttons() & Qt::LeftButton);
+    }
+    case QEvent::Wheel: {
+      const double notches = static_cast<QWheelEvent*>(event)->angleDelta().y() / 120.0;
+      if (notches != 0) ApplyCamera(Zoomed(Observer, notches, SceneSize(ShownBodies())));
+      return true;
+    }
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,204 @@
+// Exploring a run: pause and step, speed, Home, the readout, trails, labels and the frame
+// the view is drawn about, all from the view's context menu and its keys.
+#include <QActionGroup>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <array>
+
+#include "app/unit1.h"
+#include "app/view_overlay.h"
+#include "data/readout_text.h"
+#include "model/advance_bodies.h"
+#include "model/body_name.h"
+#include "view/camera.h"
+#include "view/drawing_surface.h"
+
+using namespace sferion;
+
+namespace {
+
+constexpr std::array<int, 7> Speeds = {1, 2, 5, 10, 20, 50, 100};
+constexpr std::array<std::size_t, 4> TrailLengths = {50, 200, 1000, 5000};
+constexpr int ReadoutIntervalMs = 250;
+
+}  // namespace
+
+QAction* TForm1::AddViewAction(const QString& text, const QKeySequence& key, void (TForm1::*handler)()) {
+  auto* action = new QAction(text, this);
+  action->setShortcut(key);
+  // The keys act while the focus is in the main window's own controls; an edit claims the
+  // keys it types with, and the floating table is a window of its own.
+  action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  centralWidget()->addAction(action);
+  ViewMenu->addAction(action);
+  if (handler) connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+  return action;
+}
+
+void TForm1::BuildExploreControls() {
+  Overlay = new TViewOverlay(Panel4);
+  ViewMenu = new QMenu(this);
+  ViewMenu->setObjectName("ViewMenu");
+  PauseAction = AddViewAction(QStringLiteral("Пуск / пауза"), Qt::Key_Space, &TForm1::PauseOrResume);
+  StepAction = AddViewAction(QStringLiteral("Один шаг"), Qt::Key_Right, &TForm1::StepOnce);
+  HomeAction = AddViewAction(QStringLiteral("К началу"), Qt::Key_Home, &TForm1::ReturnHome);
+  FasterAction = AddViewAction(QStringLiteral("Быстрее"), Qt::Key_Plus, nullptr);
+  connect(FasterAction, &QAction::triggered, this, [this] { ChangeSpeed(+1); });
+  SlowerAction = AddViewAction(QStringLiteral("Медленнее"), Qt::Key_Minus, nullptr);
+  connect(SlowerAction, &QAction::triggered, this, [this] { ChangeSpeed(-1); });
+  ViewMenu->addSeparator();
+  ShowAllAction = AddViewAction(QStringLiteral("Показать всё"), Qt::Key_A, &TForm1::ShowAll);
+  ReadoutAction = AddViewAction(QStringLiteral("Показания"), Qt::Key_H, &TForm1::RefreshReadout);
+  TrailsAction = AddViewAction(QStringLiteral("Следы"), Qt::Key_T, nullptr);
+  LabelsAction = AddViewAction(QStringLiteral("Подписи"), Qt::Key_L, nullptr);
+  for (QAction* toggle : {ReadoutAction, TrailsAction, LabelsAction}) toggle->setCheckable(true);
+  ReadoutAction->setChecked(true);
+  connect(TrailsAction, &QAction::toggled, this, [this] {
+    Trails.Clear();
+    Panel4->update();
+  });
+  connect(LabelsAction, &QAction::toggled, this, [this] { Panel4->update(); });
+
+  QMenu* lengths = ViewMenu->addMenu(QStringLiteral("Длина следов"));
+  auto* lengthGroup = new QActionGroup(lengths);
+  for (const std::size_t points : TrailLengths) {
+    QAction* length = lengths->addAction(QString::number(points) + QStringLiteral(" точек"));
+    length->setCheckable(true);
+    length->setChecked(points == TTrails::DefaultLength);
+    lengthGroup->addAction(length);
+    connect(length, &QAction::triggered, this, [this, points] { SetTrailLength(points); });
+  }
+  QMenu* frames = ViewMenu->addMenu(QStringLiteral("Система отсчёта"));
+  connect(frames, &QMenu::aboutToShow, this, [this, frames] { FillFrameMenu(frames); });
+
+  Panel4->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Panel4, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { ViewMenu->popup(Panel4->mapToGlobal(at)); });
+  Panel4->installEventFilter(this);
+  TrackBar1->installEventFilter(this);
+  Button1->installEventFilter(this);
+
+  readoutTimer_ = new QTimer(this);
+  readoutTimer_->setInterval(ReadoutIntervalMs);
+  connect(readoutTimer_, &QTimer::timeout, this, [this] {
+    MeasureRate();
+    RefreshReadout();
+  });
+  readoutTimer_->start();
+  rateClock_.start();
+}
+
+// The frames to choose from are the bodies committed now, so the list is made as it opens.
+void TForm1::FillFrameMenu(QMenu* menu) {
+  menu->clear();
+  auto* group = new QActionGroup(menu);
+  auto add = [&](QMenu* into, const QString& text, const TFrame& frame) {
+    QAction* choice = into->addAction(text);
+    choice->setCheckable(true);
+    choice->setChecked(Frame == frame);
+    group->addAction(choice);
+    connect(choice, &QAction::triggered, this, [this, frame] { SetFrame(frame); });
+  };
+  add(menu, QStringLiteral("Начало координат"), TFrame{TFrame::World, 0});
+  add(menu, QStringLiteral("Центр масс"), TFrame{TFrame::CentreOfMass, 0});
+  if (Astrels.empty()) return;
+  QMenu* bodies = menu->addMenu(QStringLiteral("Тело"));
+  for (std::size_t k = 0; k < Astrels.size(); ++k)
+    add(bodies, QString::number(k + 1) + ". " + QString::fromStdString(DecodeName(Astrels[k].Name)),
+        TFrame{TFrame::Body, k});
+}
+
+const TAstrels& TForm1::ShownBodies() {
+  if (Frame.Of == TFrame::World) return Astrels;
+  RelativeTo(Astrels, FrameOrigin(Astrels, Frame), shown_);
+  return shown_;
+}
+
+void TForm1::PauseOrResume() {
+  if (OnIdle.Hooked()) {
+    OnIdle.Unhook();
+  } else if (TrackBar1->value() > 0 && !Astrels.empty() && !Run.Meeting()) {
+    OnIdle.Hook([this](bool& done) { Idle(done); });
+  }
+  RefreshReadout();
+}
+
+void TForm1::StepOnce() {
+  if (OnIdle.Hooked() || TrackBar1->value() == 0 || Astrels.empty() || Run.Meeting()) return;
+  StepsTaken += Run.Advance(Astrels, StepLength(TrackBar1->value()), 1);
+  if (TrailsAction->isChecked()) Trails.Record(ShownBodies());
+  FormResize();
+  update(Rect);
+  RefreshReadout();
+}
+
+void TForm1::ReturnHome() {
+  Astrels = Run.Restart();
+  Trails.Clear();
+  rateSteps_ = 0;
+  FormResize();
+  update(Rect);
+  RefreshReadout();
+}
+
+void TForm1::ChangeSpeed(int direction) {
+  const auto at = std::find(Speeds.begin(), Speeds.end(), StepsPerRepaint);
+  const auto index = std::clamp<long>((at - Speeds.begin()) + direction, 0, long(Speeds.size()) - 1);
+  StepsPerRepaint = Speeds[index];
+  RefreshReadout();
+}
+
+void TForm1::SetFrame(const TFrame& frame) {
+  Frame = frame;
+  Trails.Clear();  // a trail is a path relative to its frame
+  FormResize();
+}
+
+void TForm1::SetTrailLength(std::size_t points) {
+  Trails.SetLength(points);
+  Panel4->update();
+}
+
+void TForm1::MeasureRate() {
+  const double seconds = rateClock_.restart() / 1000.0;
+  const unsigned long long steps = Run.Steps();
+  stepsPerSecond_ = seconds > 0 && steps >= rateSteps_ ? double(steps - rateSteps_) / seconds : 0;
+  rateSteps_ = steps;
+}
+
+void TForm1::RefreshReadout() {
+  if (!ReadoutAction->isChecked() || Astrels.empty()) {
+    Overlay->SetReadout({}, {});
+    return;
+  }
+  TReadout readout;
+  readout.Time = Run.Time();
+  readout.Steps = Run.Steps();
+  readout.Dt = StepLength(TrackBar1->value());
+  readout.StepsPerRepaint = StepsPerRepaint;
+  readout.StepsPerSecond = stepsPerSecond_;
+  readout.Running = OnIdle.Hooked() && !Run.Meeting();
+  const Conservation now = Measure(Astrels);
+  readout.EnergyChange = RelativeEnergyChange(Run.AtCommit(), now);
+  readout.MomentumChange = RelativeMomentumChange(Run.AtCommit(), now);
+  QStringList lines;
+  for (const std::string& line : ReadoutLines(readout, DecimalSeparator())) lines << QString::fromStdString(line);
+  QString warning;
+  if (const std::optional<TMeeting>& meeting = Run.Meeting(); meeting && meeting->Second < Astrels.size())
+    warning = QString::fromStdString(MeetingText(*meeting, DecodeName(Astrels[meeting->First].Name),
+                                                 DecodeName(Astrels[meeting->Second].Name)));
+  Overlay->SetReadout(lines, warning);
+}
+
+// A focused slider or button keeps the keys it works with.
+bool TForm1::KeepControlKeys(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::ShortcutOverride) return false;
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  const bool sliderKey = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down ||
+                         key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+  if ((watched == TrackBar1 && sliderKey) || (watched == Button1 && key == Qt::Key_Space)) event->accept();
+  return false;
+}

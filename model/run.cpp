@@ -1,0 +1,68 @@
+#include "model/run.h"
+
+#include <cmath>
+#include <limits>
+#include <tuple>
+
+#include "model/advance_bodies.h"
+
+namespace sferion {
+
+bool AllFinite(const TAstrel& body) {
+  return std::isfinite(body.P.X) && std::isfinite(body.P.Y) && std::isfinite(body.P.Z) &&
+         std::isfinite(body.V.X) && std::isfinite(body.V.Y) && std::isfinite(body.V.Z);
+}
+
+std::pair<std::size_t, std::size_t> ClosestPair(const TAstrels& bodies) {
+  std::pair<std::size_t, std::size_t> closest{0, bodies.size() > 1 ? 1 : 0};
+  long double best = std::numeric_limits<long double>::infinity();
+  for (std::size_t i = 0; i < bodies.size(); ++i)
+    for (std::size_t j = i + 1; j < bodies.size(); ++j) {
+      const long double dx = static_cast<long double>(bodies[i].P.X) - bodies[j].P.X;
+      const long double dy = static_cast<long double>(bodies[i].P.Y) - bodies[j].P.Y;
+      const long double dz = static_cast<long double>(bodies[i].P.Z) - bodies[j].P.Z;
+      const long double squared = dx * dx + dy * dy + dz * dz;
+      if (squared < best) {
+        best = squared;
+        closest = {i, j};
+      }
+    }
+  return closest;
+}
+
+void TRun::Commit(const TAstrels& bodies) {
+  committed_ = bodies;
+  Restart();
+}
+
+const TAstrels& TRun::Restart() {
+  steps_ = 0;
+  time_ = 0;
+  meeting_.reset();
+  atCommit_ = Measure(committed_);
+  return committed_;
+}
+
+int TRun::Advance(TAstrels& bodies, float dt, int count) {
+  for (int k = 0; k < count; ++k) {
+    before_ = bodies;
+    AdvanceBodies(bodies, dt);
+    ++steps_;
+    time_ += dt;
+    bool finite = true;
+    for (const TAstrel& body : bodies) finite = finite && AllFinite(body);
+    if (finite) continue;
+    TMeeting meeting{steps_, 0, 0};
+    std::size_t broken = 0;
+    while (broken < before_.size() && AllFinite(before_[broken])) ++broken;
+    if (broken < before_.size())
+      meeting.First = meeting.Second = broken;
+    else
+      std::tie(meeting.First, meeting.Second) = ClosestPair(before_);
+    meeting_ = meeting;
+    return k + 1;
+  }
+  return count;
+}
+
+}  // namespace sferion

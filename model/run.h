@@ -1,0 +1,53 @@
+// A run of the committed bodies: how far it has gone since the commit, and where it stopped
+// when bodies met.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <utility>
+
+#include "model/bodies.h"
+#include "model/conservation.h"
+
+namespace sferion {
+
+// The step after which a position or velocity was no longer a finite number, and the bodies
+// it concerns: the closest pair before that step, or a body whose values were not finite
+// already (then First == Second).
+struct TMeeting {
+  unsigned long long Step = 0;
+  std::size_t First = 0;
+  std::size_t Second = 0;
+};
+
+class TRun {
+ public:
+  // A newly committed set: the run starts from it, and Restart comes back to it.
+  void Commit(const TAstrels& bodies);
+  // The committed set, with the counts, the readings' reference and any meeting reset.
+  const TAstrels& Restart();
+
+  // Up to `count` steps of dt, each exactly one AdvanceBodies, so that N steps give the same
+  // bits however they are grouped. Stops after a step that leaves a value that is not a
+  // finite number, and records the meeting. Returns the number of steps taken.
+  int Advance(TAstrels& bodies, float dt, int count);
+
+  unsigned long long Steps() const { return steps_; }
+  long double Time() const { return time_; }  // simulated seconds since the commit
+  const Conservation& AtCommit() const { return atCommit_; }
+  const std::optional<TMeeting>& Meeting() const { return meeting_; }
+
+ private:
+  TAstrels committed_;
+  TAstrels before_;  // the state before the last step, to tell who met
+  unsigned long long steps_ = 0;
+  long double time_ = 0;
+  Conservation atCommit_;
+  std::optional<TMeeting> meeting_;
+};
+
+bool AllFinite(const TAstrel& body);
+// The two bodies closest to each other (0 and 1 when no distance compares; 0 and 0 for one body).
+std::pair<std::size_t, std::size_t> ClosestPair(const TAstrels& bodies);
+
+}  // namespace sferion
