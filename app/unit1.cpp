@@ -14,8 +14,8 @@
 #include "app/error_report.h"
 #include "app/labeled_edit.h"
 #include "app/view_overlay.h"
-#include "model/body_name.h"
 #include "model/advance_bodies.h"
+#include "model/body_name.h"
 #include "view/drawing_surface.h"
 #include "view/scene_drawing.h"
 
@@ -259,8 +259,8 @@ bool TForm1::event(QEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (FilterBodyTableEvent(watched, event) || FilterObserverEvent(watched, event) ||
-      FilterViewEvent(watched, event) || KeepControlKeys(watched, event))
+  if (FilterBodyTableEvent(watched, event) || FilterObserverEvent(watched, event) || FilterViewEvent(watched, event) ||
+      KeepControlKeys(watched, event))
     return true;
   return QMainWindow::eventFilter(watched, event);
 }

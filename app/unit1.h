@@ -17,8 +17,8 @@
 #include "app/idle_hook.h"
 #include "data/body_table.h"
 #include "model/bodies.h"
-#include "view/logical_palette.h"
 #include "model/run.h"
+#include "view/logical_palette.h"
 #include "view/reference_frame.h"
 #include "view/trails.h"
 #include "view/view_fitting.h"
@@ -100,9 +100,9 @@ class TForm1 : public QMainWindow {
   // Exploring a run: the view's context menu, its keys, the mouse and the readout. Left
   // alone, they leave the designed behaviour as it is: one step a repaint, the world's
   // origin, no trails, no labels.
-  sferion::TRun Run;         // the set last committed, and how far the run has gone since
-  int StepsPerRepaint = 1;   // ×1, ×2, ×5, … ×100
-  sferion::TFrame Frame;     // what the view is drawn about
+  sferion::TRun Run;        // the set last committed, and how far the run has gone since
+  int StepsPerRepaint = 1;  // ×1, ×2, ×5, … ×100
+  sferion::TFrame Frame;    // what the view is drawn about
   sferion::TTrails Trails;
   sferion::TViewOverlay* Overlay;
   QMenu* ViewMenu;
@@ -203,6 +203,7 @@ class TForm1 : public QMainWindow {
 
   TAstrels shown_;  // the bodies relative to the frame, when it is not the world's
   QPoint dragFrom_;
+  bool dragPans_ = false;  // the drag under way moves the observer across instead of turning
   QTimer* readoutTimer_;
   QElapsedTimer rateClock_;
   unsigned long long rateSteps_ = 0;

@@ -24,21 +24,25 @@ void TForm1::ShowAll() {
 bool TForm1::FilterViewEvent(QObject* watched, QEvent* event) {
   if (watched != Panel4) return false;
   switch (event->type()) {
-    case QEvent::MouseButtonPress:
-      dragFrom_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+    case QEvent::MouseButtonPress: {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      dragFrom_ = mouse->position().toPoint();
+      // What a drag does is settled when it starts.
+      dragPans_ = mouse->button() == Qt::MiddleButton ||
+                  (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ShiftModifier));
       return false;
+    }
     case QEvent::MouseMove: {
       const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (!(mouse->buttons() & (Qt::LeftButton | Qt::MiddleButton))) return false;
       const QPoint at = mouse->position().toPoint();
       const QPoint moved = at - dragFrom_;
       dragFrom_ = at;
-      const bool pan = (mouse->buttons() & Qt::MiddleButton) ||
-                       ((mouse->buttons() & Qt::LeftButton) && (mouse->modifiers() & Qt::ShiftModifier));
-      if (pan)
+      if (dragPans_)
         ApplyCamera(Panned(Observer, moved.x(), moved.y(), Panel4->height(), SceneSize(ShownBodies())));
       else if (mouse->buttons() & Qt::LeftButton)
         ApplyCamera(Turned(Observer, moved.x(), moved.y()));
-      return pan || (mouse->buttons() & Qt::LeftButton);
+      return true;
     }
     case QEvent::Wheel: {
       const double notches = static_cast<QWheelEvent*>(event)->angleDelta().y() / 120.0;

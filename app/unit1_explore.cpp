@@ -188,8 +188,8 @@ void TForm1::RefreshReadout() {
   for (const std::string& line : ReadoutLines(readout, DecimalSeparator())) lines << QString::fromStdString(line);
   QString warning;
   if (const std::optional<TMeeting>& meeting = Run.Meeting(); meeting && meeting->Second < Astrels.size())
-    warning = QString::fromStdString(MeetingText(*meeting, DecodeName(Astrels[meeting->First].Name),
-                                                 DecodeName(Astrels[meeting->Second].Name)));
+    warning = QString::fromStdString(
+        MeetingText(*meeting, DecodeName(Astrels[meeting->First].Name), DecodeName(Astrels[meeting->Second].Name)));
   Overlay->SetReadout(lines, warning);
 }
 

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QSlider>
 #include <QTest>
@@ -19,8 +20,23 @@ namespace {
 
 TForm1* form = nullptr;
 
+// What a frame shows besides the bodies: 0 nothing more, 1 trails, 2 labels.
+void Show(int extras) {
+  form->TrailsAction->setChecked(extras == 1);
+  form->LabelsAction->setChecked(extras == 2);
+  if (extras == 1) {
+    // Full trails: as many points per body as a trail keeps.
+    TAstrels moving = form->Astrels;
+    for (std::size_t k = 0; k < form->Trails.Length(); ++k) {
+      for (TAstrel& body : moving) body.P.X += body.R;
+      form->Trails.Record(moving);
+    }
+  }
+}
+
 // Fit and draw, finished on the renderer, without the composition into the window.
 void BM_FitAndDraw(benchmark::State& state) {
+  Show(static_cast<int>(state.range(0)));
   form->Panel4->makeCurrent();
   for (auto _ : state) {
     form->FormResize();
@@ -28,23 +44,49 @@ void BM_FitAndDraw(benchmark::State& state) {
     glFinish();
   }
   form->Panel4->doneCurrent();
+  Show(0);
   state.counters["bodies"] = static_cast<double>(form->Astrels.size());
 }
 
-// The loop as it runs: idle pass (step, fit), repaint, composition, next idle pass.
+// The loop as it runs: idle pass (step, fit), repaint, composition (with whatever the
+// overlay shows), next idle pass.
 void BM_IdlePassAndRepaint(benchmark::State& state) {
+  Show(static_cast<int>(state.range(0)));
   form->TrackBar1->setValue(100);
   for (auto _ : state) {
     const unsigned long long before = form->StepsTaken;
     while (form->StepsTaken == before) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   form->TrackBar1->setValue(0);
+  form->ReturnHome();
+  Show(0);
   state.counters["steps_per_second"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_FitAndDraw)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-BENCHMARK(BM_IdlePassAndRepaint)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+// One refresh of the readout: the energy and momentum of every body, and its text. It runs
+// four times a second.
+void BM_RefreshReadout(benchmark::State& state) {
+  for (auto _ : state) form->RefreshReadout();
+}
+
+BENCHMARK(BM_FitAndDraw)
+    ->ArgName("extras")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->UseRealTime();
+BENCHMARK(BM_IdlePassAndRepaint)
+    ->ArgName("extras")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3)
+    ->UseRealTime();
+BENCHMARK(BM_RefreshReadout)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

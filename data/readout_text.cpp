@@ -49,8 +49,8 @@ std::string FormatRelativeChange(long double change, std::string_view separator)
 
 std::vector<std::string> ReadoutLines(const TReadout& readout, std::string_view separator) {
   const std::string dt = Printed("%g", readout.Dt, separator);
-  std::string steps = "Шагов: " + std::to_string(readout.Steps) + " по " + dt + " с, ×" +
-                      std::to_string(readout.StepsPerRepaint);
+  std::string steps =
+      "Шагов: " + std::to_string(readout.Steps) + " по " + dt + " с, ×" + std::to_string(readout.StepsPerRepaint);
   steps += readout.Running ? ", " + Printed("%.0f", readout.StepsPerSecond, separator) + " шаг/с" : ", пауза";
   return {
       "Время: " + FormatDuration(readout.Time, separator),
@@ -61,9 +61,8 @@ std::vector<std::string> ReadoutLines(const TReadout& readout, std::string_view 
 }
 
 std::string MeetingText(const TMeeting& meeting, const std::string& first, const std::string& second) {
-  const std::string what = meeting.First == meeting.Second
-                               ? "Положение тела «" + first + "» перестало быть числом"
-                               : "Тела «" + first + "» и «" + second + "» встретились";
+  const std::string what = meeting.First == meeting.Second ? "Положение тела «" + first + "» перестало быть числом"
+                                                           : "Тела «" + first + "» и «" + second + "» встретились";
   return what + " на шаге " + std::to_string(meeting.Step) + ": движение остановлено (Home — к началу)";
 }
 

@@ -9,8 +9,8 @@
 namespace sferion {
 
 bool AllFinite(const TAstrel& body) {
-  return std::isfinite(body.P.X) && std::isfinite(body.P.Y) && std::isfinite(body.P.Z) &&
-         std::isfinite(body.V.X) && std::isfinite(body.V.Y) && std::isfinite(body.V.Z);
+  return std::isfinite(body.P.X) && std::isfinite(body.P.Y) && std::isfinite(body.P.Z) && std::isfinite(body.V.X) &&
+         std::isfinite(body.V.Y) && std::isfinite(body.V.Z);
 }
 
 std::pair<std::size_t, std::size_t> ClosestPair(const TAstrels& bodies) {

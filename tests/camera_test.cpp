@@ -22,8 +22,8 @@ TEST(Camera, DragTurnsWheelZoomsAndPanFollowsThePointer) {
 
   const TObserver closer = Zoomed(start, 1, 1);
   EXPECT_EQ(900, closer.Z);
-  EXPECT_EQ(810, Zoomed(closer, 1, 1).Z);  // a tenth of what is left: slower as it closes in
-  EXPECT_EQ(990, Zoomed(closer, -1, 1).Z);  // back by a tenth of 900
+  EXPECT_EQ(810, Zoomed(closer, 1, 1).Z);       // a tenth of what is left: slower as it closes in
+  EXPECT_EQ(990, Zoomed(closer, -1, 1).Z);      // back by a tenth of 900
   EXPECT_EQ(-5, Zoomed(TObserver{}, 1, 50).Z);  // at the origin the scene's size stands in
 
   // A pixel at the origin's depth spans 2 · 1000 · tan 15° / 500 m; the scene follows the

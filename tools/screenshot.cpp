@@ -4,10 +4,10 @@
 // With --table the body table is open too, and the picture is the whole screen; --trails
 // and --labels turn on the view's trails and names.
 // Run it under an X server (xvfb-run -a -s "-screen 0 1280x1024x24" …).
+#include <QAction>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QAction>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>

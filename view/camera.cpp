@@ -14,8 +14,8 @@ namespace sferion {
 namespace {
 
 double Distance(const TObserver& observer, double sceneSize) {
-  const double d = std::sqrt(double(observer.X) * observer.X + double(observer.Y) * observer.Y +
-                             double(observer.Z) * observer.Z);
+  const double d =
+      std::sqrt(double(observer.X) * observer.X + double(observer.Y) * observer.Y + double(observer.Z) * observer.Z);
   return d > 0 && std::isfinite(d) ? d : sceneSize;
 }
 
@@ -90,9 +90,9 @@ double SceneSize(const TAstrels& bodies) {
   double size = 1;
   for (const TAstrel& body : bodies) {
     if (!AllFinite(body) || !std::isfinite(body.R)) continue;
-    const double reach = std::sqrt(double(body.P.X) * body.P.X + double(body.P.Y) * body.P.Y +
-                                   double(body.P.Z) * body.P.Z) +
-                         std::fabs(double(body.R));
+    const double reach =
+        std::sqrt(double(body.P.X) * body.P.X + double(body.P.Y) * body.P.Y + double(body.P.Z) * body.P.Z) +
+        std::fabs(double(body.R));
     size = std::max(size, reach);
   }
   return size;

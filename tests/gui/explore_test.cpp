@@ -1,0 +1,238 @@
+// Exploring a run in a real window: the mouse camera, pause and step, speed, Home, the
+// readout when bodies meet, the frame a view is drawn about, and keys left to the edits.
+#include <QAction>
+#include <QSlider>
+#include <QWheelEvent>
+#include <QtTest>
+#include <cstring>
+
+#include "app/labeled_edit.h"
+#include "app/view_overlay.h"
+#include "model/advance_bodies.h"
+#include "model/body_name.h"
+#include "tests/gui/gui_test_main.h"
+#include "tests/gui/table_support.h"
+#include "tests/test_bodies.h"
+
+using namespace sferion;
+
+namespace {
+
+TAstrel Red(float m, T3DPoint p, T3DPoint v = {}, float r = 2e7f) {
+  TAstrel body = MakeBody(m, p, v, r);
+  body.Color = 0x0000FF;
+  return body;
+}
+
+// The centre of the red pixels of a frame.
+QPointF RedCentre(const QImage& image) {
+  double x = 0, y = 0;
+  int count = 0;
+  for (int row = 0; row < image.height(); ++row)
+    for (int column = 0; column < image.width(); ++column) {
+      const QColor pixel = image.pixelColor(column, row);
+      if (pixel.red() > 60 && pixel.green() < 40) {
+        x += column;
+        y += row;
+        ++count;
+      }
+    }
+  return count ? QPointF(x / count, y / count) : QPointF(-1, -1);
+}
+
+bool Same(const TAstrels& a, const TAstrels& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(TAstrel)) == 0;
+}
+
+}  // namespace
+
+class ExploreTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TForm1> form_;
+
+  // A committed set, as OK leaves it, seen from 4e9 m back.
+  void Commit(const TAstrels& bodies) {
+    form_->Astrels = bodies;
+    form_->Observer = TObserver{0, 0, 4e9f, 30, 0, 0};
+    form_->Run.Commit(bodies);
+    form_->TrackBar1->setEnabled(bodies.size() > 1);
+    form_->FormResize();
+    form_->RefreshReadout();
+  }
+  void FocusView() {
+    QTest::mouseClick(form_->Panel4, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form_->Panel4));
+  }
+  void Press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+  TAstrels Pair() const {
+    return {Red(6e24f, {-4e8f, 0, 0}, {0, 300, 0}), MakeBody(6e26f, {4e8f, 0, 0}, {0, -3, 0}, 2e7f)};
+  }
+
+ private slots:
+  void init() {
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+  void cleanup() { form_.reset(); }
+
+  void aDragTurnsTheSceneAndTheWheelMovesTheObserver() {
+    Commit(Pair());
+    const QPoint from = form_->Panel4->rect().center();
+    QTest::mousePress(form_->Panel4, Qt::LeftButton, {}, from);
+    QTest::mouseMove(form_->Panel4, from + QPoint(40, 20));
+    QTest::mouseRelease(form_->Panel4, Qt::LeftButton, {}, from + QPoint(40, 20));
+    QCOMPARE(form_->Observer.W, 20.0f);  // half a degree a pixel
+    QCOMPARE(form_->Observer.V, 10.0f);
+    QCOMPARE(form_->LabeledEdit5->text(), QStringLiteral("20"));
+    QCOMPARE(form_->LabeledEdit4->text(), QStringLiteral("10"));
+
+    QWheelEvent wheel(QPointF(from), form_->Panel4->mapToGlobal(QPointF(from)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form_->Panel4, &wheel);
+    QCOMPARE(form_->Observer.Z, 3.6e9f);
+    QCOMPARE(form_->LabeledEdit3->text(), QStringLiteral("3.60E+009"));
+
+    // Shift and a left drag move the observer across; the scene follows the pointer.
+    QTest::mousePress(form_->Panel4, Qt::LeftButton, Qt::ShiftModifier, from);
+    QTest::mouseMove(form_->Panel4, from + QPoint(30, 0));
+    QTest::mouseRelease(form_->Panel4, Qt::LeftButton, Qt::ShiftModifier, from + QPoint(30, 0));
+    QVERIFY(form_->Observer.X < 0);
+    QCOMPARE(form_->Observer.W, 20.0f);
+  }
+
+  void showAllBringsEveryBodyIntoView() {
+    Commit(Pair());
+    form_->Observer = TObserver{0, 0, -1e12f, 30, 0, 0};  // looking away from every body
+    form_->FormResize();
+    QCOMPARE(NonBlackPixels(ViewPixels(*form_)), 0);
+    form_->ShowAllAction->trigger();
+    QVERIFY(RedCentre(ViewPixels(*form_)).x() >= 0);
+    QCOMPARE(form_->LabeledEdit3->text().toStdString(), FormatNumberText(form_->Observer.Z, "."));
+  }
+
+  void spacePausesAndTheArrowStepsOnce() {
+    Commit(Pair());
+    form_->TrackBar1->setValue(5);
+    QTRY_VERIFY(form_->StepsTaken > 2);
+    FocusView();
+    Press(Qt::Key_Space);
+    QCOMPARE(form_->TrackBar1->value(), 5);  // the slider stays
+    const unsigned long long paused = form_->StepsTaken;
+    const QImage frozen = ViewPixels(*form_);
+    Wait(200);
+    QCOMPARE(form_->StepsTaken, paused);
+    QCOMPARE(ViewPixels(*form_), frozen);
+    QVERIFY(form_->Overlay->ReadoutLines().join(" ").contains(QStringLiteral("пауза")));
+
+    TAstrels expected = form_->Astrels;
+    AdvanceBodies(expected, 30);
+    Press(Qt::Key_Right);
+    QCOMPARE(form_->StepsTaken, paused + 1);
+    QVERIFY(Same(expected, form_->Astrels));
+    QVERIFY(ViewPixels(*form_) != frozen);
+
+    Press(Qt::Key_Space);  // and on again
+    QTRY_VERIFY(form_->StepsTaken > paused + 3);
+    form_->TrackBar1->setValue(0);
+  }
+
+  // Faster only groups the steps: N steps at ×10 are N plain steps, and Home gives back the
+  // committed set exactly.
+  void aFasterRunTakesTheSameStepsAndHomeGoesBack() {
+    const TAstrels start = RandomCluster(20, 11);
+    Commit(start);
+    FocusView();
+    for (int k = 0; k < 3; ++k) Press(Qt::Key_Plus);
+    QCOMPARE(form_->StepsPerRepaint, 10);
+    form_->TrackBar1->setEnabled(true);
+    form_->TrackBar1->setValue(100);
+    QTRY_VERIFY(form_->Run.Steps() >= 50);
+    form_->TrackBar1->setValue(0);
+    QCOMPARE(form_->Run.Steps() % 10, 0ull);
+    TAstrels plain = start;
+    for (unsigned long long k = 0; k < form_->Run.Steps(); ++k) AdvanceBodies(plain, 600);
+    QVERIFY(Same(plain, form_->Astrels));
+
+    Press(Qt::Key_Home);
+    QVERIFY(Same(start, form_->Astrels));
+    QCOMPARE(form_->Run.Steps(), 0ull);
+    QVERIFY(form_->Overlay->ReadoutLines().join(" ").contains(QStringLiteral("Шагов: 0 ")));
+  }
+
+  void bodiesThatMeetStopTheRunWithAWarningAndNoBox() {
+    TAstrels bodies{Red(1e20f, {1e9f, 0, 0}), MakeBody(1e20f, {5, 5, 5}), MakeBody(1e20f, {5, 5, 5})};
+    bodies[1].Name = EncodeName("Альфа");
+    bodies[2].Name = EncodeName("Бета");
+    Commit(bodies);
+    const QStringList boxes = ErrorBoxesOf([&] {
+      form_->TrackBar1->setValue(1);
+      QTRY_VERIFY(form_->Run.Meeting().has_value());
+    });
+    QVERIFY(boxes.isEmpty());
+    QCOMPARE(form_->StepsTaken, 1ull);
+    Wait(150);
+    QCOMPARE(form_->StepsTaken, 1ull);  // stopped, although the slider stands at 1
+    QCOMPARE(form_->Overlay->Warning(),
+             QStringLiteral("Тела «Альфа» и «Бета» встретились на шаге 1: движение остановлено (Home — к началу)"));
+    FocusView();
+    Press(Qt::Key_Home);
+    QVERIFY(Same(bodies, form_->Astrels));
+    QVERIFY(form_->Overlay->Warning().isEmpty());
+    form_->TrackBar1->setValue(0);
+  }
+
+  void aFollowedBodyStaysAtItsPixel() {
+    Commit({Red(0, {0, 0, 0}, {1e6f, 0, 0}), MakeBody(0, {-1e12f, 0, 0})});
+    form_->SetFrame(TFrame{TFrame::Body, 0});
+    const QPointF before = RedCentre(ViewPixels(*form_));
+    QVERIFY(before.x() >= 0);
+    form_->TrackBar1->setValue(100);
+    QTRY_VERIFY(form_->StepsTaken >= 5);
+    form_->TrackBar1->setValue(0);
+    QVERIFY(form_->Astrels[0].P.X >= 3e9f);  // it has moved by most of the view's width
+    QCOMPARE(RedCentre(ViewPixels(*form_)), before);
+    form_->SetFrame(TFrame{});
+    QVERIFY(RedCentre(ViewPixels(*form_)).x() != before.x());
+  }
+
+  // The keys of the view are the edits' own while an edit has the focus.
+  void keysTypedIntoAnEditStayThere_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("space") << int(Qt::Key_Space) << "1 ";
+    QTest::newRow("minus") << int(Qt::Key_Minus) << "1-";
+    QTest::newRow("home") << int(Qt::Key_Home) << "1";
+  }
+  void keysTypedIntoAnEditStayThere() {
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    Commit(Pair());
+    form_->TrackBar1->setValue(5);
+    QTRY_VERIFY(form_->StepsTaken > 0);
+    form_->LabeledEdit1->setFocus();
+    form_->LabeledEdit1->setText("1");
+    QTest::keyClick(form_->LabeledEdit1, Qt::Key(key), Qt::NoModifier);
+    QCOMPARE(form_->LabeledEdit1->text(), text);
+    QVERIFY(form_->OnIdle.Hooked());
+    QCOMPARE(form_->StepsPerRepaint, 1);
+    QVERIFY(form_->Run.Steps() > 0);
+    form_->TrackBar1->setValue(0);
+  }
+
+  void anEmptyViewShowsNoReadout() {
+    QVERIFY(form_->Overlay->ReadoutLines().isEmpty());
+    Commit(Pair());
+    QCOMPARE(form_->Overlay->ReadoutLines().size(), 3);
+    QVERIFY(form_->Overlay->ReadoutLines()[1].contains(QStringLiteral("по 0 с")));
+    form_->TrackBar1->setValue(7);
+    QCOMPARE(form_->TrackBar1->toolTip(), QStringLiteral("Δt = 42 с"));
+    form_->TrackBar1->setValue(0);
+  }
+};
+
+SFERION_GUI_TEST_MAIN(ExploreTest)
+#include "explore_test.moc"
