@@ -2,6 +2,7 @@
 
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSettings>
 #include <QTranslator>
 
 #include "app/error_report.h"
@@ -9,20 +10,41 @@
 namespace sferion {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setOrganizationName("Sferion");
   setApplicationName("sferion");
   setApplicationDisplayName(QStringLiteral("Сферион"));
-  // The interface is Russian whatever the user's language, and so are Qt's own dialogs and
-  // buttons. Number texts still follow the user's regional settings.
-  auto* qtTexts = new QTranslator(this);
-  if (qtTexts->load(QLocale(QLocale::Russian, QLocale::Russia), "qtbase", "_",
-                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    installTranslator(qtTexts);
+  setApplicationVersion(SFERION_VERSION);
+  setDesktopFileName("io.github.sferion.Sferion");
+  qtTexts_ = new QTranslator(this);
+  ownTexts_ = new QTranslator(this);
+  SetLanguage("ru");
+}
+
+void TApplication::SetLanguage(const QString& language) {
+  language_ = language == "en" ? "en" : "ru";
+  removeTranslator(qtTexts_);
+  removeTranslator(ownTexts_);
+  // The interface is Russian whatever the user's locale, and so are Qt's own dialogs and
+  // buttons; English comes from our own translation. Number texts follow the user's
+  // regional settings in either language.
+  if (language_ == "ru") {
+    if (qtTexts_->load(QLocale(QLocale::Russian, QLocale::Russia), "qtbase", "_",
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      installTranslator(qtTexts_);
+  } else if (ownTexts_->load(":/i18n/sferion_en.qm")) {
+    installTranslator(ownTexts_);
+  }
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
   bool handled = false;
   ReportErrors([&] { handled = QApplication::notify(receiver, event); });
   return handled;
+}
+
+QString StartLanguage(const QString& fromCommandLine) {
+  if (!fromCommandLine.isEmpty()) return fromCommandLine;
+  return QSettings().value("language", "ru").toString();
 }
 
 }  // namespace sferion

@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "app/command_line.h"
 #include "app/program_start.h"
 #include "app/unit1.h"
 #include "data/file_replacement.h"
@@ -9,10 +10,15 @@ int main(int argc, char** argv) {
   PrepareProgramStart();
   RemoveTemporariesOnSignals();
   TApplication application(argc, argv);
+  const TStartOptions options = ParseCommandLine(application.arguments());
+  application.SetLanguage(StartLanguage(options.Language));
   TForm1 form;
   Form1 = &form;
+  form.RestoreSettings();
   form.show();
+  if (!options.File.isEmpty()) form.OpenFromCommandLine(options.File);
   const int status = application.exec();
+  form.SaveSettings();
   Form1 = nullptr;
   return status;
 }

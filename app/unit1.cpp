@@ -136,6 +136,8 @@ void TForm1::BuildLayout() {
   Panel4->OnRelease = [this] { ReleaseGraphics(); };
   connect(Panel4, &QOpenGLWidget::frameSwapped, this, [this] { OnIdle.FrameShown(); });
   BuildExploreControls();
+  BuildFileControls();
+  RetranslateView();
 }
 
 void TForm1::FormCreate() {
@@ -228,7 +230,7 @@ void TForm1::TrackBar1Change() {
     OnIdle.Hook([this](bool& done) { Idle(done); });
   else
     OnIdle.Unhook();
-  TrackBar1->setToolTip(QStringLiteral("Δt = %1 с").arg(StepLength(TrackBar1->value())));
+  TrackBar1->setToolTip(tr("Δt = %1 с").arg(StepLength(TrackBar1->value())));
   RefreshReadout();
 }
 
@@ -260,7 +262,7 @@ bool TForm1::event(QEvent* event) {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (FilterBodyTableEvent(watched, event) || FilterObserverEvent(watched, event) || FilterViewEvent(watched, event) ||
-      KeepControlKeys(watched, event))
+      FilterTableDrop(watched, event) || KeepControlKeys(watched, event))
     return true;
   return QMainWindow::eventFilter(watched, event);
 }

@@ -5,9 +5,11 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QRect>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +18,7 @@
 
 #include "app/idle_hook.h"
 #include "data/body_table.h"
+#include "data/readout_text.h"
 #include "model/bodies.h"
 #include "model/run.h"
 #include "view/logical_palette.h"
@@ -105,7 +108,7 @@ class TForm1 : public QMainWindow {
   sferion::TFrame Frame;    // what the view is drawn about
   sferion::TTrails Trails;
   sferion::TViewOverlay* Overlay;
-  QMenu* ViewMenu;
+  QMenu* ViewMenu = nullptr;
   QAction* PauseAction;
   QAction* StepAction;
   QAction* HomeAction;
@@ -115,6 +118,8 @@ class TForm1 : public QMainWindow {
   QAction* ReadoutAction;
   QAction* TrailsAction;
   QAction* LabelsAction;
+  QMenu* TrailLengthMenu;
+  QMenu* FrameMenu;
 
   void PauseOrResume();             // Space: the slider stays where it is
   void StepOnce();                  // →, while paused
@@ -126,6 +131,32 @@ class TForm1 : public QMainWindow {
   void RefreshReadout();
   // The bodies as the view draws them: relative to the frame's origin.
   const TAstrels& ShownBodies();
+
+  // Files beyond the table's buttons: the command line, drops, the context menu's shortcuts,
+  // the examples, the recent files, and the settings kept between runs.
+  QStringList RecentFiles;  // newest first, at most 8
+  QString LastPictureFile;
+  std::function<std::optional<QString>(const QString& lastFile)> PictureDialog;
+  QAction* OpenAction;
+  QAction* SaveAction;
+  QAction* PictureAction;
+  QAction* PictureReadoutAction;
+  QAction* AboutAction;
+  QAction* QuitAction;
+  QMenu* ExamplesMenu;
+  QMenu* RecentMenu;
+  QMenu* LanguageMenu;
+
+  void OpenFromCommandLine(const QString& path);  // load and commit; a bad file is reported
+  void OpenAndCommit();                           // Ctrl+O
+  void SaveCommitted();                           // Ctrl+S: the committed set and the observer
+  void SaveViewPicture();                         // Ctrl+Shift+S
+  void ShowAbout();                               // F1
+  QImage ViewPicture();
+  void RememberFile(const QString& path);
+  void RestoreSettings();
+  void SaveSettings();
+  static QString ExamplesFolder();
 
   // Handlers.
   void FormCreate();
@@ -171,6 +202,9 @@ class TForm1 : public QMainWindow {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildLayout();
@@ -185,7 +219,11 @@ class TForm1 : public QMainWindow {
 
   void BuildFileDialogs();
   void BuildExploreControls();
-  QAction* AddViewAction(const QString& text, const QKeySequence& key, void (TForm1::*handler)());
+  QAction* AddViewAction(const QKeySequence& key, void (TForm1::*handler)());
+  void BuildFileControls();
+  void RetranslateView();
+  sferion::TReadoutWords ReadoutWords() const;
+  bool FilterTableDrop(QObject* watched, QEvent* event);
   void FillFrameMenu(QMenu* menu);
   bool FilterViewEvent(QObject* watched, QEvent* event);
   bool KeepControlKeys(QObject* watched, QEvent* event);

@@ -26,8 +26,8 @@ constexpr int ReadoutIntervalMs = 250;
 
 }  // namespace
 
-QAction* TForm1::AddViewAction(const QString& text, const QKeySequence& key, void (TForm1::*handler)()) {
-  auto* action = new QAction(text, this);
+QAction* TForm1::AddViewAction(const QKeySequence& key, void (TForm1::*handler)()) {
+  auto* action = new QAction(this);
   action->setShortcut(key);
   // The keys act while the focus is in the main window's own controls; an edit claims the
   // keys it types with, and the floating table is a window of its own.
@@ -42,18 +42,18 @@ void TForm1::BuildExploreControls() {
   Overlay = new TViewOverlay(Panel4);
   ViewMenu = new QMenu(this);
   ViewMenu->setObjectName("ViewMenu");
-  PauseAction = AddViewAction(QStringLiteral("Пуск / пауза"), Qt::Key_Space, &TForm1::PauseOrResume);
-  StepAction = AddViewAction(QStringLiteral("Один шаг"), Qt::Key_Right, &TForm1::StepOnce);
-  HomeAction = AddViewAction(QStringLiteral("К началу"), Qt::Key_Home, &TForm1::ReturnHome);
-  FasterAction = AddViewAction(QStringLiteral("Быстрее"), Qt::Key_Plus, nullptr);
+  PauseAction = AddViewAction(Qt::Key_Space, &TForm1::PauseOrResume);
+  StepAction = AddViewAction(Qt::Key_Right, &TForm1::StepOnce);
+  HomeAction = AddViewAction(Qt::Key_Home, &TForm1::ReturnHome);
+  FasterAction = AddViewAction(Qt::Key_Plus, nullptr);
   connect(FasterAction, &QAction::triggered, this, [this] { ChangeSpeed(+1); });
-  SlowerAction = AddViewAction(QStringLiteral("Медленнее"), Qt::Key_Minus, nullptr);
+  SlowerAction = AddViewAction(Qt::Key_Minus, nullptr);
   connect(SlowerAction, &QAction::triggered, this, [this] { ChangeSpeed(-1); });
   ViewMenu->addSeparator();
-  ShowAllAction = AddViewAction(QStringLiteral("Показать всё"), Qt::Key_A, &TForm1::ShowAll);
-  ReadoutAction = AddViewAction(QStringLiteral("Показания"), Qt::Key_H, &TForm1::RefreshReadout);
-  TrailsAction = AddViewAction(QStringLiteral("Следы"), Qt::Key_T, nullptr);
-  LabelsAction = AddViewAction(QStringLiteral("Подписи"), Qt::Key_L, nullptr);
+  ShowAllAction = AddViewAction(Qt::Key_A, &TForm1::ShowAll);
+  ReadoutAction = AddViewAction(Qt::Key_H, &TForm1::RefreshReadout);
+  TrailsAction = AddViewAction(Qt::Key_T, nullptr);
+  LabelsAction = AddViewAction(Qt::Key_L, nullptr);
   for (QAction* toggle : {ReadoutAction, TrailsAction, LabelsAction}) toggle->setCheckable(true);
   ReadoutAction->setChecked(true);
   connect(TrailsAction, &QAction::toggled, this, [this] {
@@ -62,17 +62,18 @@ void TForm1::BuildExploreControls() {
   });
   connect(LabelsAction, &QAction::toggled, this, [this] { Panel4->update(); });
 
-  QMenu* lengths = ViewMenu->addMenu(QStringLiteral("Длина следов"));
-  auto* lengthGroup = new QActionGroup(lengths);
+  TrailLengthMenu = ViewMenu->addMenu(QString());
+  auto* lengthGroup = new QActionGroup(TrailLengthMenu);
   for (const std::size_t points : TrailLengths) {
-    QAction* length = lengths->addAction(QString::number(points) + QStringLiteral(" точек"));
+    QAction* length = TrailLengthMenu->addAction(QString());
+    length->setData(qulonglong(points));
     length->setCheckable(true);
     length->setChecked(points == TTrails::DefaultLength);
     lengthGroup->addAction(length);
     connect(length, &QAction::triggered, this, [this, points] { SetTrailLength(points); });
   }
-  QMenu* frames = ViewMenu->addMenu(QStringLiteral("Система отсчёта"));
-  connect(frames, &QMenu::aboutToShow, this, [this, frames] { FillFrameMenu(frames); });
+  FrameMenu = ViewMenu->addMenu(QString());
+  connect(FrameMenu, &QMenu::aboutToShow, this, [this] { FillFrameMenu(FrameMenu); });
 
   Panel4->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Panel4, &QWidget::customContextMenuRequested, this,
@@ -102,10 +103,10 @@ void TForm1::FillFrameMenu(QMenu* menu) {
     group->addAction(choice);
     connect(choice, &QAction::triggered, this, [this, frame] { SetFrame(frame); });
   };
-  add(menu, QStringLiteral("Начало координат"), TFrame{TFrame::World, 0});
-  add(menu, QStringLiteral("Центр масс"), TFrame{TFrame::CentreOfMass, 0});
+  add(menu, tr("Начало координат"), TFrame{TFrame::World, 0});
+  add(menu, tr("Центр масс"), TFrame{TFrame::CentreOfMass, 0});
   if (Astrels.empty()) return;
-  QMenu* bodies = menu->addMenu(QStringLiteral("Тело"));
+  QMenu* bodies = menu->addMenu(tr("Тело"));
   for (std::size_t k = 0; k < Astrels.size(); ++k)
     add(bodies, QString::number(k + 1) + ". " + QString::fromStdString(DecodeName(Astrels[k].Name)),
         TFrame{TFrame::Body, k});
@@ -175,6 +176,7 @@ void TForm1::RefreshReadout() {
     return;
   }
   TReadout readout;
+  readout.Words = ReadoutWords();
   readout.Time = Run.Time();
   readout.Steps = Run.Steps();
   readout.Dt = StepLength(TrackBar1->value());
@@ -191,6 +193,55 @@ void TForm1::RefreshReadout() {
     warning = QString::fromStdString(
         MeetingText(*meeting, DecodeName(Astrels[meeting->First].Name), DecodeName(Astrels[meeting->Second].Name)));
   Overlay->SetReadout(lines, warning);
+}
+
+TReadoutWords TForm1::ReadoutWords() const {
+  TReadoutWords words;
+  auto text = [](const QString& translated) { return translated.toStdString(); };
+  words.Time = text(tr("Время: %1"));
+  words.Steps = text(tr("Шагов: %1 по %2 с, ×%3"));
+  words.Rate = text(tr("%1 шаг/с"));
+  words.Paused = text(tr("пауза"));
+  words.Units = {text(tr("с")), text(tr("мин")), text(tr("ч")), text(tr("сут")), text(tr("лет"))};
+  words.Met = text(tr("Тела «%1» и «%2» встретились на шаге %3: движение остановлено (Home — к началу)"));
+  words.Broke =
+      text(tr("Положение тела «%1» перестало быть числом на шаге %3: движение остановлено (Home — к началу)"));
+  return words;
+}
+
+// Every text of the view's controls, in the language of the moment.
+void TForm1::RetranslateView() {
+  const std::pair<QAction*, QString> texts[] = {
+      {PauseAction, tr("Пуск / пауза")},
+      {StepAction, tr("Один шаг")},
+      {HomeAction, tr("К началу")},
+      {FasterAction, tr("Быстрее")},
+      {SlowerAction, tr("Медленнее")},
+      {ShowAllAction, tr("Показать всё")},
+      {ReadoutAction, tr("Показания")},
+      {TrailsAction, tr("Следы")},
+      {LabelsAction, tr("Подписи")},
+      {OpenAction, tr("Открыть и принять…")},
+      {SaveAction, tr("Сохранить принятое…")},
+      {PictureAction, tr("Снимок вида…")},
+      {PictureReadoutAction, tr("Снимок с показаниями")},
+      {AboutAction, tr("О программе")},
+      {QuitAction, tr("Выход")},
+  };
+  for (const auto& [action, text] : texts) action->setText(text);
+  TrailLengthMenu->setTitle(tr("Длина следов"));
+  for (QAction* length : TrailLengthMenu->actions()) length->setText(tr("%1 точек").arg(length->data().toULongLong()));
+  FrameMenu->setTitle(tr("Система отсчёта"));
+  ExamplesMenu->setTitle(tr("Примеры"));
+  RecentMenu->setTitle(tr("Недавние файлы"));
+  LanguageMenu->setTitle(tr("Язык / Language"));
+  TrackBar1->setToolTip(tr("Δt = %1 с").arg(StepLength(TrackBar1->value())));
+  RefreshReadout();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange && ViewMenu) RetranslateView();
+  QMainWindow::changeEvent(event);
 }
 
 // A focused slider or button keeps the keys it works with.

@@ -25,19 +25,26 @@ std::string ThreeDigits(double value, std::string_view separator) {
   return Printed(value >= 100 ? "%.0f" : value >= 10 ? "%.1f" : "%.2f", value, separator);
 }
 
+// `pattern` with %1, %2 and %3 replaced by the arguments.
+std::string Fill(std::string pattern, const std::vector<std::string>& arguments) {
+  for (std::size_t k = 0; k < arguments.size(); ++k) {
+    const std::string mark = "%" + std::to_string(k + 1);
+    const std::size_t at = pattern.find(mark);
+    if (at != std::string::npos) pattern.replace(at, mark.size(), arguments[k]);
+  }
+  return pattern;
+}
+
 }  // namespace
 
-std::string FormatDuration(long double seconds, std::string_view separator) {
-  struct Unit {
-    double Seconds;
-    const char* Name;
-  };
-  static constexpr Unit Units[] = {{365.25 * 86400, "лет"}, {86400, "сут"}, {3600, "ч"}, {60, "мин"}};
+std::string FormatDuration(long double seconds, std::string_view separator, const TReadoutWords& words) {
+  static constexpr double UnitSeconds[] = {1, 60, 3600, 86400, 365.25 * 86400};
   const double value = static_cast<double>(seconds);
   if (!std::isfinite(value)) return "—";
-  for (const Unit& unit : Units)
-    if (std::fabs(value) >= unit.Seconds) return ThreeDigits(value / unit.Seconds, separator) + " " + unit.Name;
-  return (value == 0 ? std::string("0") : ThreeDigits(value, separator)) + " с";
+  for (int unit = 4; unit > 0; --unit)
+    if (std::fabs(value) >= UnitSeconds[unit])
+      return ThreeDigits(value / UnitSeconds[unit], separator) + " " + words.Units[unit];
+  return (value == 0 ? std::string("0") : ThreeDigits(value, separator)) + " " + words.Units[0];
 }
 
 std::string FormatRelativeChange(long double change, std::string_view separator) {
@@ -48,22 +55,22 @@ std::string FormatRelativeChange(long double change, std::string_view separator)
 }
 
 std::vector<std::string> ReadoutLines(const TReadout& readout, std::string_view separator) {
-  const std::string dt = Printed("%g", readout.Dt, separator);
-  std::string steps =
-      "Шагов: " + std::to_string(readout.Steps) + " по " + dt + " с, ×" + std::to_string(readout.StepsPerRepaint);
-  steps += readout.Running ? ", " + Printed("%.0f", readout.StepsPerSecond, separator) + " шаг/с" : ", пауза";
+  const TReadoutWords& words = readout.Words;
+  std::string steps = Fill(words.Steps, {std::to_string(readout.Steps), Printed("%g", readout.Dt, separator),
+                                         std::to_string(readout.StepsPerRepaint)});
+  steps +=
+      ", " + (readout.Running ? Fill(words.Rate, {Printed("%.0f", readout.StepsPerSecond, separator)}) : words.Paused);
   return {
-      "Время: " + FormatDuration(readout.Time, separator),
+      Fill(words.Time, {FormatDuration(readout.Time, separator, words)}),
       steps,
       "ΔE/E₀: " + FormatRelativeChange(readout.EnergyChange, separator) +
           "   Δp: " + FormatRelativeChange(readout.MomentumChange, separator),
   };
 }
 
-std::string MeetingText(const TMeeting& meeting, const std::string& first, const std::string& second) {
-  const std::string what = meeting.First == meeting.Second ? "Положение тела «" + first + "» перестало быть числом"
-                                                           : "Тела «" + first + "» и «" + second + "» встретились";
-  return what + " на шаге " + std::to_string(meeting.Step) + ": движение остановлено (Home — к началу)";
+std::string MeetingText(const TMeeting& meeting, const std::string& first, const std::string& second,
+                        const TReadoutWords& words) {
+  return Fill(meeting.First == meeting.Second ? words.Broke : words.Met, {first, second, std::to_string(meeting.Step)});
 }
 
 }  // namespace sferion

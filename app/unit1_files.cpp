@@ -1,0 +1,233 @@
+// Files beyond the table's buttons: the command line, files dropped on a window, the
+// shortcuts of the context menu (open, save, picture, quit, about), the shipped examples,
+// the recent files, and the settings that outlive a run.
+#include <QAction>
+#include <QDir>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QScreen>
+#include <QSettings>
+
+#include "app/application.h"
+#include "app/error_report.h"
+#include "app/unit1.h"
+#include "app/view_overlay.h"
+#include "data/initial_data_file.h"
+#include "view/drawing_surface.h"
+
+using namespace sferion;
+
+namespace {
+
+constexpr int MaxRecentFiles = 8;
+
+// The .nb file among what is dropped, if there is one.
+QString DroppedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile() && url.toLocalFile().endsWith(".nb", Qt::CaseInsensitive)) return url.toLocalFile();
+  return {};
+}
+
+bool OnAScreen(const QRect& frame) {
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen->availableGeometry().intersects(frame)) return true;
+  return false;
+}
+
+}  // namespace
+
+QString TForm1::ExamplesFolder() {
+  // Installed, the examples stand beside the program's share folder; in a build tree, the
+  // source tree's are used.
+  const QStringList candidates = {QCoreApplication::applicationDirPath() + "/../share/sferion/examples",
+                                  QStringLiteral(SFERION_SOURCE_EXAMPLES)};
+  for (const QString& folder : candidates)
+    if (QDir(folder).exists()) return QDir(folder).canonicalPath();
+  return {};
+}
+
+void TForm1::BuildFileControls() {
+  ViewMenu->addSeparator();
+  auto add = [this](const QKeySequence& key, void (TForm1::*handler)()) {
+    auto* action = new QAction(this);
+    action->setShortcut(key);
+    addAction(action);
+    ViewMenu->addAction(action);
+    connect(action, &QAction::triggered, this, [this, handler] { ReportErrors([&] { (this->*handler)(); }); });
+    return action;
+  };
+  OpenAction = add(QKeySequence::Open, &TForm1::OpenAndCommit);
+  SaveAction = add(QKeySequence::Save, &TForm1::SaveCommitted);
+  PictureAction = add(Qt::CTRL | Qt::SHIFT | Qt::Key_S, &TForm1::SaveViewPicture);
+  PictureReadoutAction = new QAction(this);
+  PictureReadoutAction->setCheckable(true);
+  ViewMenu->addAction(PictureReadoutAction);
+  ExamplesMenu = ViewMenu->addMenu(QString());
+  RecentMenu = ViewMenu->addMenu(QString());
+  connect(ExamplesMenu, &QMenu::aboutToShow, this, [this] {
+    ExamplesMenu->clear();
+    const QDir folder(ExamplesFolder());
+    for (const QString& name : folder.entryList({"*.nb"}, QDir::Files, QDir::Name))
+      ExamplesMenu->addAction(name, this, [this, path = folder.filePath(name)] { OpenFromCommandLine(path); });
+  });
+  connect(RecentMenu, &QMenu::aboutToShow, this, [this] {
+    RecentMenu->clear();
+    for (const QString& path : RecentFiles)
+      RecentMenu->addAction(QDir::toNativeSeparators(path), this, [this, path] { OpenFromCommandLine(path); });
+  });
+  LanguageMenu = ViewMenu->addMenu(QString());
+  for (const auto& [code, name] : {std::pair{"ru", "Русский"}, std::pair{"en", "English"}})
+    LanguageMenu->addAction(QString::fromUtf8(name), this, [this, language = QString(code)] {
+      if (auto* application = dynamic_cast<TApplication*>(QCoreApplication::instance())) {
+        application->SetLanguage(language);
+        QSettings().setValue("language", language);
+      }
+    });
+  ViewMenu->addSeparator();
+  AboutAction = add(Qt::Key_F1, &TForm1::ShowAbout);
+  QuitAction = add(QKeySequence::Quit, nullptr);
+  QuitAction->setShortcut(Qt::CTRL | Qt::Key_Q);
+  connect(QuitAction, &QAction::triggered, this, &QWidget::close);
+
+  PictureDialog = [this](const QString& last) -> std::optional<QString> {
+    const QString path = QFileDialog::getSaveFileName(this, QString(), last, tr("Изображение PNG (*.png)"), nullptr);
+    if (path.isEmpty()) return std::nullopt;
+    return path.endsWith(".png", Qt::CaseInsensitive) ? path : path + ".png";
+  };
+  setAcceptDrops(true);
+  Panel1->setAcceptDrops(true);
+  Panel1->installEventFilter(this);
+}
+
+void TForm1::OpenFromCommandLine(const QString& path) {
+  ReportErrors([&] {
+    LoadAndCommit(path);
+    RememberFile(path);
+  });
+}
+
+void TForm1::OpenAndCommit() {
+  const std::optional<QString> path = OpenDialog1(LastOpenedFile);
+  if (!path) return;
+  LastOpenedFile = *path;
+  LoadAndCommit(*path);
+  RememberFile(*path);
+}
+
+void TForm1::SaveCommitted() {
+  const std::optional<QString> path = SaveDialog1(LastSavedFile);
+  if (!path) return;
+  LastSavedFile = *path;
+  WriteInitialData(path->toStdString(), Observer, Astrels);
+  RememberFile(*path);
+}
+
+QImage TForm1::ViewPicture() {
+  QImage picture = Panel4->grabFramebuffer();
+  if (PictureReadoutAction->isChecked()) {
+    QPainter painter(&picture);
+    Overlay->render(&painter);
+  }
+  return picture;
+}
+
+void TForm1::SaveViewPicture() {
+  const QImage picture = ViewPicture();
+  const std::optional<QString> path = PictureDialog(LastPictureFile);
+  if (!path) return;
+  LastPictureFile = *path;
+  if (!picture.save(*path, "PNG")) throw InOutError("File access denied");
+}
+
+void TForm1::ShowAbout() {
+  QMessageBox box(QMessageBox::Information, QGuiApplication::applicationDisplayName(),
+                  tr("<h3>Сферион %1</h3>"
+                     "<p>Гравитационная задача N тел: до 254 тел, шаг предиктор-корректор, "
+                     "перспективный вид.</p>"
+                     "<p>Лицензия: MIT.</p>"
+                     "<p><b>Мышь:</b> левая кнопка поворачивает сцену, колесо приближает, средняя "
+                     "кнопка (или Shift) сдвигает. <b>Клавиши:</b> пробел — пуск и пауза, → — шаг, "
+                     "Home — к началу, + и − — скорость, A — показать всё, H — показания, T — следы, "
+                     "L — подписи, Ctrl+O — открыть, Ctrl+S — сохранить, Ctrl+Shift+S — снимок вида, "
+                     "Ctrl+Q — выход, F1 — эта справка.</p>")
+                      .arg(QCoreApplication::applicationVersion()),
+                  QMessageBox::Ok, this);
+  box.setObjectName("About");
+  box.exec();
+}
+
+void TForm1::RememberFile(const QString& path) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  RecentFiles.removeAll(absolute);
+  RecentFiles.prepend(absolute);
+  while (RecentFiles.size() > MaxRecentFiles) RecentFiles.removeLast();
+}
+
+void TForm1::RestoreSettings() {
+  QSettings settings;
+  const QRect designed = geometry();
+  if (restoreGeometry(settings.value("window/geometry").toByteArray()) && !OnAScreen(frameGeometry()))
+    setGeometry(designed);
+  const QSize tableSize = settings.value("table/size").toSize();
+  if (tableSize.isValid() && OnAScreen(QRect(pos(), tableSize))) {
+    Panel1->resize(tableSize);
+    panel1Floated_ = true;  // the next opening keeps that size
+  }
+  RecentFiles = settings.value("files/recent").toStringList().mid(0, MaxRecentFiles);
+  LastOpenedFile = settings.value("files/lastOpened").toString();
+  LastSavedFile = settings.value("files/lastSaved").toString();
+  LastPictureFile = settings.value("files/lastPicture").toString();
+  PictureReadoutAction->setChecked(settings.value("view/pictureWithReadout", false).toBool());
+}
+
+void TForm1::SaveSettings() {
+  QSettings settings;
+  settings.setValue("window/geometry", saveGeometry());
+  if (panel1Floated_) settings.setValue("table/size", Panel1->size());
+  settings.setValue("files/recent", RecentFiles);
+  settings.setValue("files/lastOpened", LastOpenedFile);
+  settings.setValue("files/lastSaved", LastSavedFile);
+  settings.setValue("files/lastPicture", LastPictureFile);
+  settings.setValue("view/pictureWithReadout", PictureReadoutAction->isChecked());
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+// Dropped on the main window, a file is loaded and committed; on the table, it is loaded
+// into the table only, as "Загрузить" would.
+void TForm1::dropEvent(QDropEvent* event) {
+  const QString path = DroppedFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  OpenFromCommandLine(path);
+}
+
+bool TForm1::FilterTableDrop(QObject* watched, QEvent* event) {
+  if (watched != Panel1) return false;
+  if (event->type() == QEvent::DragEnter) {
+    auto* enter = static_cast<QDragEnterEvent*>(event);
+    if (!DroppedFile(enter->mimeData()).isEmpty()) enter->acceptProposedAction();
+    return true;
+  }
+  if (event->type() != QEvent::Drop) return false;
+  auto* drop = static_cast<QDropEvent*>(event);
+  const QString path = DroppedFile(drop->mimeData());
+  if (path.isEmpty()) return true;
+  drop->acceptProposedAction();
+  ReportErrors([&] {
+    LoadFile(path);
+    RewriteObserverEdits();
+    RememberFile(path);
+  });
+  return true;
+}
