@@ -12,7 +12,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
-#include <QScreen>
 #include <QSettings>
 
 #include "app/application.h"
@@ -36,11 +35,8 @@ QString DroppedFile(const QMimeData* data) {
   return {};
 }
 
-bool OnAScreen(const QRect& frame) {
-  for (const QScreen* screen : QGuiApplication::screens())
-    if (screen->availableGeometry().intersects(frame)) return true;
-  return false;
-}
+// Whether a window placed there would be seen: its centre lies on one of the screens.
+bool OnAScreen(const QRect& frame) { return QGuiApplication::screenAt(frame.center()) != nullptr; }
 
 }  // namespace
 
@@ -61,7 +57,8 @@ void TForm1::BuildFileControls() {
     action->setShortcut(key);
     addAction(action);
     ViewMenu->addAction(action);
-    connect(action, &QAction::triggered, this, [this, handler] { ReportErrors([&] { (this->*handler)(); }); });
+    if (handler)
+      connect(action, &QAction::triggered, this, [this, handler] { ReportErrors([&] { (this->*handler)(); }); });
     return action;
   };
   OpenAction = add(QKeySequence::Open, &TForm1::OpenAndCommit);
@@ -173,9 +170,11 @@ void TForm1::RememberFile(const QString& path) {
 
 void TForm1::RestoreSettings() {
   QSettings settings;
-  const QRect designed = geometry();
-  if (restoreGeometry(settings.value("window/geometry").toByteArray()) && !OnAScreen(frameGeometry()))
-    setGeometry(designed);
+  // A window is put back only where a screen still shows it; otherwise it keeps its
+  // designed place and size.
+  const QRect placed = settings.value("window/rect").toRect();
+  if (placed.isValid() && OnAScreen(placed)) setGeometry(placed);
+  if (settings.value("window/maximized", false).toBool()) setWindowState(windowState() | Qt::WindowMaximized);
   const QSize tableSize = settings.value("table/size").toSize();
   if (tableSize.isValid() && OnAScreen(QRect(pos(), tableSize))) {
     Panel1->resize(tableSize);
@@ -190,7 +189,8 @@ void TForm1::RestoreSettings() {
 
 void TForm1::SaveSettings() {
   QSettings settings;
-  settings.setValue("window/geometry", saveGeometry());
+  settings.setValue("window/rect", normalGeometry());
+  settings.setValue("window/maximized", isMaximized());
   if (panel1Floated_) settings.setValue("table/size", Panel1->size());
   settings.setValue("files/recent", RecentFiles);
   settings.setValue("files/lastOpened", LastOpenedFile);

@@ -1,0 +1,178 @@
+// The program as a desktop citizen: started on a file, files dropped on its windows, the
+// shortcuts of the view's menu, settings that survive a restart, its language.
+#include <QAction>
+#include <QDockWidget>
+#include <QMimeData>
+#include <QProcess>
+#include <QSettings>
+#include <QtTest>
+#include <cstring>
+#include <fstream>
+
+#include "app/labeled_edit.h"
+#include "data/initial_data_file.h"
+#include "tests/gui/gui_test_main.h"
+#include "tests/gui/table_support.h"
+#include "tests/temporary_folder.h"
+#include "tests/test_bodies.h"
+
+using namespace sferion;
+
+namespace {
+
+const QString Example = QStringLiteral(SFERION_EXAMPLES "/binary-star.nb");
+
+bool Same(const TAstrels& a, const TAstrels& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(TAstrel)) == 0;
+}
+
+// Drops a file on a widget as a file manager would.
+void Drop(QWidget* target, const QString& path) {
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(path)});
+  const QPoint at = target->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  QVERIFY(enter.isAccepted());
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+}
+
+// The program itself, started with `arguments`: its status and what it printed.
+std::pair<int, QString> RunProgram(const QStringList& arguments) {
+  QProcess program;
+  program.start(SFERION_PROGRAM, arguments);
+  program.waitForFinished(20000);
+  return {program.exitCode(), QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError())};
+}
+
+}  // namespace
+
+class DesktopTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TForm1> form_;
+  std::optional<TemporaryFolder> folder_;
+  std::optional<QString> answer_;  // what every file dialog answers
+
+  QString Path(const char* name) const { return QString::fromStdString(*folder_ / name); }
+  void NewForm() {
+    form_ = std::make_unique<TForm1>();
+    form_->OpenDialog1 = form_->SaveDialog1 = form_->PictureDialog = [this](const QString&) { return answer_; };
+  }
+
+ private slots:
+  void init() {
+    QSettings().clear();
+    folder_.emplace("desktop");
+    answer_.reset();
+    NewForm();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+  void cleanup() {
+    form_.reset();
+    folder_.reset();
+  }
+
+  void theCommandLineTakesAFileHelpAndVersion() {
+    const auto [helpStatus, help] = RunProgram({"--help"});
+    QCOMPARE(helpStatus, 0);
+    QVERIFY2(help.contains("FILE.nb") && help.contains("--lang"), qPrintable(help));
+    const auto [versionStatus, version] = RunProgram({"--version"});
+    QCOMPARE(versionStatus, 0);
+    QVERIFY2(version.contains("sferion 0."), qPrintable(version));
+    QCOMPARE(RunProgram({"--lang", "de"}).first, 1);
+
+    // What main() does with its file: Load, then OK.
+    form_->OpenFromCommandLine(Example);
+    QVERIFY(Same(ReadInitialData(Example.toStdString()).Bodies, form_->Astrels));
+    QVERIFY(form_->TrackBar1->isEnabled());
+    QCOMPARE(form_->RecentFiles, QStringList{Example});
+    // A bad file is reported in the usual box, and nothing is committed.
+    form_ = nullptr;
+    NewForm();
+    std::ofstream(Path("bad.nb").toStdString()) << "short";
+    QCOMPARE(ErrorBoxOf([&] { form_->OpenFromCommandLine(Path("bad.nb")); }),
+             QStringLiteral("Read beyond end of file."));
+    QVERIFY(form_->Astrels.empty());
+  }
+
+  void aFileDroppedOnTheWindowIsCommittedOnTheTableOnlyLoaded() {
+    Drop(form_.get(), Example);
+    QVERIFY(Same(ReadInitialData(Example.toStdString()).Bodies, form_->Astrels));
+
+    form_->Astrels.clear();
+    form_->Button1Click();
+    Drop(form_->Panel1, QStringLiteral(SFERION_EXAMPLES "/figure-eight.nb"));
+    QCOMPARE(form_->StringGrid1->rowCount(), 3);
+    QVERIFY(form_->Astrels.empty());
+    QVERIFY(form_->Panel1->isVisible());
+  }
+
+  void theShortcutsSaveTheCommittedSetAndAPicture() {
+    form_->OpenFromCommandLine(Example);
+    form_->Observer.Z = 7e11f;
+    answer_ = Path("committed.nb");
+    QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFile::exists(*answer_));
+    const InitialData saved = ReadInitialData(answer_->toStdString());
+    QVERIFY(Same(form_->Astrels, saved.Bodies));
+    QCOMPARE(saved.Observer.Z, 7e11f);
+
+    answer_ = Path("view.png");
+    QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    const QImage bare(*answer_);
+    QCOMPARE(bare.size(), form_->Panel4->size());
+    QVERIFY(NonBlackPixels(bare) > 0);
+    form_->PictureReadoutAction->setChecked(true);
+    answer_ = Path("with-readout.png");
+    form_->PictureAction->trigger();
+    QVERIFY(QImage(*answer_).convertToFormat(QImage::Format_RGB32) != bare.convertToFormat(QImage::Format_RGB32));
+
+    QString about;
+    WhenModalOpens([&](QWidget* box) {
+      about = static_cast<QMessageBox*>(box)->text();
+      static_cast<QMessageBox*>(box)->accept();
+    });
+    QTest::keyClick(form_.get(), Qt::Key_F1);
+    QVERIFY2(about.contains(QCoreApplication::applicationVersion()) && about.contains("MIT"), qPrintable(about));
+    QTest::keyClick(form_.get(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!form_->isVisible());
+  }
+
+  void settingsSurviveARestartAndAGeometryOffScreenIsNotRestored() {
+    form_->RestoreSettings();
+    form_->setGeometry(QRect(60, 80, 800, 500));
+    form_->RememberFile(Example);
+    form_->RememberFile(Path("b.nb"));
+    form_->LastOpenedFile = Example;
+    form_->SaveSettings();
+    const QRect placed = form_->geometry();
+    NewForm();
+    form_->RestoreSettings();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QCOMPARE(form_->geometry(), placed);
+    QCOMPARE(form_->RecentFiles, (QStringList{Path("b.nb"), Example}));
+    QCOMPARE(form_->LastOpenedFile, Example);
+
+    form_->move(20000, 20000);
+    form_->SaveSettings();
+    NewForm();
+    const QRect designed = form_->geometry();
+    form_->RestoreSettings();
+    QCOMPARE(form_->geometry(), designed);
+  }
+
+  void theExamplesAreFound() {
+    const QDir examples(TForm1::ExamplesFolder());
+    QVERIFY(examples.exists("solar-system.nb"));
+    QCOMPARE(examples.entryList({"*.nb"}).size(), 5);
+  }
+};
+
+SFERION_GUI_TEST_MAIN(DesktopTest)
+#include "desktop_test.moc"
