@@ -116,6 +116,12 @@ void WriteInitialData(TFileReplacement& file, const TObserver& observer, const T
   for (const TAstrel& body : bodies) file.Write(EncodeBody(body).data(), RecordSize);
 }
 
+std::string sferion::InitialDataBytes(const TObserver& observer, const TAstrels& bodies) {
+  std::string bytes(EncodeHeader(observer).data(), RecordSize);
+  for (const TAstrel& body : bodies) bytes.append(EncodeBody(body).data(), RecordSize);
+  return bytes;
+}
+
 void WriteInitialData(const std::string& path, const TObserver& observer, const TAstrels& bodies) {
   TFileReplacement file(path);
   WriteInitialData(file, observer, bodies);

@@ -20,6 +20,9 @@ struct InitialData {
   TAstrels Bodies;
 };
 
+// The bytes of a file of these records, as WriteInitialData writes them.
+std::string InitialDataBytes(const TObserver& observer, const TAstrels& bodies);
+
 }  // namespace sferion
 
 // Reads the file at `path`. Hands over the observer as soon as the header is read, then each

@@ -9,11 +9,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "data/digest.h"
 #include "data/initial_data_file.h"
 #include "model/advance_bodies.h"
 #include "model/body_name.h"
@@ -191,6 +193,59 @@ TEST_F(RunnerTest, ASignalRemovesTheTemporariesOfARunUnderWay) {
     ASSERT_EQ(child, ::waitpid(child, &status, 0));
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
     EXPECT_EQ((std::vector<std::string>{"in.nb"}), Entries());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunnerTest, EveryNthStepInTheCsvAndADigestOfTheFinalRecords) {
+  ASSERT_EQ(0, Run({"--steps", "10", "--every", "4", "--csv", Path("t.csv"), "--out", Path("out.nb"), "--report",
+                    Path("in.nb")}));
+  std::ifstream csv(Path("t.csv"));
+  std::vector<std::string> steps;  // the step of each row of body 0
+  std::string line;
+  std::getline(csv, line);  // the header
+  while (std::getline(csv, line)) {
+    std::istringstream fields(line);
+    std::string step, time, index;
+    std::getline(fields, step, ',');
+    std::getline(fields, time, ',');
+    std::getline(fields, index, ',');
+    if (index == "0") steps.push_back(step);
+  }
+  EXPECT_EQ((std::vector<std::string>{"0", "4", "8", "10"}), steps);  // the last step too
+  std::ifstream file(Path("out.nb"), std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(file), {});
+  EXPECT_NE(std::string::npos, out_.str().find("final records SHA-256:   " + Sha256Hex(bytes) + "\n")) << out_.str();
+  EXPECT_EQ(2, Run({"--every", "0", Path("in.nb")}));
+}
+
+TEST(Digest, KnownVectors) {
+  EXPECT_EQ("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855", Sha256Hex(""));
+  EXPECT_EQ("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad", Sha256Hex("abc"));
+}
+
+// The bar shows where someone watches a terminal and the run lasts over a second; into a
+// pipe or a file it never does.
+TEST_F(RunnerTest, AProgressBarOnlyOnATerminal) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a run of over a second takes too long under the sanitizers";
+#endif
+  WriteInitialData(Path("many.nb"), observer_, RandomCluster(64, 1));
+  const std::string run = std::string(SFERION_RUN) + " --steps 40000 " + Path("many.nb");
+  struct Case {
+    std::string command;
+    bool bar;
+  };
+  for (const Case& c : {Case{run + " 2>&1 >/dev/null", false}, Case{"script -qec '" + run + "' /dev/null", true}}) {
+    FILE* output = ::popen(c.command.c_str(), "r");
+    ASSERT_NE(nullptr, output);
+    std::string text;
+    for (char buffer[256]; std::fgets(buffer, sizeof buffer, output);) text += buffer;
+    EXPECT_EQ(0, ::pclose(output));
+    EXPECT_EQ(c.bar, text.find("100%") != std::string::npos) << c.command << ": " << text;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <sstream>
 
+#include "data/digest.h"
 #include "data/file_replacement.h"
 #include "data/initial_data_file.h"
 #include "data/load_save.h"
@@ -30,7 +32,9 @@ constexpr const char* Usage =
     "  --steps N    number of steps (default 1)\n"
     "  --out FILE   write the final state as an initial-data file with the input's observer\n"
     "  --csv FILE   write every body's position and velocity after every step (step 0: the start)\n"
-    "  --report     print energy, momentum and centre of mass at start and end\n"
+    "  --every N    with --csv, only every Nth step (and the last)\n"
+    "  --report     print energy, momentum and centre of mass at start and end, and a SHA-256\n"
+    "               of the final records\n"
     "  --help       print this and exit\n"
     "  --version    print the version and exit\n"
     "Outputs are written only when the whole run succeeds.\n";
@@ -39,6 +43,7 @@ struct Options {
   int Slider = 1;
   unsigned long long Steps = 1;
   std::string Input, Out, Csv;
+  unsigned long long Every = 1;
   bool Report = false;
   bool Help = false;
   bool Version = false;
@@ -90,6 +95,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.Steps = *steps;
+    } else if (arg == "--every") {
+      const std::string* text = value();
+      if (!text) return std::nullopt;
+      const auto every = ParseWhole<unsigned long long>(*text);
+      if (!every || *every == 0) {
+        problem = "--every takes a whole number from 1, not '" + *text + "'";
+        return std::nullopt;
+      }
+      options.Every = *every;
     } else if (arg == "--out" || arg == "--csv") {
       const std::string* text = value();
       if (!text) return std::nullopt;
@@ -166,11 +180,15 @@ class CsvFile {
   std::string text_;
 };
 
+// A bar on standard error, only where someone watches a terminal and only once the run has
+// lasted a second: a short run prints nothing.
 class ProgressBar {
  public:
-  ProgressBar(std::ostream& err, bool shown, unsigned long long total) : err_(err), shown_(shown), total_(total) {}
+  ProgressBar(std::ostream& err, bool shown, unsigned long long total)
+      : err_(err), shown_(shown), total_(total), start_(std::chrono::steady_clock::now()) {}
   void Update(unsigned long long done) {
     if (!shown_) return;
+    if (last_ < 0 && std::chrono::steady_clock::now() - start_ < std::chrono::seconds(1)) return;
     const int percent = static_cast<int>(done * 100 / total_);
     if (percent == last_) return;
     last_ = percent;
@@ -184,6 +202,7 @@ class ProgressBar {
   std::ostream& err_;
   bool shown_;
   unsigned long long total_;
+  std::chrono::steady_clock::time_point start_;
   int last_ = -1;
 };
 
@@ -245,12 +264,11 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
       csv.emplace(options->Csv);
       csv->Rows(0, 0, data.Bodies);
     }
-    // A progress bar only where someone watches and the run takes more than a moment.
-    const double pairSteps = static_cast<double>(options->Steps) * data.Bodies.size() * data.Bodies.size();
-    ProgressBar progress(err, progressToTerminal && pairSteps > 2e8, options->Steps);
+    ProgressBar progress(err, progressToTerminal, options->Steps);
     for (unsigned long long step = 1; step <= options->Steps; ++step) {
       AdvanceBodies(data.Bodies, dt);
-      if (csv) csv->Rows(step, static_cast<double>(step) * dt, data.Bodies);
+      if (csv && (step % options->Every == 0 || step == options->Steps))
+        csv->Rows(step, static_cast<double>(step) * dt, data.Bodies);
       progress.Update(step);
     }
     if (csv) {
@@ -269,7 +287,11 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
       file = options->Csv;
       csv->Commit();
     }
-    if (start) PrintReport(out, *start, Measure(data.Bodies), data.Bodies.size(), options->Steps, dt);
+    if (start) {
+      PrintReport(out, *start, Measure(data.Bodies), data.Bodies.size(), options->Steps, dt);
+      // Two runs ended alike when these match: the final records as an initial-data file holds them.
+      out << "final records SHA-256:   " << Sha256Hex(InitialDataBytes(data.Observer, data.Bodies)) << "\n";
+    }
     return 0;
   } catch (const std::exception& error) {
     err << "sferion-run: " << file << ": " << error.what() << "\n";
