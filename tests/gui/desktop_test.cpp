@@ -2,14 +2,18 @@
 // shortcuts of the view's menu, settings that survive a restart, its language.
 #include <QAction>
 #include <QDockWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QtTest>
 #include <cstring>
 #include <fstream>
 
+#include "app/application.h"
 #include "app/labeled_edit.h"
+#include "app/view_overlay.h"
 #include "data/initial_data_file.h"
 #include "tests/gui/gui_test_main.h"
 #include "tests/gui/table_support.h"
@@ -165,6 +169,29 @@ class DesktopTest : public QObject {
     const QRect designed = form_->geometry();
     form_->RestoreSettings();
     QCOMPARE(form_->geometry(), designed);
+  }
+
+  // English is our own translation; the texts the design gives stay as they are.
+  void englishIsChosenFromTheMenuAndRemembered() {
+    form_->OpenFromCommandLine(Example);
+    QAction* english = nullptr;
+    for (QAction* action : form_->LanguageMenu->actions())
+      if (action->text() == "English") english = action;
+    QVERIFY(english);
+    english->trigger();
+    QTRY_COMPARE(form_->PauseAction->text(), QStringLiteral("Run / pause"));  // windows hear of it from the queue
+    QVERIFY(form_->Overlay->ReadoutLines().first().startsWith("Time: "));
+    QCOMPARE(form_->TrackBar1->toolTip(), QStringLiteral("Δt = 0 s"));
+    QCOMPARE(form_->Button1->text(), QStringLiteral("Тела"));
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Сферион"));
+    QMessageBox box(QMessageBox::Question, "", "", QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Cancel"));
+    QCOMPARE(StartLanguage(""), QStringLiteral("en"));
+    QCOMPARE(StartLanguage("ru"), QStringLiteral("ru"));  // --lang wins
+
+    dynamic_cast<TApplication*>(QCoreApplication::instance())->SetLanguage("ru");
+    QTRY_COMPARE(form_->PauseAction->text(), QStringLiteral("Пуск / пауза"));
+    QVERIFY(form_->Overlay->ReadoutLines().first().startsWith(QStringLiteral("Время: ")));
   }
 
   void theExamplesAreFound() {

@@ -1,0 +1,178 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Сферион: гравитационная задача N тел в трёх измерениях.</source>
+        <translation>Sferion: the gravitational N-body problem in three dimensions.</translation>
+    </message>
+    <message>
+        <source>Язык интерфейса: ru или en (запоминается).</source>
+        <translation>Interface language: ru or en (remembered).</translation>
+    </message>
+    <message>
+        <source>Файл исходных данных: загрузить и принять.</source>
+        <translation>An initial-data file to load and commit.</translation>
+    </message>
+    <message>
+        <source>--lang: ru или en</source>
+        <translation>--lang: ru or en</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Δt = %1 с</source>
+        <translation>Δt = %1 s</translation>
+    </message>
+    <message>
+        <source>Начало координат</source>
+        <translation>World origin</translation>
+    </message>
+    <message>
+        <source>Центр масс</source>
+        <translation>Centre of mass</translation>
+    </message>
+    <message>
+        <source>Тело</source>
+        <translation>Body</translation>
+    </message>
+    <message>
+        <source>Время: %1</source>
+        <translation>Time: %1</translation>
+    </message>
+    <message>
+        <source>Шагов: %1 по %2 с, ×%3</source>
+        <translation>Steps: %1 of %2 s, ×%3</translation>
+    </message>
+    <message>
+        <source>%1 шаг/с</source>
+        <translation>%1 steps/s</translation>
+    </message>
+    <message>
+        <source>пауза</source>
+        <translation>paused</translation>
+    </message>
+    <message>
+        <source>с</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>мин</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>ч</source>
+        <translation>h</translation>
+    </message>
+    <message>
+        <source>сут</source>
+        <translation>days</translation>
+    </message>
+    <message>
+        <source>лет</source>
+        <translation>years</translation>
+    </message>
+    <message>
+        <source>Тела «%1» и «%2» встретились на шаге %3: движение остановлено (Home — к началу)</source>
+        <translation>Bodies “%1” and “%2” met at step %3: the run has stopped (Home goes back to the start)</translation>
+    </message>
+    <message>
+        <source>Положение тела «%1» перестало быть числом на шаге %3: движение остановлено (Home — к началу)</source>
+        <translation>The position of body “%1” stopped being a number at step %3: the run has stopped (Home goes back to the start)</translation>
+    </message>
+    <message>
+        <source>Пуск / пауза</source>
+        <translation>Run / pause</translation>
+    </message>
+    <message>
+        <source>Один шаг</source>
+        <translation>One step</translation>
+    </message>
+    <message>
+        <source>К началу</source>
+        <translation>Back to the start</translation>
+    </message>
+    <message>
+        <source>Быстрее</source>
+        <translation>Faster</translation>
+    </message>
+    <message>
+        <source>Медленнее</source>
+        <translation>Slower</translation>
+    </message>
+    <message>
+        <source>Показать всё</source>
+        <translation>Show all</translation>
+    </message>
+    <message>
+        <source>Показания</source>
+        <translation>Readout</translation>
+    </message>
+    <message>
+        <source>Следы</source>
+        <translation>Trails</translation>
+    </message>
+    <message>
+        <source>Подписи</source>
+        <translation>Labels</translation>
+    </message>
+    <message>
+        <source>Открыть и принять…</source>
+        <translation>Open and commit…</translation>
+    </message>
+    <message>
+        <source>Сохранить принятое…</source>
+        <translation>Save committed bodies…</translation>
+    </message>
+    <message>
+        <source>Снимок вида…</source>
+        <translation>Save view as picture…</translation>
+    </message>
+    <message>
+        <source>Снимок с показаниями</source>
+        <translation>Picture with the readout</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Длина следов</source>
+        <translation>Trail length</translation>
+    </message>
+    <message>
+        <source>%1 точек</source>
+        <translation>%1 points</translation>
+    </message>
+    <message>
+        <source>Система отсчёта</source>
+        <translation>Reference frame</translation>
+    </message>
+    <message>
+        <source>Примеры</source>
+        <translation>Examples</translation>
+    </message>
+    <message>
+        <source>Недавние файлы</source>
+        <translation>Recent files</translation>
+    </message>
+    <message>
+        <source>Язык / Language</source>
+        <translation>Язык / Language</translation>
+    </message>
+    <message>
+        <source>Изображение PNG (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Сферион %1&lt;/h3&gt;&lt;p&gt;Гравитационная задача N тел: до 254 тел, шаг предиктор-корректор, перспективный вид.&lt;/p&gt;&lt;p&gt;Лицензия: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Мышь:&lt;/b&gt; левая кнопка поворачивает сцену, колесо приближает, средняя кнопка (или Shift) сдвигает. &lt;b&gt;Клавиши:&lt;/b&gt; пробел — пуск и пауза, → — шаг, Home — к началу, + и − — скорость, A — показать всё, H — показания, T — следы, L — подписи, Ctrl+O — открыть, Ctrl+S — сохранить, Ctrl+Shift+S — снимок вида, Ctrl+Q — выход, F1 — эта справка.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Sferion %1&lt;/h3&gt;&lt;p&gt;The gravitational N-body problem: up to 254 bodies, a predictor-corrector step, a perspective view.&lt;/p&gt;&lt;p&gt;Licence: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Mouse:&lt;/b&gt; the left button turns the scene, the wheel comes closer, the middle button (or Shift) moves across. &lt;b&gt;Keys:&lt;/b&gt; Space runs and pauses, → takes a step, Home goes back to the start, + and − change the speed, A shows all, H the readout, T trails, L labels, Ctrl+O opens, Ctrl+S saves, Ctrl+Shift+S saves a picture of the view, Ctrl+Q quits, F1 shows this.&lt;/p&gt;</translation>
+    </message>
+</context>
+</TS>
