@@ -15,6 +15,7 @@
 #include "data/file_replacement.h"
 #include "data/initial_data_file.h"
 #include "data/load_save.h"
+#include "data/series_csv.h"
 #include "model/advance_bodies.h"
 #include "model/body_name.h"
 #include "model/conservation.h"
@@ -27,12 +28,15 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* Usage =
-    "usage: sferion-run [--slider K] [--steps N] [--out OUT.nb] [--csv FILE] [--report] INPUT.nb\n"
+    "usage: sferion-run [--slider K] [--steps N] [--out OUT.nb] [--csv FILE] [--series FILE] [--every N]\n"
+    "                   [--report] INPUT.nb\n"
     "  --slider K   time-step slider position 1..100; each step is 6 x K seconds (default 1)\n"
     "  --steps N    number of steps (default 1)\n"
     "  --out FILE   write the final state as an initial-data file with the input's observer\n"
     "  --csv FILE   write every body's position and velocity after every step (step 0: the start)\n"
-    "  --every N    with --csv, only every Nth step (and the last)\n"
+    "  --series FILE  write the energy error, momentum change, centre-of-mass drift and the\n"
+    "               distance of bodies 0 and 1 (step 0: the start), as the window's plots show them\n"
+    "  --every N    with --csv and --series, only every Nth step (and the last)\n"
     "  --report     print energy, momentum and centre of mass at start and end, and a SHA-256\n"
     "               of the final records\n"
     "  --help       print this and exit\n"
@@ -42,7 +46,7 @@ constexpr const char* Usage =
 struct Options {
   int Slider = 1;
   unsigned long long Steps = 1;
-  std::string Input, Out, Csv;
+  std::string Input, Out, Csv, Series;
   unsigned long long Every = 1;
   bool Report = false;
   bool Help = false;
@@ -104,10 +108,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.Every = *every;
-    } else if (arg == "--out" || arg == "--csv") {
+    } else if (arg == "--out" || arg == "--csv" || arg == "--series") {
       const std::string* text = value();
       if (!text) return std::nullopt;
-      (arg == "--out" ? options.Out : options.Csv) = *text;
+      (arg == "--out" ? options.Out : arg == "--csv" ? options.Csv : options.Series) = *text;
     } else if (arg == "--report") {
       options.Report = true;
     } else if (arg == "--help") {
@@ -130,15 +134,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     problem = "no input file";
     return std::nullopt;
   }
-  for (const std::string* output : {&options.Out, &options.Csv}) {
+  const std::string* outputs[] = {&options.Out, &options.Csv, &options.Series};
+  for (const std::string* output : outputs) {
     if (!output->empty() && SameFile(*output, options.Input)) {
       problem = "an output would overwrite the input '" + options.Input + "'";
       return std::nullopt;
     }
-  }
-  if (!options.Out.empty() && !options.Csv.empty() && SameFile(options.Out, options.Csv)) {
-    problem = "--out and --csv name the same file '" + options.Out + "'";
-    return std::nullopt;
+    for (const std::string* other : outputs)
+      if (other < output && !other->empty() && !output->empty() && SameFile(*other, *output)) {
+        problem = "two outputs name the same file '" + *output + "'";
+        return std::nullopt;
+      }
   }
   return options;
 }
@@ -157,28 +163,37 @@ std::string CsvField(const std::string& text) {
 }
 
 // The trajectory table, kept from the target until the whole run has succeeded.
-class CsvFile {
+class TextOutput {
  public:
-  explicit CsvFile(const std::string& target) : file_(target) { text_ = "step,time_s,index,name,x,y,z,vx,vy,vz\n"; }
-  void Rows(unsigned long long step, double time, const TAstrels& bodies) {
-    for (std::size_t k = 0; k < bodies.size(); ++k) {
-      const TAstrel& b = bodies[k];
-      text_ += std::to_string(step) + ',' + Shortest(static_cast<float>(time)) + ',' + std::to_string(k) + ',' +
-               CsvField(DecodeName(b.Name)) + ',' + Shortest(b.P.X) + ',' + Shortest(b.P.Y) + ',' + Shortest(b.P.Z) +
-               ',' + Shortest(b.V.X) + ',' + Shortest(b.V.Y) + ',' + Shortest(b.V.Z) + '\n';
-    }
+  TextOutput(const std::string& target, std::string header) : file_(target), text_(std::move(header)) {}
+  void Add(const std::string& text) {
+    text_ += text;
     if (text_.size() >= 1 << 20) Flush();
   }
   void Flush() {
     file_.Write(text_.data(), text_.size());
     text_.clear();
   }
-  void Commit() { file_.Commit(); }
+  void Commit() {
+    Flush();
+    file_.Commit();
+  }
 
  private:
   TFileReplacement file_;
   std::string text_;
 };
+
+std::string TrajectoryRows(unsigned long long step, double time, const TAstrels& bodies) {
+  std::string rows;
+  for (std::size_t k = 0; k < bodies.size(); ++k) {
+    const TAstrel& b = bodies[k];
+    rows += std::to_string(step) + ',' + Shortest(static_cast<float>(time)) + ',' + std::to_string(k) + ',' +
+            CsvField(DecodeName(b.Name)) + ',' + Shortest(b.P.X) + ',' + Shortest(b.P.Y) + ',' + Shortest(b.P.Z) + ',' +
+            Shortest(b.V.X) + ',' + Shortest(b.V.Y) + ',' + Shortest(b.V.Z) + '\n';
+  }
+  return rows;
+}
 
 // A bar on standard error, only where someone watches a terminal and only once the run has
 // lasted a second: a short run prints nothing.
@@ -251,41 +266,52 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
     std::optional<Conservation> start;
     if (options->Report) start = Measure(data.Bodies);
 
-    // Both outputs are prepared before the run, so that one that cannot be written is
-    // known at once, and committed only after it.
+    // Every output is prepared before the run, so that one that cannot be written is known
+    // at once, and committed only after it.
     std::optional<TFileReplacement> finalState;
     if (!options->Out.empty()) {
       file = options->Out;
       finalState.emplace(options->Out);
     }
-    std::optional<CsvFile> csv;
+    std::optional<TextOutput> csv, series;
     if (!options->Csv.empty()) {
       file = options->Csv;
-      csv.emplace(options->Csv);
-      csv->Rows(0, 0, data.Bodies);
+      csv.emplace(options->Csv, "step,time_s,index,name,x,y,z,vx,vy,vz\n");
     }
+    if (!options->Series.empty()) {
+      file = options->Series;
+      series.emplace(options->Series, SeriesCsvHeader);
+    }
+    const Conservation atStart = series ? Measure(data.Bodies) : Conservation{};
+    bool seriesGoesOn = true;  // until values stop being numbers
+    auto record = [&](unsigned long long step) {
+      const double time = static_cast<double>(step) * dt;
+      if (csv) csv->Add(TrajectoryRows(step, time, data.Bodies));
+      if (series && seriesGoesOn) {
+        const std::optional<TSample> sample = MeasureSample(data.Bodies, atStart, 0, 1, step, time);
+        seriesGoesOn = sample.has_value();
+        if (sample) series->Add(SeriesCsvRow(*sample));
+      }
+    };
+    record(0);
     ProgressBar progress(err, progressToTerminal, options->Steps);
     for (unsigned long long step = 1; step <= options->Steps; ++step) {
       AdvanceBodies(data.Bodies, dt);
-      if (csv && (step % options->Every == 0 || step == options->Steps))
-        csv->Rows(step, static_cast<double>(step) * dt, data.Bodies);
+      if (step % options->Every == 0 || step == options->Steps) record(step);
       progress.Update(step);
-    }
-    if (csv) {
-      file = options->Csv;
-      csv->Flush();
     }
     if (finalState) {
       file = options->Out;
       WriteInitialData(*finalState, data.Observer, data.Bodies);
-    }
-    if (finalState) {
-      file = options->Out;
       finalState->Commit();
     }
     if (csv) {
       file = options->Csv;
       csv->Commit();
+    }
+    if (series) {
+      file = options->Series;
+      series->Commit();
     }
     if (start) {
       PrintReport(out, *start, Measure(data.Bodies), data.Bodies.size(), options->Steps, dt);

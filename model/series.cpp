@@ -1,0 +1,105 @@
+#include "model/series.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/run.h"
+
+namespace sferion {
+
+namespace {
+
+double DistanceBetween(const TAstrel& a, const TAstrel& b) {
+  const double dx = double(a.P.X) - b.P.X, dy = double(a.P.Y) - b.P.Y, dz = double(a.P.Z) - b.P.Z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+}  // namespace
+
+TSeries::TSeries(std::size_t capacity) : capacity_(capacity < 4 ? 4 : capacity) {}
+
+void TSeries::Start(const TAstrels& committed) {
+  atStart_ = Measure(committed);
+  samples_.clear();
+  stride_ = 1;
+  offers_ = 0;
+  stopped_ = false;
+}
+
+void TSeries::SetPair(std::size_t first, std::size_t second) {
+  first_ = first;
+  second_ = second;
+  samples_.clear();
+  stride_ = 1;
+  offers_ = 0;
+  stopped_ = false;
+}
+
+std::optional<TSample> MeasureSample(const TAstrels& bodies, const Conservation& atStart, std::size_t first,
+                                     std::size_t second, unsigned long long step, double time) {
+  // The bodies decide: with no mass or no energy at the start a ratio may be no number
+  // while the run is sound.
+  for (const TAstrel& body : bodies)
+    if (!AllFinite(body)) return std::nullopt;
+  const Conservation now = Measure(bodies);
+  TSample sample;
+  sample.Step = step;
+  sample.Time = time;
+  sample.EnergyError = static_cast<double>(std::fabs(RelativeEnergyChange(atStart, now)));
+  sample.MomentumChange = static_cast<double>(RelativeMomentumChange(atStart, now));
+  double drift = 0;
+  for (int k = 0; k < 3; ++k) {
+    const double d = static_cast<double>(now.CentreOfMass[k] - atStart.CentreOfMass[k]);
+    drift += d * d;
+  }
+  sample.CentreDrift = std::sqrt(drift);
+  const bool pair = first < bodies.size() && second < bodies.size();
+  sample.Distance = pair ? DistanceBetween(bodies[first], bodies[second]) : 0;
+  return sample;
+}
+
+bool TSeries::Offer(const TAstrels& bodies, unsigned long long step, double time) {
+  if (stopped_ || offers_++ % stride_ != 0) return false;
+  const std::optional<TSample> sample = MeasureSample(bodies, atStart_, first_, second_, step, time);
+  if (!sample) {
+    stopped_ = true;
+    return false;
+  }
+  samples_.push_back(*sample);
+  if (samples_.size() == capacity_) {
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < samples_.size(); k += 2) samples_[kept++] = samples_[k];
+    samples_.resize(kept);
+    // Offers are counted from the start, so the samples kept and those to come stand
+    // evenly, at every 2·stride-th offer.
+    stride_ *= 2;
+  }
+  return true;
+}
+
+std::vector<TApproach> TSeries::Approaches() const {
+  // A minimum counts once the distance has risen from it by more than the noise of single
+  // precision positions (a few parts in 10⁸), and the pair had come to it falling by as much:
+  // a jitter of the last bits marks nothing.
+  constexpr double Rise = 1e-6;
+  enum { Unknown, Falling, Rising } way = Unknown;
+  std::vector<TApproach> approaches;
+  if (samples_.empty()) return approaches;
+  TApproach low{samples_[0].Time, samples_[0].Distance};
+  double high = samples_[0].Distance;
+  for (const TSample& sample : samples_) {
+    if (sample.Distance < low.Distance) low = {sample.Time, sample.Distance};
+    high = std::max(high, sample.Distance);
+    if (way != Rising && sample.Distance > low.Distance * (1 + Rise)) {
+      if (way == Falling) approaches.push_back(low);
+      way = Rising;
+      high = sample.Distance;
+    } else if (way != Falling && sample.Distance < high * (1 - Rise)) {
+      way = Falling;
+      low = {sample.Time, sample.Distance};
+    }
+  }
+  return approaches;
+}
+
+}  // namespace sferion
