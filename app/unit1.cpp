@@ -136,6 +136,7 @@ void TForm1::BuildLayout() {
   Panel4->OnRelease = [this] { ReleaseGraphics(); };
   connect(Panel4, &QOpenGLWidget::frameSwapped, this, [this] { OnIdle.FrameShown(); });
   BuildExploreControls();
+  BuildPlotControls();
   BuildFileControls();
   RetranslateView();
 }
@@ -243,6 +244,7 @@ void TForm1::Idle(bool& Done) {
   const float dt = StepLength(TrackBar1->value());
   StepsTaken += Run.Advance(Astrels, dt, StepsPerRepaint);
   if (Run.Meeting()) RefreshReadout();
+  SampleRun(Run.Meeting().has_value());
   if (TrailsAction->isChecked()) Trails.Record(ShownBodies());
   FormResize();
   update(Rect);

@@ -21,6 +21,7 @@
 #include "data/readout_text.h"
 #include "model/bodies.h"
 #include "model/run.h"
+#include "model/series.h"
 #include "view/logical_palette.h"
 #include "view/reference_frame.h"
 #include "view/trails.h"
@@ -39,6 +40,7 @@ namespace sferion {
 class TDrawingSurface;
 class TLabeledEdit;
 class TStringGrid;
+class TPlotWindow;
 class TViewOverlay;
 }  // namespace sferion
 
@@ -132,6 +134,14 @@ class TForm1 : public QMainWindow {
   // The bodies as the view draws them: relative to the frame's origin.
   const TAstrels& ShownBodies();
 
+  // The plot window and the samples it draws.
+  sferion::TSeries Series;
+  sferion::TPlotWindow* Plots;
+  QAction* PlotsAction;
+  QString LastPlotFile;
+  void StartSeries();
+  void SampleRun(bool now);
+
   // Files beyond the table's buttons: the command line, drops, the context menu's shortcuts,
   // the examples, the recent files, and the settings kept between runs.
   QStringList RecentFiles;  // newest first, at most 8
@@ -221,6 +231,7 @@ class TForm1 : public QMainWindow {
   void BuildExploreControls();
   QAction* AddViewAction(const QKeySequence& key, void (TForm1::*handler)());
   void BuildFileControls();
+  void BuildPlotControls();
   void RetranslateView();
   sferion::TReadoutWords ReadoutWords() const;
   bool FilterTableDrop(QObject* watched, QEvent* event);
@@ -243,6 +254,8 @@ class TForm1 : public QMainWindow {
   QPoint dragFrom_;
   bool dragPans_ = false;  // the drag under way moves the observer across instead of turning
   QTimer* readoutTimer_;
+  QElapsedTimer sampleClock_;
+  bool plotsPlaced_ = false;
   QElapsedTimer rateClock_;
   unsigned long long rateSteps_ = 0;
   double stepsPerSecond_ = 0;

@@ -130,6 +130,7 @@ void TForm1::PauseOrResume() {
 void TForm1::StepOnce() {
   if (OnIdle.Hooked() || TrackBar1->value() == 0 || Astrels.empty() || Run.Meeting()) return;
   StepsTaken += Run.Advance(Astrels, StepLength(TrackBar1->value()), 1);
+  SampleRun(true);
   if (TrailsAction->isChecked()) Trails.Record(ShownBodies());
   FormResize();
   update(Rect);
@@ -139,6 +140,7 @@ void TForm1::StepOnce() {
 void TForm1::ReturnHome() {
   Astrels = Run.Restart();
   Trails.Clear();
+  StartSeries();
   rateSteps_ = 0;
   FormResize();
   update(Rect);
@@ -212,21 +214,14 @@ TReadoutWords TForm1::ReadoutWords() const {
 // Every text of the view's controls, in the language of the moment.
 void TForm1::RetranslateView() {
   const std::pair<QAction*, QString> texts[] = {
-      {PauseAction, tr("Пуск / пауза")},
-      {StepAction, tr("Один шаг")},
-      {HomeAction, tr("К началу")},
-      {FasterAction, tr("Быстрее")},
-      {SlowerAction, tr("Медленнее")},
-      {ShowAllAction, tr("Показать всё")},
-      {ReadoutAction, tr("Показания")},
-      {TrailsAction, tr("Следы")},
-      {LabelsAction, tr("Подписи")},
-      {OpenAction, tr("Открыть и принять…")},
-      {SaveAction, tr("Сохранить принятое…")},
-      {PictureAction, tr("Снимок вида…")},
-      {PictureReadoutAction, tr("Снимок с показаниями")},
-      {AboutAction, tr("О программе")},
-      {QuitAction, tr("Выход")},
+      {PauseAction, tr("Пуск / пауза")},      {StepAction, tr("Один шаг")},
+      {HomeAction, tr("К началу")},           {FasterAction, tr("Быстрее")},
+      {SlowerAction, tr("Медленнее")},        {ShowAllAction, tr("Показать всё")},
+      {ReadoutAction, tr("Показания")},       {TrailsAction, tr("Следы")},
+      {LabelsAction, tr("Подписи")},          {PlotsAction, tr("Графики")},
+      {OpenAction, tr("Открыть и принять…")}, {SaveAction, tr("Сохранить принятое…")},
+      {PictureAction, tr("Снимок вида…")},    {PictureReadoutAction, tr("Снимок с показаниями")},
+      {AboutAction, tr("О программе")},       {QuitAction, tr("Выход")},
   };
   for (const auto& [action, text] : texts) action->setText(text);
   TrailLengthMenu->setTitle(tr("Длина следов"));

@@ -16,6 +16,7 @@
 
 #include "app/application.h"
 #include "app/error_report.h"
+#include "app/plot_window.h"
 #include "app/unit1.h"
 #include "app/view_overlay.h"
 #include "data/initial_data_file.h"
@@ -185,6 +186,12 @@ void TForm1::RestoreSettings() {
   LastSavedFile = settings.value("files/lastSaved").toString();
   LastPictureFile = settings.value("files/lastPicture").toString();
   PictureReadoutAction->setChecked(settings.value("view/pictureWithReadout", false).toBool());
+  LastPlotFile = settings.value("files/lastPlot").toString();
+  const QRect plots = settings.value("plots/rect").toRect();
+  if (plots.isValid() && OnAScreen(plots)) {
+    Plots->setGeometry(plots);
+    plotsPlaced_ = true;
+  }
 }
 
 void TForm1::SaveSettings() {
@@ -197,6 +204,8 @@ void TForm1::SaveSettings() {
   settings.setValue("files/lastSaved", LastSavedFile);
   settings.setValue("files/lastPicture", LastPictureFile);
   settings.setValue("view/pictureWithReadout", PictureReadoutAction->isChecked());
+  settings.setValue("files/lastPlot", LastPlotFile);
+  if (plotsPlaced_) settings.setValue("plots/rect", Plots->geometry());
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

@@ -35,6 +35,7 @@ void TForm1::LoadFile(const QString& path) {
   const InitialData data = LoadInitialData(path.toStdString());
   Observer = data.Observer;
   Trails.Clear();
+  Series.Clear();
   StringGrid1->SetRowCount(static_cast<int>(data.Bodies.size()));
   Colors.clear();
   for (std::size_t i = 0; i < data.Bodies.size(); ++i) {

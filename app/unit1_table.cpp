@@ -222,6 +222,7 @@ void TForm1::BitBtn5Click() {
   Astrels = std::move(bodies);
   Run.Commit(Astrels);
   Trails.Clear();
+  StartSeries();
   FormResize();
   RefreshReadout();
   TrackBar1->setEnabled(Astrels.size() > 1);

@@ -20,10 +20,12 @@ namespace {
 
 TForm1* form = nullptr;
 
-// What a frame shows besides the bodies: 0 nothing more, 1 trails, 2 labels.
+// What a frame shows besides the bodies: 0 nothing more, 1 trails, 2 labels, 3 the plot
+// window open beside it (sampled four times a second).
 void Show(int extras) {
   form->TrailsAction->setChecked(extras == 1);
   form->LabelsAction->setChecked(extras == 2);
+  form->PlotsAction->setChecked(extras == 3);
   if (extras == 1) {
     // Full trails: as many points per body as a trail keeps.
     TAstrels moving = form->Astrels;
@@ -83,6 +85,7 @@ BENCHMARK(BM_IdlePassAndRepaint)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3)
     ->UseRealTime();

@@ -26,6 +26,13 @@ void TSeries::Start(const TAstrels& committed) {
   stopped_ = false;
 }
 
+void TSeries::Clear() {
+  samples_.clear();
+  stride_ = 1;
+  offers_ = 0;
+  stopped_ = false;
+}
+
 void TSeries::SetPair(std::size_t first, std::size_t second) {
   first_ = first;
   second_ = second;

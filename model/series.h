@@ -43,6 +43,8 @@ class TSeries {
 
   // Starts afresh from a committed set: its conservation is the reference.
   void Start(const TAstrels& committed);
+  // Forgets the samples, keeping the reference and the pair.
+  void Clear();
   // The pair whose distance is plotted; the history starts afresh.
   void SetPair(std::size_t first, std::size_t second);
   std::size_t First() const { return first_; }

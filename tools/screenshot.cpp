@@ -1,8 +1,9 @@
 // Takes a picture of the main window with an initial-data file loaded and committed, for
 // the README and for looking at the view by eye:
-//   sferion-screenshot [--table] [--trails] [--labels] INPUT.nb OUT.png [SLIDER STEPS]
-// With --table the body table is open too, and the picture is the whole screen; --trails
-// and --labels turn on the view's trails and names.
+//   sferion-screenshot [--table] [--trails] [--labels] [--plots] INPUT.nb OUT.png [SLIDER STEPS]
+// With --table the body table is open too, with --plots the plot window beside the main
+// window, and the picture is then the part of the screen that shows them; --trails and
+// --labels turn on the view's trails and names.
 // Run it under an X server (xvfb-run -a -s "-screen 0 1280x1024x24" …).
 #include <QAction>
 #include <QScreen>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/plot_window.h"
 #include "app/program_start.h"
 #include "app/unit1.h"
 #include "model/advance_bodies.h"
@@ -21,15 +23,18 @@
 using namespace sferion;
 
 int main(int argc, char** argv) {
-  bool withTable = false, withTrails = false, withLabels = false;
+  bool withTable = false, withTrails = false, withLabels = false, withPlots = false;
   for (; argc > 1 && std::string(argv[1]).starts_with("--"); --argc, ++argv) {
     const std::string option = argv[1];
     withTable |= option == "--table";
     withTrails |= option == "--trails";
     withLabels |= option == "--labels";
+    withPlots |= option == "--plots";
   }
   if (argc != 3 && argc != 5) {
-    std::fprintf(stderr, "usage: sferion-screenshot [--table] [--trails] [--labels] INPUT.nb OUT.png [SLIDER STEPS]\n");
+    std::fprintf(
+        stderr,
+        "usage: sferion-screenshot [--table] [--trails] [--labels] [--plots] INPUT.nb OUT.png [SLIDER STEPS]\n");
     return 2;
   }
   PrepareProgramStart();
@@ -52,6 +57,8 @@ int main(int argc, char** argv) {
     const int steps = std::atoi(argv[4]);
     for (int k = 0; k < steps; ++k) {
       form.Run.Advance(form.Astrels, StepLength(slider), 1);
+      if (withPlots && (k + 1) % std::max(1, steps / 2000) == 0)
+        form.Series.Offer(form.Astrels, form.Run.Steps(), static_cast<double>(form.Run.Time()));
       if (withTrails && k % std::max(1, steps / 400) == 0) form.Trails.Record(form.ShownBodies());
     }
     const QSignalBlocker quiet(form.TrackBar1);
@@ -60,10 +67,17 @@ int main(int argc, char** argv) {
   form.FormResize();
   form.RefreshReadout();
   if (withTable) form.Button1Click();
+  if (withPlots) {
+    form.move(10, 10);
+    form.PlotsAction->setChecked(true);
+    form.Plots->setGeometry(QRect(form.frameGeometry().topRight() + QPoint(8, 0), QSize(560, 640)));
+  }
   QTest::qWait(300);
   // What the X server shows, as a person would see it.
-  const QPixmap picture = withTable ? form.screen()->grabWindow(0).copy(form.frameGeometry().adjusted(-20, -20, 20, 20))
-                                    : form.screen()->grabWindow(form.winId());
+  QRect shown = form.frameGeometry().adjusted(-20, -20, 20, 20);
+  if (withPlots) shown = shown.united(form.Plots->frameGeometry().adjusted(-8, -8, 8, 8));
+  const QPixmap picture =
+      withTable || withPlots ? form.screen()->grabWindow(0).copy(shown) : form.screen()->grabWindow(form.winId());
   if (!picture.save(argv[2])) {
     std::fprintf(stderr, "sferion-screenshot: cannot write %s\n", argv[2]);
     return 1;

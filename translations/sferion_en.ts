@@ -174,5 +174,91 @@
         <source>&lt;h3&gt;Сферион %1&lt;/h3&gt;&lt;p&gt;Гравитационная задача N тел: до 254 тел, шаг предиктор-корректор, перспективный вид.&lt;/p&gt;&lt;p&gt;Лицензия: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Мышь:&lt;/b&gt; левая кнопка поворачивает сцену, колесо приближает, средняя кнопка (или Shift) сдвигает. &lt;b&gt;Клавиши:&lt;/b&gt; пробел — пуск и пауза, → — шаг, Home — к началу, + и − — скорость, A — показать всё, H — показания, T — следы, L — подписи, Ctrl+O — открыть, Ctrl+S — сохранить, Ctrl+Shift+S — снимок вида, Ctrl+Q — выход, F1 — эта справка.&lt;/p&gt;</source>
         <translation>&lt;h3&gt;Sferion %1&lt;/h3&gt;&lt;p&gt;The gravitational N-body problem: up to 254 bodies, a predictor-corrector step, a perspective view.&lt;/p&gt;&lt;p&gt;Licence: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Mouse:&lt;/b&gt; the left button turns the scene, the wheel comes closer, the middle button (or Shift) moves across. &lt;b&gt;Keys:&lt;/b&gt; Space runs and pauses, → takes a step, Home goes back to the start, + and − change the speed, A shows all, H the readout, T trails, L labels, Ctrl+O opens, Ctrl+S saves, Ctrl+Shift+S saves a picture of the view, Ctrl+Q quits, F1 shows this.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>Графики</source>
+        <translation>Plots</translation>
+    </message>
+</context>
+<context>
+    <name>TPlotWindow</name>
+    <message>
+        <source>лет</source>
+        <translation type="unfinished">years</translation>
+    </message>
+    <message>
+        <source>сут</source>
+        <translation type="unfinished">days</translation>
+    </message>
+    <message>
+        <source>ч</source>
+        <translation type="unfinished">h</translation>
+    </message>
+    <message>
+        <source>мин</source>
+        <translation type="unfinished">min</translation>
+    </message>
+    <message>
+        <source>с</source>
+        <translation type="unfinished">s</translation>
+    </message>
+</context>
+<context>
+    <name>sferion::TPlotWindow</name>
+    <message>
+        <source>Таблица CSV (*.csv)</source>
+        <translation>CSV table (*.csv)</translation>
+    </message>
+    <message>
+        <source>Графики</source>
+        <translation>Plots</translation>
+    </message>
+    <message>
+        <source>Ошибка энергии |ΔE/E₀|</source>
+        <translation>Energy error |ΔE/E₀|</translation>
+    </message>
+    <message>
+        <source>Импульс и центр масс</source>
+        <translation>Momentum and centre of mass</translation>
+    </message>
+    <message>
+        <source>|Δp| / Σm|v₀|</source>
+        <translation>|Δp| / Σm|v₀|</translation>
+    </message>
+    <message>
+        <source>смещение центра масс, м</source>
+        <translation>centre of mass drift, m</translation>
+    </message>
+    <message>
+        <source>|ΔE/E₀|</source>
+        <translation>|ΔE/E₀|</translation>
+    </message>
+    <message>
+        <source>Расстояние между телами, м</source>
+        <translation>Distance between the bodies, m</translation>
+    </message>
+    <message>
+        <source>расстояние</source>
+        <translation>distance</translation>
+    </message>
+    <message>
+        <source>сближения</source>
+        <translation>close approaches</translation>
+    </message>
+    <message>
+        <source>Снимок PNG…</source>
+        <translation>PNG picture…</translation>
+    </message>
+    <message>
+        <source>Таблица CSV…</source>
+        <translation>CSV table…</translation>
+    </message>
+    <message>
+        <source>t, %1</source>
+        <translation>t, %1</translation>
+    </message>
+    <message>
+        <source>Изображение PNG (*.png)</source>
+        <translation type="unfinished">PNG image (*.png)</translation>
+    </message>
 </context>
 </TS>

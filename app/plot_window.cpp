@@ -1,0 +1,245 @@
+#include "app/plot_window.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace sferion {
+
+namespace {
+
+struct TimeUnit {
+  double Seconds;
+  const char* Name;
+};
+// The largest unit in which the run's time is at least 2.
+TimeUnit UnitFor(double seconds) {
+  static const TimeUnit Units[] = {{365.25 * 86400, QT_TRANSLATE_NOOP("TPlotWindow", "лет")},
+                                   {86400, QT_TRANSLATE_NOOP("TPlotWindow", "сут")},
+                                   {3600, QT_TRANSLATE_NOOP("TPlotWindow", "ч")},
+                                   {60, QT_TRANSLATE_NOOP("TPlotWindow", "мин")}};
+  for (const TimeUnit& unit : Units)
+    if (seconds >= 2 * unit.Seconds) return unit;
+  return {1, QT_TRANSLATE_NOOP("TPlotWindow", "с")};
+}
+
+QValueAxis* TimeAxis(QChart* chart) {
+  auto* axis = new QValueAxis;
+  axis->setLabelFormat("%.3g");
+  chart->addAxis(axis, Qt::AlignBottom);
+  return axis;
+}
+
+void Attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
+  chart->addSeries(series);
+  series->attachAxis(x);
+  series->attachAxis(y);
+}
+
+// The range of the values, widened a little, and never empty.
+std::pair<double, double> Span(const QList<QPointF>& points, bool logarithmic) {
+  double low = HUGE_VAL, high = -HUGE_VAL;
+  for (const QPointF& p : points) {
+    low = std::min(low, p.y());
+    high = std::max(high, p.y());
+  }
+  if (low > high) return logarithmic ? std::pair{1e-16, 1.0} : std::pair{0.0, 1.0};
+  if (logarithmic) return {low / 2, high * 2};
+  const double room = high > low ? (high - low) * 0.05 : std::max(std::fabs(high) * 0.05, 1.0);
+  return {low - room, high + room};
+}
+
+}  // namespace
+
+TPlotWindow::TPlotWindow(QWidget* parent, const QFont& font) : QDockWidget(parent) {
+  setObjectName("PlotWindow");
+  setFont(font);
+  setAllowedAreas(Qt::NoDockWidgetArea);
+  setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetFloatable);
+  setFloating(true);
+  hide();
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(4, 4, 4, 4);
+  plots_ = new QWidget(content);
+  auto* plots = new QVBoxLayout(plots_);
+  plots->setContentsMargins(0, 0, 0, 0);
+
+  energy_ = new QChart;
+  energyTime_ = TimeAxis(energy_);
+  energyAxis_ = new QLogValueAxis;
+  energyAxis_->setLabelFormat("%.0e");
+  energy_->addAxis(energyAxis_, Qt::AlignLeft);
+  EnergyLine = new QLineSeries;
+  Attach(energy_, EnergyLine, energyTime_, energyAxis_);
+  plots->addWidget(AddChart(plots_, energy_));
+
+  conservation_ = new QChart;
+  conservationTime_ = TimeAxis(conservation_);
+  momentumAxis_ = new QValueAxis;
+  momentumAxis_->setLabelFormat("%.2g");
+  conservation_->addAxis(momentumAxis_, Qt::AlignLeft);
+  driftAxis_ = new QValueAxis;
+  driftAxis_->setLabelFormat("%.2g");
+  conservation_->addAxis(driftAxis_, Qt::AlignRight);
+  MomentumLine = new QLineSeries;
+  DriftLine = new QLineSeries;
+  Attach(conservation_, MomentumLine, conservationTime_, momentumAxis_);
+  Attach(conservation_, DriftLine, conservationTime_, driftAxis_);
+  plots->addWidget(AddChart(plots_, conservation_));
+
+  auto* pair = new QHBoxLayout;
+  FirstBody = new QComboBox(plots_);
+  SecondBody = new QComboBox(plots_);
+  FirstBody->setObjectName("FirstBody");
+  SecondBody->setObjectName("SecondBody");
+  pair->addWidget(FirstBody, 1);
+  pair->addWidget(SecondBody, 1);
+  plots->addLayout(pair);
+  distance_ = new QChart;
+  distanceTime_ = TimeAxis(distance_);
+  distanceAxis_ = new QValueAxis;
+  distanceAxis_->setLabelFormat("%.3g");
+  distance_->addAxis(distanceAxis_, Qt::AlignLeft);
+  DistanceLine = new QLineSeries;
+  Approaches = new QScatterSeries;
+  Approaches->setMarkerSize(8);
+  Approaches->setPointLabelsVisible(true);
+  Approaches->setPointLabelsClipping(false);
+  Attach(distance_, DistanceLine, distanceTime_, distanceAxis_);
+  Attach(distance_, Approaches, distanceTime_, distanceAxis_);
+  plots->addWidget(AddChart(plots_, distance_));
+  column->addWidget(plots_, 1);
+
+  auto* buttons = new QHBoxLayout;
+  PictureButton = new QPushButton(content);
+  CsvButton = new QPushButton(content);
+  buttons->addStretch(1);
+  buttons->addWidget(PictureButton);
+  buttons->addWidget(CsvButton);
+  column->addLayout(buttons);
+  setWidget(content);
+
+  auto chosen = [this] {
+    if (!filling_ && OnPairChosen)
+      OnPairChosen(static_cast<std::size_t>(std::max(0, FirstBody->currentIndex())),
+                   static_cast<std::size_t>(std::max(0, SecondBody->currentIndex())));
+  };
+  connect(FirstBody, &QComboBox::currentIndexChanged, this, chosen);
+  connect(SecondBody, &QComboBox::currentIndexChanged, this, chosen);
+  connect(PictureButton, &QPushButton::clicked, this, [this] { ExportPicture(); });
+  connect(CsvButton, &QPushButton::clicked, this, [this] {
+    if (!ExportDialog || !OnExportCsv) return;
+    if (const std::optional<QString> path = ExportDialog(tr("Таблица CSV (*.csv)"))) OnExportCsv(*path);
+  });
+  Retranslate();
+}
+
+QChartView* TPlotWindow::AddChart(QWidget* parent, QChart* chart) {
+  // The window's small font throughout, so that labels fit a chart of modest height.
+  chart->setMargins(QMargins(2, 2, 2, 2));
+  chart->setTitleFont(font());
+  chart->legend()->setFont(font());
+  chart->legend()->setVisible(chart->series().size() > 1);
+  for (QAbstractAxis* axis : chart->axes()) {
+    axis->setLabelsFont(font());
+    axis->setTitleFont(font());
+  }
+  auto* view = new QChartView(chart, parent);
+  view->setRenderHint(QPainter::Antialiasing);
+  view->setMinimumHeight(150);
+  return view;
+}
+
+void TPlotWindow::Retranslate() {
+  setWindowTitle(tr("Графики"));
+  energy_->setTitle(tr("Ошибка энергии |ΔE/E₀|"));
+  conservation_->setTitle(tr("Импульс и центр масс"));
+  MomentumLine->setName(tr("|Δp| / Σm|v₀|"));
+  DriftLine->setName(tr("смещение центра масс, м"));
+  EnergyLine->setName(tr("|ΔE/E₀|"));
+  distance_->setTitle(tr("Расстояние между телами, м"));
+  DistanceLine->setName(tr("расстояние"));
+  Approaches->setName(tr("сближения"));
+  PictureButton->setText(tr("Снимок PNG…"));
+  CsvButton->setText(tr("Таблица CSV…"));
+  for (QValueAxis* axis : {energyTime_, conservationTime_, distanceTime_})
+    axis->setTitleText(tr("t, %1").arg(tr(timeUnit_.isEmpty() ? "с" : timeUnit_.toUtf8().constData())));
+}
+
+void TPlotWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) Retranslate();
+  QDockWidget::changeEvent(event);
+}
+
+void TPlotWindow::SetBodies(const QStringList& names, std::size_t first, std::size_t second) {
+  filling_ = true;
+  for (QComboBox* list : {FirstBody, SecondBody}) {
+    list->clear();
+    list->addItems(names);
+  }
+  FirstBody->setCurrentIndex(first < std::size_t(names.size()) ? int(first) : -1);
+  SecondBody->setCurrentIndex(second < std::size_t(names.size()) ? int(second) : -1);
+  filling_ = false;
+}
+
+void TPlotWindow::Refresh(const TSeries& series) {
+  const std::vector<TSample>& samples = series.Samples();
+  const TimeUnit unit = UnitFor(samples.empty() ? 0 : samples.back().Time);
+  if (timeUnit_ != unit.Name) {
+    timeUnit_ = unit.Name;
+    Retranslate();
+  }
+  QList<QPointF> energy, momentum, drift, distance;
+  for (const TSample& sample : samples) {
+    const double t = sample.Time / unit.Seconds;
+    if (sample.EnergyError > 0 && std::isfinite(sample.EnergyError)) energy.append({t, sample.EnergyError});
+    if (std::isfinite(sample.MomentumChange)) momentum.append({t, sample.MomentumChange});
+    if (std::isfinite(sample.CentreDrift)) drift.append({t, sample.CentreDrift});
+    distance.append({t, sample.Distance});
+  }
+  QList<QPointF> approaches;
+  // Marked with their time and distance, to three and four digits: the rounding moves a
+  // mark by less than a pixel.
+  auto rounded = [](double value, int digits) { return QString::number(value, 'g', digits).toDouble(); };
+  for (const TApproach& approach : series.Approaches())
+    approaches.append({rounded(approach.Time / unit.Seconds, 3), rounded(approach.Distance, 4)});
+  EnergyLine->replace(energy);
+  MomentumLine->replace(momentum);
+  DriftLine->replace(drift);
+  DistanceLine->replace(distance);
+  Approaches->replace(approaches);
+  Approaches->setPointLabelsFormat("@xPoint, @yPoint");
+  const double end = samples.empty() ? 1 : std::max(samples.back().Time / unit.Seconds, 1e-9);
+  for (QValueAxis* axis : {energyTime_, conservationTime_, distanceTime_}) axis->setRange(0, end);
+  const auto [energyLow, energyHigh] = Span(energy, true);
+  energyAxis_->setRange(energyLow, energyHigh);
+  const auto [momentumLow, momentumHigh] = Span(momentum, false);
+  momentumAxis_->setRange(momentumLow, momentumHigh);
+  const auto [driftLow, driftHigh] = Span(drift, false);
+  driftAxis_->setRange(driftLow, driftHigh);
+  const auto [distanceLow, distanceHigh] = Span(distance, false);
+  distanceAxis_->setRange(distanceLow, distanceHigh);
+}
+
+QImage TPlotWindow::Picture() { return plots_->grab().toImage(); }
+
+void TPlotWindow::ExportPicture() {
+  if (!ExportDialog) return;
+  const QImage picture = Picture();
+  if (const std::optional<QString> path = ExportDialog(tr("Изображение PNG (*.png)")))
+    if (!picture.save(*path, "PNG")) throw std::runtime_error("File access denied");
+}
+
+}  // namespace sferion

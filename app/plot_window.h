@@ -1,0 +1,77 @@
+// "Графики": a floating tool window, like the body table, that plots a run against its
+// simulated time: the energy error on a logarithmic axis, the change of total momentum with
+// the drift of the centre of mass, and the distance between two chosen bodies with its close
+// approaches marked.
+#pragma once
+
+#include <QDockWidget>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "model/series.h"
+
+class QChart;
+class QChartView;
+class QComboBox;
+class QLineSeries;
+class QScatterSeries;
+class QValueAxis;
+class QLogValueAxis;
+class QPushButton;
+
+namespace sferion {
+
+class TPlotWindow : public QDockWidget {
+  Q_OBJECT
+
+ public:
+  TPlotWindow(QWidget* parent, const QFont& font);
+
+  // The bodies to choose the pair from, by name; keeps the pair where it still exists.
+  void SetBodies(const QStringList& names, std::size_t first, std::size_t second);
+  // Draws the series anew.
+  void Refresh(const TSeries& series);
+
+  // The pair chosen in the two lists.
+  std::function<void(std::size_t first, std::size_t second)> OnPairChosen;
+  // Export: the file dialog answers with a path, or nothing when cancelled.
+  std::function<std::optional<QString>(const QString& filter)> ExportDialog;
+  std::function<void(const QString& path)> OnExportCsv;
+
+  QImage Picture();  // the three plots as shown
+  QComboBox* FirstBody;
+  QComboBox* SecondBody;
+  QPushButton* PictureButton;
+  QPushButton* CsvButton;
+  QLineSeries* EnergyLine;
+  QLineSeries* MomentumLine;
+  QLineSeries* DriftLine;
+  QLineSeries* DistanceLine;
+  QScatterSeries* Approaches;
+
+  void Retranslate();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  QChartView* AddChart(QWidget* parent, QChart* chart);
+  void ExportPicture();
+
+  QWidget* plots_;
+  QChart* energy_;
+  QChart* conservation_;
+  QChart* distance_;
+  QValueAxis* energyTime_;
+  QLogValueAxis* energyAxis_;
+  QValueAxis* conservationTime_;
+  QValueAxis* momentumAxis_;
+  QValueAxis* driftAxis_;
+  QValueAxis* distanceTime_;
+  QValueAxis* distanceAxis_;
+  QString timeUnit_;
+  bool filling_ = false;
+};
+
+}  // namespace sferion
