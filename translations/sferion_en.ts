@@ -183,23 +183,23 @@
     <name>TPlotWindow</name>
     <message>
         <source>лет</source>
-        <translation type="unfinished">years</translation>
+        <translation>years</translation>
     </message>
     <message>
         <source>сут</source>
-        <translation type="unfinished">days</translation>
+        <translation>days</translation>
     </message>
     <message>
         <source>ч</source>
-        <translation type="unfinished">h</translation>
+        <translation>h</translation>
     </message>
     <message>
         <source>мин</source>
-        <translation type="unfinished">min</translation>
+        <translation>min</translation>
     </message>
     <message>
         <source>с</source>
-        <translation type="unfinished">s</translation>
+        <translation>s</translation>
     </message>
 </context>
 <context>
@@ -258,7 +258,7 @@
     </message>
     <message>
         <source>Изображение PNG (*.png)</source>
-        <translation type="unfinished">PNG image (*.png)</translation>
+        <translation>PNG image (*.png)</translation>
     </message>
 </context>
 </TS>
