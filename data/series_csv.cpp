@@ -1,12 +1,14 @@
 #include "data/series_csv.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace sferion {
 
 namespace {
 
 std::string Shortest(double value) {
+  if (std::isnan(value)) return "nan";  // whatever its sign bit
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);

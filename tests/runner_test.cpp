@@ -17,6 +17,7 @@
 
 #include "data/digest.h"
 #include "data/initial_data_file.h"
+#include "data/series_csv.h"
 #include "model/advance_bodies.h"
 #include "model/body_name.h"
 #include "tests/temporary_folder.h"
@@ -220,6 +221,25 @@ TEST_F(RunnerTest, EveryNthStepInTheCsvAndADigestOfTheFinalRecords) {
   const std::string bytes(std::istreambuf_iterator<char>(file), {});
   EXPECT_NE(std::string::npos, out_.str().find("final records SHA-256:   " + Sha256Hex(bytes) + "\n")) << out_.str();
   EXPECT_EQ(2, Run({"--every", "0", Path("in.nb")}));
+}
+
+// The window's plot quantities, at the same steps as the trajectory table; they end where
+// the values stop being numbers.
+TEST_F(RunnerTest, TheSeriesOfThePlotWindow) {
+  ASSERT_EQ(0, Run({"--steps", "10", "--every", "5", "--series", Path("series.csv"), Path("in.nb")}));
+  std::ifstream series(Path("series.csv"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(series, line);) lines.push_back(line);
+  ASSERT_EQ(4u, lines.size());
+  EXPECT_EQ(std::string(SeriesCsvHeader), lines[0] + "\n");
+  EXPECT_EQ("0,0,0,0,0,149599993856", lines[1]);  // bodies 1 and 2 are the Sun and the Earth
+  EXPECT_TRUE(lines[3].starts_with("10,60,")) << lines[3];
+
+  WriteInitialData(Path("met.nb"), observer_, {MakeBody(1e20f, {5, 5, 5}), MakeBody(1e20f, {5, 5, 5})});
+  ASSERT_EQ(0, Run({"--steps", "3", "--series", Path("met.csv"), Path("met.nb")}));
+  std::ifstream met(Path("met.csv"));
+  const std::string text(std::istreambuf_iterator<char>(met), {});
+  EXPECT_EQ(std::string(SeriesCsvHeader) + "0,0,nan,nan,0,0\n", text);  // no energy, no motion to compare with
 }
 
 TEST(Digest, KnownVectors) {
