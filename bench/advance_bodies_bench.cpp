@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "model/advance_bodies.h"
+#include "model/gravity.h"
 #include "model/fp_environment.h"
 #include "tests/reference_step.h"
 #include "tests/test_bodies.h"
@@ -28,6 +31,42 @@ void BM_Step(benchmark::State& state) {
 }
 
 void AdvanceBodiesStep(TAstrels& bodies, float dt) { AdvanceBodies(bodies, dt); }
+
+// A variant against the extended code, interleaved step by step on the same bodies so
+// that a noisy machine slows both alike: "ratio" is the variant's time over the extended
+// code's.
+void BM_StepRatio(benchmark::State& state) {
+  SetFloatingPointEnvironment();
+  const TStepVariant variant = static_cast<TStepVariant>(state.range(1));
+  if (!Supports(variant)) {
+    state.SkipWithError("this processor cannot run the variant");
+    return;
+  }
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  TAstrels fast = RandomCluster(n, 42), reference = fast;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration fastTime{}, referenceTime{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    AdvanceBodiesWith(variant, fast, 600);
+    const Clock::time_point middle = Clock::now();
+    AdvanceBodiesWith(TStepVariant::X87, reference, 600);
+    referenceTime += Clock::now() - middle;
+    fastTime += middle - start;
+    benchmark::DoNotOptimize(fast.data());
+    benchmark::DoNotOptimize(reference.data());
+  }
+  state.counters["ratio"] = std::chrono::duration<double>(fastTime) / std::chrono::duration<double>(referenceTime);
+  state.counters["variant_us"] =
+      std::chrono::duration<double, std::micro>(fastTime).count() / static_cast<double>(state.iterations());
+  state.counters["x87_us"] =
+      std::chrono::duration<double, std::micro>(referenceTime).count() / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_StepRatio)
+    ->ArgNames({"bodies", "variant"})
+    ->ArgsProduct({{10, 50, 254}, {static_cast<long>(TStepVariant::Avx2)}})
+    ->MinTime(2);
 
 BENCHMARK(BM_Step<AdvanceBodiesStep>)->Name("AdvanceBodies")->Arg(2)->Arg(16)->Arg(64)->Arg(254);
 BENCHMARK(BM_Step<ReferenceAdvanceBodies>)->Name("PlainTranscription")->Arg(254);

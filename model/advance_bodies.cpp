@@ -1,72 +1,15 @@
 #include "model/advance_bodies.h"
 
-#include <algorithm>
 #include <limits>
 #include <vector>
+
+#include "model/gravity.h"
 
 namespace {
 
 using Extended = long double;
 // The step is defined in the 80-bit extended format: a 64-bit significand.
 static_assert(std::numeric_limits<Extended>::digits == 64, "long double must be the x87 extended type");
-using sferion::GravitationalConstant;
-
-// Gravity of every other body, added into `acc` one contribution at a time in ascending
-// order of the partner's index, rounded to single after each contribution.
-//
-// The order of the additions is what fixes the last bits of the result, so the loops keep
-// it exactly: pairs i < j, i ascending, j ascending. Each pair costs one square root and
-// two divisions, and its cube serves all six updates. Body i's accumulator stays in a local
-// between partners; it already holds the contributions of the partners before it, which
-// came in when i was their j.
-//
-// Both differences are formed, s_j − s_i for body i and s_i − s_j for body j. They are each
-// other's negation except for equal coordinates, where both are +0: a negated one would
-// add −0 and keep an accumulator that underflowed to −0 at −0.
-//
-// The partners of i go in blocks: first every distance of the block (independent square
-// roots, each rounded to single on its way to the buffer, as the distance is stored
-// anyway), then the divisions and the updates in order. The two halves of the long
-// per-pair chain then overlap across partners instead of waiting on each other. The
-// differences are formed again in the second half: subtractions cost less than keeping
-// them in extended precision across the block.
-template <typename PositionOf>
-void AccumulateGravity(const TAstrels& bodies, PositionOf positionOf, T3DPoint* acc) {
-  constexpr std::size_t Block = 64;
-  float distance[Block];
-  const std::size_t n = bodies.size();
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    const T3DPoint& si = positionOf(i);
-    const Extended gmi = GravitationalConstant * bodies[i].M;
-    const Extended xi = si.X, yi = si.Y, zi = si.Z;
-    float axi = acc[i].X, ayi = acc[i].Y, azi = acc[i].Z;
-    for (std::size_t first = i + 1; first < n; first += Block) {
-      const std::size_t last = std::min(n, first + Block);
-      for (std::size_t j = first; j < last; ++j) {
-        const T3DPoint& sj = positionOf(j);
-        const Extended dx = xi - sj.X, dy = yi - sj.Y, dz = zi - sj.Z;
-        distance[j - first] = static_cast<float>(__builtin_sqrtl((dx * dx + dy * dy) + dz * dz));
-      }
-      for (std::size_t j = first; j < last; ++j) {
-        const T3DPoint& sj = positionOf(j);
-        const Extended toJx = sj.X - xi, toJy = sj.Y - yi, toJz = sj.Z - zi;  // s_j − s_i, for body i
-        const Extended toIx = xi - sj.X, toIy = yi - sj.Y, toIz = zi - sj.Z;  // s_i − s_j, for body j
-        const Extended r = distance[j - first];
-        const Extended r3 = r * (r * r);
-        const Extended pullOfJ = (GravitationalConstant * bodies[j].M) / r3;
-        const Extended pullOfI = gmi / r3;
-        T3DPoint& aj = acc[j];
-        axi = static_cast<float>(pullOfJ * toJx + axi);
-        aj.X = static_cast<float>(pullOfI * toIx + aj.X);
-        ayi = static_cast<float>(pullOfJ * toJy + ayi);
-        aj.Y = static_cast<float>(pullOfI * toIy + aj.Y);
-        azi = static_cast<float>(pullOfJ * toJz + azi);
-        aj.Z = static_cast<float>(pullOfI * toIz + aj.Z);
-      }
-    }
-    acc[i] = {axi, ayi, azi};
-  }
-}
 
 // stored( ((dt × dt) × a) / 2 + ((v × dt) + p) ), for one component.
 float Drift(float p, float v, float a, Extended dt, Extended dtSquared) {
@@ -84,7 +27,9 @@ float Kick(float v, float a, Extended dt) { return static_cast<float>((a * dt) +
 
 }  // namespace
 
-void AdvanceBodies(TAstrels& bodies, float dt) {
+void AdvanceBodies(TAstrels& bodies, float dt) { sferion::AdvanceBodiesWith(sferion::ChosenStepVariant(), bodies, dt); }
+
+void sferion::AdvanceBodiesWith(TStepVariant variant, TAstrels& bodies, float dt) {
   const std::size_t n = bodies.size();
   // Allocated before any body changes, so running out of memory leaves the set as it was.
   std::vector<T3DPoint> a(n), predicted(n), b(n);
@@ -92,11 +37,10 @@ void AdvanceBodies(TAstrels& bodies, float dt) {
   const Extended step = dt;
   const Extended stepSquared = step * step;
 
-  AccumulateGravity(
-      bodies, [&](std::size_t k) -> const T3DPoint& { return bodies[k].P; }, a.data());
+  for (std::size_t k = 0; k < n; ++k) predicted[k] = bodies[k].P;  // the current positions, for the first pass
+  sferion::AccumulateGravity(variant, bodies, predicted.data(), a.data());
   for (std::size_t k = 0; k < n; ++k) predicted[k] = Drift(bodies[k].P, bodies[k].V, a[k], step, stepSquared);
-  AccumulateGravity(
-      bodies, [&](std::size_t k) -> const T3DPoint& { return predicted[k]; }, b.data());
+  sferion::AccumulateGravity(variant, bodies, predicted.data(), b.data());
 
   for (std::size_t k = 0; k < n; ++k) {
     TAstrel& body = bodies[k];

@@ -1,0 +1,180 @@
+// Every fast variant of the acceleration pass against the extended-precision code, bit for
+// bit, on the sets where a double filter could go wrong.
+#include "model/gravity.h"
+
+#include <gtest/gtest.h>
+#include <xmmintrin.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+#include "data/initial_data_file.h"
+#include "model/advance_bodies.h"
+#include "model/fp_environment.h"
+#include "tests/test_bodies.h"
+
+using namespace sferion;
+
+namespace {
+
+constexpr float Inf = std::numeric_limits<float>::infinity();
+
+bool SameBits(const TAstrels& a, const TAstrels& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(TAstrel)) == 0;
+}
+
+class GravityTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetFloatingPointEnvironment();
+    if (!Supports(TStepVariant::Avx2)) GTEST_SKIP() << "this processor has no AVX2 and FMA";
+  }
+
+  // One acceleration pass at the bodies' own positions, and then `steps` whole steps, each
+  // compared with the extended code.
+  static void ExpectSameAsExtended(const TAstrels& start, int steps, float dt, const char* what) {
+    std::vector<T3DPoint> positions(start.size()), fast(start.size()), reference(start.size());
+    for (std::size_t k = 0; k < start.size(); ++k) positions[k] = start[k].P;
+    AccumulateGravity(TStepVariant::Avx2, start, positions.data(), fast.data());
+    AccumulateGravityX87(start, positions.data(), reference.data());
+    ASSERT_EQ(0, std::memcmp(fast.data(), reference.data(), fast.size() * sizeof(T3DPoint))) << what;
+    TAstrels a = start, b = start;
+    for (int step = 0; step < steps; ++step) {
+      AdvanceBodiesWith(TStepVariant::Avx2, a, dt);
+      AdvanceBodiesWith(TStepVariant::X87, b, dt);
+      ASSERT_TRUE(SameBits(a, b)) << what << ", step " << step + 1;
+    }
+  }
+};
+
+TAstrels WithMasses(TAstrels bodies, std::initializer_list<float> masses) {
+  std::size_t k = 0;
+  for (TAstrel& body : bodies) body.M = *(masses.begin() + k++ % masses.size());
+  return bodies;
+}
+
+TAstrels Scaled(TAstrels bodies, float factor) {
+  for (TAstrel& body : bodies) body.P = {body.P.X * factor, body.P.Y * factor, body.P.Z * factor};
+  return bodies;
+}
+
+TAstrels Lattice(int side, float spacing) {
+  TAstrels bodies;
+  for (int x = 0; x < side; ++x)
+    for (int y = 0; y < side; ++y)
+      for (int z = 0; z < side; ++z) bodies.push_back(MakeBody(1e24f, {x * spacing, y * spacing, z * spacing}));
+  return bodies;
+}
+
+TEST_F(GravityTest, SetsOfEveryKindGiveTheExtendedBits) {
+  struct Case {
+    const char* what;
+    TAstrels bodies;
+    int steps;
+    float dt;
+  };
+  TAstrels planar = RandomCluster(40, 3), collinear = RandomCluster(25, 4), mirrored = RandomCluster(20, 5);
+  for (TAstrel& body : planar) body.P.Z = body.V.Z = 0;
+  for (TAstrel& body : collinear) body.P.Y = body.P.Z = body.V.Y = body.V.Z = 0;
+  for (std::size_t k = 0; k < 10; ++k)
+    mirrored[10 + k] = MakeBody(mirrored[k].M, {-mirrored[k].P.X, -mirrored[k].P.Y, -mirrored[k].P.Z});
+  TAstrels signedZeros{MakeBody(1e24f, {-0.0f, 0, 5e8f}), MakeBody(1e24f, {0, -0.0f, -5e8f}),
+                       MakeBody(3e24f, {-0.0f, -0.0f, 0}), MakeBody(1e24f, {1e9f, -0.0f, -0.0f}, {-0.0f, 0, 0})};
+  TAstrels close{MakeBody(2e30f, {0, 0, 0}), MakeBody(2e30f, {1e-3f, 0, 0}), MakeBody(1, {1e-3f, 1e-3f, 0}),
+                 MakeBody(5e20f, {3e10f, 0, 0})};
+  TAstrels coincident{MakeBody(1e20f, {5, 5, 5}), MakeBody(1e20f, {5, 5, 5}), MakeBody(1e20f, {1e9f, 0, 0})};
+  TAstrels infinite = RandomCluster(6, 9);
+  infinite[3].M = Inf;
+  const Case cases[] = {
+      {"random clusters of 2", RandomCluster(2, 1), 50, 600},
+      {"random clusters of 7", RandomCluster(7, 2), 30, 600},
+      {"a random cluster of 33", RandomCluster(33, 3), 10, 60},
+      {"a random cluster of 254", RandomCluster(254, 4), 3, 600},
+      {"masses from subnormal to 3e38, zero and negative",
+       WithMasses(RandomCluster(30, 6), {1.4e-45f, 1e-40f, 0, -5e29f, 3e38f, 1, -0.0f, 2e30f}), 5, 600},
+      {"a close encounter", close, 20, 1e-3f},
+      {"coincident bodies", coincident, 2, 6},
+      {"a mass that is not finite", infinite, 2, 6},
+      {"a planar set", planar, 10, 600},
+      {"a collinear set", collinear, 10, 600},
+      {"mirror images", mirrored, 10, 600},
+      {"a lattice", Lattice(4, 1e9f), 5, 600},
+      {"a lattice of unit spacing", Lattice(3, 1), 5, 1},
+      {"positions beyond 1e30", Scaled(RandomCluster(20, 8), 1e20f), 5, 600},
+      {"positions near the single range", Scaled(RandomCluster(10, 10), 3e24f), 3, 600},
+      {"tiny positions", Scaled(RandomCluster(10, 11), 1e-35f), 3, 1e-20f},
+      {"shared coordinates with −0", signedZeros, 10, 600},
+  };
+  for (const Case& c : cases) ExpectSameAsExtended(c.bodies, c.steps, c.dt, c.what);
+}
+
+TEST_F(GravityTest, TheShippedExamplesOverManySteps) {
+  for (const char* name : {"solar-system.nb", "earth-moon.nb", "binary-star.nb", "figure-eight.nb", "cluster-254.nb"}) {
+    const TAstrels bodies = ReadInitialData(std::string(SFERION_EXAMPLES) + "/" + name).Bodies;
+    ExpectSameAsExtended(bodies, bodies.size() > 100 ? 30 : 300, 600, name);
+  }
+}
+
+// Sets where the double value lands on the other side of a single's rounding midpoint than
+// the extended one, found by search: a filter without its margin takes them wrongly.
+TEST_F(GravityTest, NearTieWitnesses) {
+  // Distances: √Q is a hair above a single's midpoint in extended precision, and rounds
+  // onto it, a tie, in double.
+  const T3DPoint distanceWitnesses[] = {
+      {73326440, 10036316, 13541727}, {74418664, 15106724, 13798815}, {74110032, 4173892, 5787457},
+      {73003792, 883071, 5365436},    {72282960, 10226345, 14649376}, {73753192, 8362356, 16152545},
+      {65874984, 16299359, 9667460},  {75311360, 9698244, 15734847},  {67861800, 15954359, 2173472},
+      {78261624, 7488425, 2890696},   {63133868, 15604889, 16729740}, {69438360, 9155204, 11937503},
+  };
+  for (const T3DPoint& at : distanceWitnesses)
+    ExpectSameAsExtended({MakeBody(3e20f, {0, 0, 0}), MakeBody(7e19f, at)}, 1, 1, "a distance witness");
+  // Contributions: a body of mass m at the origin pulls a massless one at (x, 0, 0); the
+  // pull lands within the double's error of a single's midpoint.
+  const std::pair<float, float> contributionWitnesses[] = {
+      {0x1.05b9a8p+50f, 0x1.7e24e6p+27f}, {0x1.69de64p+89f, 0x1.a5ccbp+24f}, {0x1.594bf2p+36f, 0x1.8e1052p+1f},
+      {0x1.623b3cp+57f, 0x1.39ab6ap+24f}, {0x1.281f8ep+45f, 0x1.4c6cbp+23f}, {0x1.b822c2p+76f, 0x1.5756bp+24f},
+  };
+  for (const auto& [m, x] : contributionWitnesses)
+    ExpectSameAsExtended({MakeBody(m, {0, 0, 0}), MakeBody(0, {x, 0, 0})}, 1, 1, "a contribution witness");
+}
+
+// Whatever rounding, flushing or exception masks the caller left in the SSE control
+// register, the bits are the same, and the caller gets its register back.
+TEST_F(GravityTest, AHostileSseStateChangesNothingAndIsGivenBack) {
+  // Compared pass by pass: in a whole step the last bits of an acceleration often vanish
+  // into the positions and velocities.
+  const TAstrels bodies = RandomCluster(50, 12);
+  std::vector<T3DPoint> positions(bodies.size()), reference(bodies.size());
+  for (std::size_t k = 0; k < bodies.size(); ++k) positions[k] = bodies[k].P;
+  AccumulateGravityX87(bodies, positions.data(), reference.data());
+  const unsigned saved = _mm_getcsr();
+  for (const unsigned mode :
+       {0x7F80u /* toward zero */, 0x3F80u /* down */, 0x5F80u /* up */, 0x9FC0u /* FTZ, DAZ */}) {
+    std::vector<T3DPoint> fast(bodies.size());
+    _mm_setcsr(mode);
+    AccumulateGravity(TStepVariant::Avx2, bodies, positions.data(), fast.data());
+    const unsigned after = _mm_getcsr() & ~0x3Fu;  // the sticky flags may have been raised meanwhile
+    _mm_setcsr(saved);
+    EXPECT_EQ(mode & ~0x3Fu, after);
+    EXPECT_EQ(0, std::memcmp(fast.data(), reference.data(), fast.size() * sizeof(T3DPoint))) << std::hex << mode;
+  }
+}
+
+TEST(StepVariant, NamesAndTheirErrors) {
+  EXPECT_EQ(TStepVariant::X87, ParseStepVariant("x87"));
+  if (Supports(TStepVariant::Avx2)) {
+    EXPECT_EQ(TStepVariant::Avx2, ParseStepVariant("avx2"));
+  }
+  for (const char* name : {"avx512", "sse9", ""}) {
+    try {
+      ParseStepVariant(name);
+      ADD_FAILURE() << name << " was taken";
+    } catch (const std::runtime_error& error) {
+      EXPECT_TRUE(std::string(error.what()).starts_with("SFERION_STEP=")) << error.what();
+    }
+  }
+}
+
+}  // namespace
