@@ -3,8 +3,8 @@
 #include <chrono>
 
 #include "model/advance_bodies.h"
-#include "model/gravity.h"
 #include "model/fp_environment.h"
+#include "model/gravity.h"
 #include "tests/reference_step.h"
 #include "tests/test_bodies.h"
 

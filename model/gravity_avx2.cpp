@@ -79,8 +79,8 @@ T3DPoint ExtendedSums(const TAstrels& bodies, const T3DPoint* s, std::size_t k) 
 }
 
 SFERION_AVX2_INLINE __m256d LaneMask(int bits) {
-  return _mm256_castsi256_pd(_mm256_set_epi64x(bits & 8 ? -1 : 0, bits & 4 ? -1 : 0, bits & 2 ? -1 : 0,
-                                               bits & 1 ? -1 : 0));
+  return _mm256_castsi256_pd(
+      _mm256_set_epi64x(bits & 8 ? -1 : 0, bits & 4 ? -1 : 0, bits & 2 ? -1 : 0, bits & 1 ? -1 : 0));
 }
 
 // Lanes of two vectors of singles that are equal bit for bit (−0 and +0 differ), as a mask.
