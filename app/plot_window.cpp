@@ -34,12 +34,15 @@ TimeUnit UnitFor(double seconds) {
   return {1, QT_TRANSLATE_NOOP("TPlotWindow", "с")};
 }
 
-QValueAxis* TimeAxis(QChart* chart) {
-  auto* axis = new QValueAxis;
-  axis->setLabelFormat("%.3g");
-  chart->addAxis(axis, Qt::AlignBottom);
+template <typename Axis>
+Axis* AddAxis(QChart* chart, const char* labels, Qt::Alignment side) {
+  auto* axis = new Axis;
+  axis->setLabelFormat(labels);
+  chart->addAxis(axis, side);
   return axis;
 }
+
+QValueAxis* TimeAxis(QChart* chart) { return AddAxis<QValueAxis>(chart, "%.3g", Qt::AlignBottom); }
 
 void Attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
   chart->addSeries(series);
@@ -78,21 +81,15 @@ TPlotWindow::TPlotWindow(QWidget* parent, const QFont& font) : QDockWidget(paren
 
   energy_ = new QChart;
   energyTime_ = TimeAxis(energy_);
-  energyAxis_ = new QLogValueAxis;
-  energyAxis_->setLabelFormat("%.0e");
-  energy_->addAxis(energyAxis_, Qt::AlignLeft);
+  energyAxis_ = AddAxis<QLogValueAxis>(energy_, "%.0e", Qt::AlignLeft);
   EnergyLine = new QLineSeries;
   Attach(energy_, EnergyLine, energyTime_, energyAxis_);
   plots->addWidget(AddChart(plots_, energy_));
 
   conservation_ = new QChart;
   conservationTime_ = TimeAxis(conservation_);
-  momentumAxis_ = new QValueAxis;
-  momentumAxis_->setLabelFormat("%.2g");
-  conservation_->addAxis(momentumAxis_, Qt::AlignLeft);
-  driftAxis_ = new QValueAxis;
-  driftAxis_->setLabelFormat("%.2g");
-  conservation_->addAxis(driftAxis_, Qt::AlignRight);
+  momentumAxis_ = AddAxis<QValueAxis>(conservation_, "%.2g", Qt::AlignLeft);
+  driftAxis_ = AddAxis<QValueAxis>(conservation_, "%.2g", Qt::AlignRight);
   MomentumLine = new QLineSeries;
   DriftLine = new QLineSeries;
   Attach(conservation_, MomentumLine, conservationTime_, momentumAxis_);
@@ -109,9 +106,7 @@ TPlotWindow::TPlotWindow(QWidget* parent, const QFont& font) : QDockWidget(paren
   plots->addLayout(pair);
   distance_ = new QChart;
   distanceTime_ = TimeAxis(distance_);
-  distanceAxis_ = new QValueAxis;
-  distanceAxis_->setLabelFormat("%.3g");
-  distance_->addAxis(distanceAxis_, Qt::AlignLeft);
+  distanceAxis_ = AddAxis<QValueAxis>(distance_, "%.3g", Qt::AlignLeft);
   DistanceLine = new QLineSeries;
   Approaches = new QScatterSeries;
   Approaches->setMarkerSize(8);

@@ -81,32 +81,29 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       problem = arg + " needs a value";
       return nullptr;
     };
+    // A whole number from `low` to `high` after the option, or the reason there is none.
+    auto whole = [&](unsigned long long low, unsigned long long high,
+                     const char* range) -> std::optional<unsigned long long> {
+      const std::string* text = value();
+      if (!text) return std::nullopt;
+      const auto number = ParseWhole<unsigned long long>(*text);
+      if (!number || *number < low || *number > high) {
+        problem = arg + " takes a whole number" + range + ", not '" + *text + "'";
+        return std::nullopt;
+      }
+      return number;
+    };
     if (arg == "--slider") {
-      const std::string* text = value();
-      if (!text) return std::nullopt;
-      const auto slider = ParseWhole<int>(*text);
-      if (!slider || *slider < 1 || *slider > 100) {
-        problem = "--slider takes a whole number from 1 to 100, not '" + *text + "'";
-        return std::nullopt;
-      }
-      options.Slider = *slider;
+      const auto slider = whole(1, 100, " from 1 to 100");
+      if (!slider) return std::nullopt;
+      options.Slider = static_cast<int>(*slider);
     } else if (arg == "--steps") {
-      const std::string* text = value();
-      if (!text) return std::nullopt;
-      const auto steps = ParseWhole<unsigned long long>(*text);
-      if (!steps) {
-        problem = "--steps takes a whole number, not '" + *text + "'";
-        return std::nullopt;
-      }
+      const auto steps = whole(0, ~0ull, "");
+      if (!steps) return std::nullopt;
       options.Steps = *steps;
     } else if (arg == "--every") {
-      const std::string* text = value();
-      if (!text) return std::nullopt;
-      const auto every = ParseWhole<unsigned long long>(*text);
-      if (!every || *every == 0) {
-        problem = "--every takes a whole number from 1, not '" + *text + "'";
-        return std::nullopt;
-      }
+      const auto every = whole(1, ~0ull, " from 1");
+      if (!every) return std::nullopt;
       options.Every = *every;
     } else if (arg == "--out" || arg == "--csv" || arg == "--series") {
       const std::string* text = value();

@@ -71,10 +71,7 @@ class DesktopTest : public QObject {
     folder_.emplace("desktop");
     answer_.reset();
     NewForm();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    form_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(ShowActive(*form_));
   }
   void cleanup() {
     form_.reset();

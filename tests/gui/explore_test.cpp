@@ -72,10 +72,7 @@ class ExploreTest : public QObject {
  private slots:
   void init() {
     form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    form_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(ShowActive(*form_));
   }
   void cleanup() { form_.reset(); }
 

@@ -30,10 +30,7 @@ class PlotsTest : public QObject {
   void init() {
     folder_.emplace("plots");
     form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    form_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(ShowActive(*form_));
   }
   void cleanup() {
     form_.reset();

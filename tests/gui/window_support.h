@@ -15,6 +15,14 @@
 
 namespace sferion {
 
+// Shows a window and waits until it is on the screen and active, as after a user's click.
+inline bool ShowActive(QWidget& window) {
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return false;
+  window.activateWindow();
+  return QTest::qWaitForWindowActive(&window);
+}
+
 // Lets the event loop run for a while, as a user would wait.
 inline void Wait(int milliseconds) { QTest::qWait(milliseconds); }
 
