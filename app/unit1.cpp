@@ -231,8 +231,7 @@ void TForm1::TrackBar1Change() {
     OnIdle.Hook([this](bool& done) { Idle(done); });
   else
     OnIdle.Unhook();
-  TrackBar1->setToolTip(tr("Δt = %1 с").arg(StepLength(TrackBar1->value())));
-  RefreshReadout();
+  ShowStepLength();
 }
 
 void TForm1::Idle(bool& Done) {

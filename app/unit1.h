@@ -131,6 +131,7 @@ class TForm1 : public QMainWindow {
   void SetFrame(const sferion::TFrame& frame);
   void SetTrailLength(std::size_t points);
   void RefreshReadout();
+  void ShowStepLength();
   // The bodies as the view draws them: relative to the frame's origin.
   const TAstrels& ShownBodies();
 

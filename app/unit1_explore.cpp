@@ -230,6 +230,11 @@ void TForm1::RetranslateView() {
   ExamplesMenu->setTitle(tr("Примеры"));
   RecentMenu->setTitle(tr("Недавние файлы"));
   LanguageMenu->setTitle(tr("Язык / Language"));
+  ShowStepLength();
+}
+
+// Δt in the slider's tooltip and in the readout.
+void TForm1::ShowStepLength() {
   TrackBar1->setToolTip(tr("Δt = %1 с").arg(StepLength(TrackBar1->value())));
   RefreshReadout();
 }

@@ -20,10 +20,7 @@ TSeries::TSeries(std::size_t capacity) : capacity_(capacity < 4 ? 4 : capacity) 
 
 void TSeries::Start(const TAstrels& committed) {
   atStart_ = Measure(committed);
-  samples_.clear();
-  stride_ = 1;
-  offers_ = 0;
-  stopped_ = false;
+  Clear();
 }
 
 void TSeries::Clear() {
@@ -36,10 +33,7 @@ void TSeries::Clear() {
 void TSeries::SetPair(std::size_t first, std::size_t second) {
   first_ = first;
   second_ = second;
-  samples_.clear();
-  stride_ = 1;
-  offers_ = 0;
-  stopped_ = false;
+  Clear();
 }
 
 std::optional<TSample> MeasureSample(const TAstrels& bodies, const Conservation& atStart, std::size_t first,
