@@ -1,5 +1,7 @@
 #include "app/unit1.h"
 
+#include <GL/glu.h>
+
 #include <QDockWidget>
 #include <QEvent>
 #include <QFont>
@@ -13,9 +15,9 @@
 
 #include "app/error_report.h"
 #include "app/labeled_edit.h"
+#include "app/plot_window.h"
 #include "app/view_overlay.h"
 #include "model/advance_bodies.h"
-#include "model/body_name.h"
 #include "view/drawing_surface.h"
 #include "view/scene_drawing.h"
 
@@ -203,25 +205,26 @@ void TForm1::PaletteNotify(const QWidget* changedBy) {
 void TForm1::FormResize() {
   if (!Panel4) return;
   const qreal ratio = Panel4->devicePixelRatioF();
-  Projection = FitProjection(ShownBodies(), Observer, Panel4->width(), Panel4->height());
+  Projection = FitProjection(Session.Shown(), Observer, Panel4->width(), Panel4->height());
   Projection.Width = qRound(Panel4->width() * ratio);
   Projection.Height = qRound(Panel4->height() * ratio);
   Panel4->update();
 }
 
 void TForm1::PaintView() {
-  const TAstrels& shown = ShownBodies();
+  const TAstrels& shown = Session.Shown();
   ApplyProjection(Projection);
   DrawScene(shown, Observer, Body);
-  if (TrailsAction->isChecked()) DrawTrails(Trails, shown);
+  if (Session.TrailsOn()) DrawTrails(Session.Trails(), shown);
   std::vector<TViewOverlay::Label> labels;
   if (LabelsAction->isChecked()) {
     const qreal ratio = Panel4->devicePixelRatioF();
     const auto centres = ProjectedCentres(shown);
+    const std::vector<std::string>& names = Session.Names();
     for (std::size_t k = 0; k < shown.size(); ++k)
       if (centres[k])
-        labels.push_back({QPointF((*centres[k])[0] / ratio, (*centres[k])[1] / ratio),
-                          QString::fromStdString(DecodeName(shown[k].Name))});
+        labels.push_back(
+            {QPointF((*centres[k])[0] / ratio, (*centres[k])[1] / ratio), QString::fromStdString(names[k])});
   }
   Overlay->SetLabels(std::move(labels));
 }
@@ -239,14 +242,24 @@ void TForm1::Idle(bool& Done) {
   // Once bodies have met the passes take no step, and ask for no frame: the run stands until
   // Home or the next commit. Nothing failed in the program, so there is no error box; the
   // readout says who met.
-  if (Run.Meeting()) return;
-  const float dt = StepLength(TrackBar1->value());
-  StepsTaken += Run.Advance(Astrels, dt, StepsPerRepaint);
-  if (Run.Meeting()) RefreshReadout();
-  SampleRun(Run.Meeting().has_value());
-  if (TrailsAction->isChecked()) Trails.Record(ShownBodies());
+  if (Session.Run().Meeting()) return;
+  const TChange change = Session.Advance(StepLength(TrackBar1->value()));
+  AfterBodiesChanged(change, change.Met);
+}
+
+void TForm1::AfterBodiesChanged(const TChange& change, bool readoutNow) {
+  StepsTaken += change.Steps;
+  if (change.Started) {
+    rateSteps_ = 0;
+    QStringList names;
+    for (std::size_t k = 0; k < Session.Names().size(); ++k)
+      names << QString::number(k + 1) + ". " + QString::fromStdString(Session.Names()[k]);
+    Plots->SetBodies(names, Session.Series().First(), Session.Series().Second());
+  }
+  if ((change.Sampled || change.Started) && Plots->isVisible()) Plots->Refresh(Session.Series());
   FormResize();
   update(Rect);
+  if (readoutNow) RefreshReadout();
 }
 
 std::string TForm1::DecimalSeparator() const { return QLocale().decimalPoint().toStdString(); }

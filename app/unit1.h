@@ -1,8 +1,6 @@
 // The main form: the one window of the program and the owner of all its state.
 #pragma once
 
-#include <GL/glu.h>
-
 #include <QColor>
 #include <QElapsedTimer>
 #include <QImage>
@@ -20,13 +18,11 @@
 #include "data/body_table.h"
 #include "data/readout_text.h"
 #include "model/bodies.h"
-#include "model/run.h"
-#include "model/series.h"
+#include "session/session.h"
 #include "view/logical_palette.h"
-#include "view/reference_frame.h"
-#include "view/trails.h"
 #include "view/view_fitting.h"
 
+class GLUquadric;  // the form only holds one
 class QAction;
 class QDockWidget;
 class QGroupBox;
@@ -105,10 +101,8 @@ class TForm1 : public QMainWindow {
   // Exploring a run: the view's context menu, its keys, the mouse and the readout. Left
   // alone, they leave the designed behaviour as it is: one step a repaint, the world's
   // origin, no trails, no labels.
-  sferion::TRun Run;        // the set last committed, and how far the run has gone since
-  int StepsPerRepaint = 1;  // ×1, ×2, ×5, … ×100
-  sferion::TFrame Frame;    // what the view is drawn about
-  sferion::TTrails Trails;
+  // The run of the committed set: its steps, series, trails, frame and names.
+  sferion::TSession Session{Astrels};
   sferion::TViewOverlay* Overlay;
   QMenu* ViewMenu = nullptr;
   QAction* PauseAction;
@@ -132,16 +126,15 @@ class TForm1 : public QMainWindow {
   void SetTrailLength(std::size_t points);
   void RefreshReadout();
   void ShowStepLength();
-  // The bodies as the view draws them: relative to the frame's origin.
-  const TAstrels& ShownBodies();
+  // What every change of the bodies is followed by: the view refitted and repainted, the
+  // plots and the step count brought up to date, and the readout refreshed (the idle pass
+  // leaves that to the readout's clock unless the run has stopped).
+  void AfterBodiesChanged(const sferion::TChange& change, bool readoutNow = true);
 
-  // The plot window and the samples it draws.
-  sferion::TSeries Series;
+  // The plot window, drawing the session's series.
   sferion::TPlotWindow* Plots;
   QAction* PlotsAction;
   QString LastPlotFile;
-  void StartSeries();
-  void SampleRun(bool now);
 
   // Files beyond the table's buttons: the command line, drops, the context menu's shortcuts,
   // the examples, the recent files, and the settings kept between runs.
@@ -251,11 +244,9 @@ class TForm1 : public QMainWindow {
   // Makes the cell that failed to parse current, so the user sees what to mend.
   void SelectBadCell(const sferion::BadCellError& bad);
 
-  TAstrels shown_;  // the bodies relative to the frame, when it is not the world's
   QPoint dragFrom_;
   bool dragPans_ = false;  // the drag under way moves the observer across instead of turning
   QTimer* readoutTimer_;
-  QElapsedTimer sampleClock_;
   bool plotsPlaced_ = false;
   QElapsedTimer rateClock_;
   unsigned long long rateSteps_ = 0;

@@ -18,7 +18,7 @@ void TForm1::ApplyCamera(const TObserver& observer) {
 
 void TForm1::ShowAll() {
   const double aspect = double(Panel4->width()) / std::max(Panel4->height(), 1);
-  ApplyCamera(ShowingAll(ShownBodies(), Observer, aspect));
+  ApplyCamera(ShowingAll(Session.Shown(), Observer, aspect));
 }
 
 bool TForm1::FilterViewEvent(QObject* watched, QEvent* event) {
@@ -39,14 +39,14 @@ bool TForm1::FilterViewEvent(QObject* watched, QEvent* event) {
       const QPoint moved = at - dragFrom_;
       dragFrom_ = at;
       if (dragPans_)
-        ApplyCamera(Panned(Observer, moved.x(), moved.y(), Panel4->height(), SceneSize(ShownBodies())));
+        ApplyCamera(Panned(Observer, moved.x(), moved.y(), Panel4->height(), SceneSize(Session.Shown())));
       else if (mouse->buttons() & Qt::LeftButton)
         ApplyCamera(Turned(Observer, moved.x(), moved.y()));
       return true;
     }
     case QEvent::Wheel: {
       const double notches = static_cast<QWheelEvent*>(event)->angleDelta().y() / 120.0;
-      if (notches != 0) ApplyCamera(Zoomed(Observer, notches, SceneSize(ShownBodies())));
+      if (notches != 0) ApplyCamera(Zoomed(Observer, notches, SceneSize(Session.Shown())));
       return true;
     }
     default:

@@ -12,7 +12,6 @@
 #include "app/view_overlay.h"
 #include "data/readout_text.h"
 #include "model/advance_bodies.h"
-#include "model/body_name.h"
 #include "view/camera.h"
 #include "view/drawing_surface.h"
 
@@ -20,7 +19,6 @@ using namespace sferion;
 
 namespace {
 
-constexpr std::array<int, 7> Speeds = {1, 2, 5, 10, 20, 50, 100};
 constexpr std::array<std::size_t, 4> TrailLengths = {50, 200, 1000, 5000};
 constexpr int ReadoutIntervalMs = 250;
 
@@ -56,8 +54,8 @@ void TForm1::BuildExploreControls() {
   LabelsAction = AddViewAction(Qt::Key_L, nullptr);
   for (QAction* toggle : {ReadoutAction, TrailsAction, LabelsAction}) toggle->setCheckable(true);
   ReadoutAction->setChecked(true);
-  connect(TrailsAction, &QAction::toggled, this, [this] {
-    Trails.Clear();
+  connect(TrailsAction, &QAction::toggled, this, [this](bool on) {
+    Session.SetTrailsOn(on);
     Panel4->update();
   });
   connect(LabelsAction, &QAction::toggled, this, [this] { Panel4->update(); });
@@ -99,7 +97,7 @@ void TForm1::FillFrameMenu(QMenu* menu) {
   auto add = [&](QMenu* into, const QString& text, const TFrame& frame) {
     QAction* choice = into->addAction(text);
     choice->setCheckable(true);
-    choice->setChecked(Frame == frame);
+    choice->setChecked(Session.Frame() == frame);
     group->addAction(choice);
     connect(choice, &QAction::triggered, this, [this, frame] { SetFrame(frame); });
   };
@@ -107,67 +105,45 @@ void TForm1::FillFrameMenu(QMenu* menu) {
   add(menu, tr("Центр масс"), TFrame{TFrame::CentreOfMass, 0});
   if (Astrels.empty()) return;
   QMenu* bodies = menu->addMenu(tr("Тело"));
-  for (std::size_t k = 0; k < Astrels.size(); ++k)
-    add(bodies, QString::number(k + 1) + ". " + QString::fromStdString(DecodeName(Astrels[k].Name)),
-        TFrame{TFrame::Body, k});
-}
-
-const TAstrels& TForm1::ShownBodies() {
-  if (Frame.Of == TFrame::World) return Astrels;
-  RelativeTo(Astrels, FrameOrigin(Astrels, Frame), shown_);
-  return shown_;
+  const std::vector<std::string>& names = Session.Names();
+  for (std::size_t k = 0; k < names.size(); ++k)
+    add(bodies, QString::number(k + 1) + ". " + QString::fromStdString(names[k]), TFrame{TFrame::Body, k});
 }
 
 void TForm1::PauseOrResume() {
   if (OnIdle.Hooked()) {
     OnIdle.Unhook();
-  } else if (TrackBar1->value() > 0 && !Astrels.empty() && !Run.Meeting()) {
+  } else if (TrackBar1->value() > 0 && !Astrels.empty() && !Session.Run().Meeting()) {
     OnIdle.Hook([this](bool& done) { Idle(done); });
   }
   RefreshReadout();
 }
 
 void TForm1::StepOnce() {
-  if (OnIdle.Hooked() || TrackBar1->value() == 0 || Astrels.empty() || Run.Meeting()) return;
-  StepsTaken += Run.Advance(Astrels, StepLength(TrackBar1->value()), 1);
-  SampleRun(true);
-  if (TrailsAction->isChecked()) Trails.Record(ShownBodies());
-  FormResize();
-  update(Rect);
-  RefreshReadout();
+  if (OnIdle.Hooked() || TrackBar1->value() == 0 || Astrels.empty() || Session.Run().Meeting()) return;
+  AfterBodiesChanged(Session.Advance(StepLength(TrackBar1->value()), 1, TSampling::Now));
 }
 
-void TForm1::ReturnHome() {
-  Astrels = Run.Restart();
-  Trails.Clear();
-  StartSeries();
-  rateSteps_ = 0;
-  FormResize();
-  update(Rect);
-  RefreshReadout();
-}
+void TForm1::ReturnHome() { AfterBodiesChanged(Session.Home()); }
 
 void TForm1::ChangeSpeed(int direction) {
-  const auto at = std::find(Speeds.begin(), Speeds.end(), StepsPerRepaint);
-  const auto index = std::clamp<long>((at - Speeds.begin()) + direction, 0, long(Speeds.size()) - 1);
-  StepsPerRepaint = Speeds[index];
+  Session.ChangeSpeed(direction);
   RefreshReadout();
 }
 
 void TForm1::SetFrame(const TFrame& frame) {
-  Frame = frame;
-  Trails.Clear();  // a trail is a path relative to its frame
+  Session.SetFrame(frame);
   FormResize();
 }
 
 void TForm1::SetTrailLength(std::size_t points) {
-  Trails.SetLength(points);
+  Session.SetTrailLength(points);
   Panel4->update();
 }
 
 void TForm1::MeasureRate() {
   const double seconds = rateClock_.restart() / 1000.0;
-  const unsigned long long steps = Run.Steps();
+  const unsigned long long steps = Session.Run().Steps();
   stepsPerSecond_ = seconds > 0 && steps >= rateSteps_ ? double(steps - rateSteps_) / seconds : 0;
   rateSteps_ = steps;
 }
@@ -179,21 +155,22 @@ void TForm1::RefreshReadout() {
   }
   TReadout readout;
   readout.Words = ReadoutWords();
-  readout.Time = Run.Time();
-  readout.Steps = Run.Steps();
+  const TRun& run = Session.Run();
+  readout.Time = run.Time();
+  readout.Steps = run.Steps();
   readout.Dt = StepLength(TrackBar1->value());
-  readout.StepsPerRepaint = StepsPerRepaint;
+  readout.StepsPerRepaint = Session.StepsPerRepaint();
   readout.StepsPerSecond = stepsPerSecond_;
-  readout.Running = OnIdle.Hooked() && !Run.Meeting();
+  readout.Running = OnIdle.Hooked() && !run.Meeting();
   const Conservation now = Measure(Astrels);
-  readout.EnergyChange = RelativeEnergyChange(Run.AtCommit(), now);
-  readout.MomentumChange = RelativeMomentumChange(Run.AtCommit(), now);
+  readout.EnergyChange = RelativeEnergyChange(run.AtCommit(), now);
+  readout.MomentumChange = RelativeMomentumChange(run.AtCommit(), now);
   QStringList lines;
   for (const std::string& line : ReadoutLines(readout, DecimalSeparator())) lines << QString::fromStdString(line);
   QString warning;
-  if (const std::optional<TMeeting>& meeting = Run.Meeting(); meeting && meeting->Second < Astrels.size())
-    warning = QString::fromStdString(
-        MeetingText(*meeting, DecodeName(Astrels[meeting->First].Name), DecodeName(Astrels[meeting->Second].Name)));
+  const std::vector<std::string>& names = Session.Names();
+  if (const std::optional<TMeeting>& meeting = run.Meeting(); meeting && meeting->Second < names.size())
+    warning = QString::fromStdString(MeetingText(*meeting, names[meeting->First], names[meeting->Second]));
   Overlay->SetReadout(lines, warning);
 }
 

@@ -34,8 +34,7 @@ void TForm1::BuildFileDialogs() {
 void TForm1::LoadFile(const QString& path) {
   const InitialData data = LoadInitialData(path.toStdString());
   Observer = data.Observer;
-  Trails.Clear();
-  Series.Clear();
+  Session.ForgetHistory();
   StringGrid1->SetRowCount(static_cast<int>(data.Bodies.size()));
   Colors.clear();
   for (std::size_t i = 0; i < data.Bodies.size(); ++i) {

@@ -219,12 +219,7 @@ void TForm1::BitBtn5Click() {
     throw;
   }
   Panel1->hide();
-  Astrels = std::move(bodies);
-  Run.Commit(Astrels);
-  Trails.Clear();
-  StartSeries();
-  FormResize();
-  RefreshReadout();
+  AfterBodiesChanged(Session.Commit(std::move(bodies)));
   TrackBar1->setEnabled(Astrels.size() > 1);
 }
 

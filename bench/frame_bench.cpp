@@ -12,6 +12,7 @@
 #include "app/application.h"
 #include "app/program_start.h"
 #include "app/unit1.h"
+#include "model/advance_bodies.h"
 #include "view/drawing_surface.h"
 
 using namespace sferion;
@@ -27,12 +28,11 @@ void Show(int extras) {
   form->LabelsAction->setChecked(extras == 2);
   form->PlotsAction->setChecked(extras == 3);
   if (extras == 1) {
-    // Full trails: as many points per body as a trail keeps.
-    TAstrels moving = form->Astrels;
-    for (std::size_t k = 0; k < form->Trails.Length(); ++k) {
-      for (TAstrel& body : moving) body.P.X += body.R;
-      form->Trails.Record(moving);
-    }
+    // Full trails: as many points per body as a trail keeps, from a run of that many steps.
+    TChange change;
+    for (std::size_t k = 0; k < form->Session.Trails().Length(); ++k)
+      change.Steps += form->Session.Advance(StepLength(100), 1).Steps;
+    form->AfterBodiesChanged(change);
   }
 }
 
@@ -47,7 +47,7 @@ void BM_FitAndDraw(benchmark::State& state) {
   }
   form->Panel4->doneCurrent();
   Show(0);
-  state.counters["bodies"] = static_cast<double>(form->Astrels.size());
+  state.counters["bodies"] = static_cast<double>(form->Session.Bodies().size());
 }
 
 // The loop as it runs: idle pass (step, fit), repaint, composition (with whatever the

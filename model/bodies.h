@@ -2,6 +2,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -51,6 +52,16 @@ inline constexpr std::size_t MaxBodies = 254;
 }  // namespace sferion
 
 using TAstrels = std::vector<TAstrel>;
+
+namespace sferion {
+
+// Whether a body's place and speed are all numbers: after two bodies meet they are not.
+inline bool AllFinite(const TAstrel& body) {
+  return std::isfinite(body.P.X) && std::isfinite(body.P.Y) && std::isfinite(body.P.Z) && std::isfinite(body.V.X) &&
+         std::isfinite(body.V.Y) && std::isfinite(body.V.Z);
+}
+
+}  // namespace sferion
 
 // Where the observer stands and looks from. Angles in degrees, position in metres.
 struct TObserver {

@@ -8,11 +8,6 @@
 
 namespace sferion {
 
-bool AllFinite(const TAstrel& body) {
-  return std::isfinite(body.P.X) && std::isfinite(body.P.Y) && std::isfinite(body.P.Z) && std::isfinite(body.V.X) &&
-         std::isfinite(body.V.Y) && std::isfinite(body.V.Z);
-}
-
 std::pair<std::size_t, std::size_t> ClosestPair(const TAstrels& bodies) {
   std::pair<std::size_t, std::size_t> closest{0, bodies.size() > 1 ? 1 : 0};
   long double best = std::numeric_limits<long double>::infinity();

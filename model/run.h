@@ -46,7 +46,6 @@ class TRun {
   std::optional<TMeeting> meeting_;
 };
 
-bool AllFinite(const TAstrel& body);
 // The two bodies closest to each other (0 and 1 when no distance compares; 0 and 0 for one body).
 std::pair<std::size_t, std::size_t> ClosestPair(const TAstrels& bodies);
 

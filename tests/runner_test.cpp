@@ -41,7 +41,7 @@ class RunnerTest : public ::testing::Test {
   int Run(std::vector<std::string> args) {
     out_.str("");
     err_.str("");
-    return RunSferion(args, out_, err_, false);
+    return RunSferion(args, out_, err_);
   }
   std::vector<std::string> Entries() const { return folder_.Entries(); }
 
@@ -247,25 +247,22 @@ TEST(Digest, KnownVectors) {
   EXPECT_EQ("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad", Sha256Hex("abc"));
 }
 
-// The bar shows where someone watches a terminal and the run lasts over a second; into a
-// pipe or a file it never does.
-TEST_F(RunnerTest, AProgressBarOnlyOnATerminal) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "a run of over a second takes too long under the sanitizers";
-#endif
-  WriteInitialData(Path("many.nb"), observer_, RandomCluster(64, 1));
-  const std::string run = std::string(SFERION_RUN) + " --steps 40000 " + Path("many.nb");
+// The bar shows only where someone watches a terminal, and only once the run has lasted the
+// delay, so that a short run prints nothing.
+TEST_F(RunnerTest, AProgressBarOnlyOnATerminalAfterTheDelay) {
+  using namespace std::chrono_literals;
   struct Case {
-    std::string command;
+    bool terminal;
+    std::chrono::milliseconds delay;
     bool bar;
   };
-  for (const Case& c : {Case{run + " 2>&1 >/dev/null", false}, Case{"script -qec '" + run + "' /dev/null", true}}) {
-    FILE* output = ::popen(c.command.c_str(), "r");
-    ASSERT_NE(nullptr, output);
-    std::string text;
-    for (char buffer[256]; std::fgets(buffer, sizeof buffer, output);) text += buffer;
-    EXPECT_EQ(0, ::pclose(output));
-    EXPECT_EQ(c.bar, text.find("100%") != std::string::npos) << c.command << ": " << text;
+  for (const Case& c : {Case{true, 0ms, true}, Case{false, 0ms, false}, Case{true, 1h, false}}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(0, RunSferion({"--steps", "50", Path("in.nb")}, out, err, {c.terminal, c.delay}));
+    EXPECT_EQ(c.bar, err.str().find("100%") != std::string::npos) << c.terminal << " " << c.delay.count();
+    if (c.bar) {
+      EXPECT_EQ('\n', err.str().back());
+    }
   }
 }
 

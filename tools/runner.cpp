@@ -20,6 +20,7 @@
 #include "model/body_name.h"
 #include "model/conservation.h"
 #include "model/fp_environment.h"
+#include "session/session.h"
 
 namespace sferion {
 
@@ -192,15 +193,14 @@ std::string TrajectoryRows(unsigned long long step, double time, const TAstrels&
   return rows;
 }
 
-// A bar on standard error, only where someone watches a terminal and only once the run has
-// lasted a second: a short run prints nothing.
+// A bar on standard error, as TProgressOptions says.
 class ProgressBar {
  public:
-  ProgressBar(std::ostream& err, bool shown, unsigned long long total)
-      : err_(err), shown_(shown), total_(total), start_(std::chrono::steady_clock::now()) {}
+  ProgressBar(std::ostream& err, const TProgressOptions& options, unsigned long long total)
+      : err_(err), options_(options), total_(total), start_(std::chrono::steady_clock::now()) {}
   void Update(unsigned long long done) {
-    if (!shown_) return;
-    if (last_ < 0 && std::chrono::steady_clock::now() - start_ < std::chrono::seconds(1)) return;
+    if (!options_.ToTerminal) return;
+    if (last_ < 0 && std::chrono::steady_clock::now() - start_ < options_.Delay) return;
     const int percent = static_cast<int>(done * 100 / total_);
     if (percent == last_) return;
     last_ = percent;
@@ -212,7 +212,7 @@ class ProgressBar {
 
  private:
   std::ostream& err_;
-  bool shown_;
+  TProgressOptions options_;
   unsigned long long total_;
   std::chrono::steady_clock::time_point start_;
   int last_ = -1;
@@ -240,7 +240,7 @@ void PrintReport(std::ostream& out, const Conservation& start, const Conservatio
 }  // namespace
 
 int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-               bool progressToTerminal) {
+               const TProgressOptions& progress) {
   SetFloatingPointEnvironment();
   std::string problem;
   const std::optional<Options> options = ParseOptions(arguments, problem);
@@ -259,9 +259,14 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
   std::string file = options->Input;  // the file that a failure concerns
   try {
     InitialData data = LoadInitialData(options->Input);
+    // The run goes as the window's does, step by step; the series is written here at every
+    // recorded step rather than sampled by the clock.
+    TSession session(data.Bodies);
+    session.SetSampleInterval(std::nullopt);
+    session.Commit(data.Bodies);
     const float dt = StepLength(options->Slider);
     std::optional<Conservation> start;
-    if (options->Report) start = Measure(data.Bodies);
+    if (options->Report) start = session.Run().AtCommit();
 
     // Every output is prepared before the run, so that one that cannot be written is known
     // at once, and committed only after it.
@@ -279,7 +284,7 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
       file = options->Series;
       series.emplace(options->Series, SeriesCsvHeader);
     }
-    const Conservation atStart = series ? Measure(data.Bodies) : Conservation{};
+    const Conservation& atStart = session.Run().AtCommit();
     bool seriesGoesOn = true;  // until values stop being numbers
     auto record = [&](unsigned long long step) {
       const double time = static_cast<double>(step) * dt;
@@ -291,11 +296,12 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
       }
     };
     record(0);
-    ProgressBar progress(err, progressToTerminal, options->Steps);
+    ProgressBar bar(err, progress, options->Steps);
     for (unsigned long long step = 1; step <= options->Steps; ++step) {
-      AdvanceBodies(data.Bodies, dt);
+      // Past a meeting too: the values that are no longer numbers are part of the output.
+      session.Advance(dt, 1);
       if (step % options->Every == 0 || step == options->Steps) record(step);
-      progress.Update(step);
+      bar.Update(step);
     }
     if (finalState) {
       file = options->Out;

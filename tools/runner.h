@@ -2,14 +2,22 @@
 // writes the final state, a trajectory table and a conservation report.
 #pragma once
 
+#include <chrono>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace sferion {
 
+// Where and when the progress bar shows on the error stream: only where someone watches a
+// terminal, and only once the run has lasted a while, so that a short run prints nothing.
+struct TProgressOptions {
+  bool ToTerminal = false;
+  std::chrono::milliseconds Delay = std::chrono::seconds(1);
+};
+
 // Exit status: 0 done, 1 bad input or a failed write, 2 bad arguments.
 int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-               bool progressToTerminal);
+               const TProgressOptions& progress = {});
 
 }  // namespace sferion

@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <QTest>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -50,22 +51,25 @@ int main(int argc, char** argv) {
   }
   form.TrailsAction->setChecked(withTrails);
   form.LabelsAction->setChecked(withLabels);
+  TChange change;
   if (argc == 5) {
     // The steps the window would take at that slider position, without the clock of a
-    // real run, and the slider shown where it would stand.
+    // real run: a trail point and a plot sample every 400th of the run, and the slider shown
+    // where it would stand.
     const int slider = std::atoi(argv[3]);
     const int steps = std::atoi(argv[4]);
-    for (int k = 0; k < steps; ++k) {
-      form.Run.Advance(form.Astrels, StepLength(slider), 1);
-      if (withPlots && (k + 1) % std::max(1, steps / 2000) == 0)
-        form.Series.Offer(form.Astrels, form.Run.Steps(), static_cast<double>(form.Run.Time()));
-      if (withTrails && k % std::max(1, steps / 400) == 0) form.Trails.Record(form.ShownBodies());
+    const int stride = std::max(1, steps / 400);
+    form.Session.SetSampleInterval(std::chrono::milliseconds(0));
+    for (int done = 0; done < steps; done += stride) {
+      const TChange taken = form.Session.Advance(StepLength(slider), std::min(stride, steps - done));
+      change.Steps += taken.Steps;
+      change.Met |= taken.Met;
+      if (taken.Steps < std::min(stride, steps - done)) break;  // bodies met
     }
     const QSignalBlocker quiet(form.TrackBar1);
     form.TrackBar1->setValue(slider);
   }
-  form.FormResize();
-  form.RefreshReadout();
+  form.AfterBodiesChanged(change);
   if (withTable) form.Button1Click();
   if (withPlots) {
     form.move(10, 10);

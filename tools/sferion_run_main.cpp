@@ -9,5 +9,6 @@ using namespace sferion;
 
 int main(int argc, char** argv) {
   RemoveTemporariesOnSignals();
-  return RunSferion(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr, ::isatty(STDERR_FILENO));
+  return RunSferion(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr,
+                    TProgressOptions{.ToTerminal = ::isatty(STDERR_FILENO) == 1});
 }

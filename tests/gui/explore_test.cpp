@@ -53,12 +53,9 @@ class ExploreTest : public QObject {
 
   // A committed set, as OK leaves it, seen from 4e9 m back.
   void Commit(const TAstrels& bodies) {
-    form_->Astrels = bodies;
     form_->Observer = TObserver{0, 0, 4e9f, 30, 0, 0};
-    form_->Run.Commit(bodies);
+    form_->AfterBodiesChanged(form_->Session.Commit(bodies));
     form_->TrackBar1->setEnabled(bodies.size() > 1);
-    form_->FormResize();
-    form_->RefreshReadout();
   }
   void FocusView() {
     QTest::mouseClick(form_->Panel4, Qt::LeftButton, {}, QPoint(5, 5));
@@ -144,19 +141,19 @@ class ExploreTest : public QObject {
     Commit(start);
     FocusView();
     for (int k = 0; k < 3; ++k) Press(Qt::Key_Plus);
-    QCOMPARE(form_->StepsPerRepaint, 10);
+    QCOMPARE(form_->Session.StepsPerRepaint(), 10);
     form_->TrackBar1->setEnabled(true);
     form_->TrackBar1->setValue(100);
-    QTRY_VERIFY(form_->Run.Steps() >= 50);
+    QTRY_VERIFY(form_->Session.Run().Steps() >= 50);
     form_->TrackBar1->setValue(0);
-    QCOMPARE(form_->Run.Steps() % 10, 0ull);
+    QCOMPARE(form_->Session.Run().Steps() % 10, 0ull);
     TAstrels plain = start;
-    for (unsigned long long k = 0; k < form_->Run.Steps(); ++k) AdvanceBodies(plain, 600);
+    for (unsigned long long k = 0; k < form_->Session.Run().Steps(); ++k) AdvanceBodies(plain, 600);
     QVERIFY(Same(plain, form_->Astrels));
 
     Press(Qt::Key_Home);
     QVERIFY(Same(start, form_->Astrels));
-    QCOMPARE(form_->Run.Steps(), 0ull);
+    QCOMPARE(form_->Session.Run().Steps(), 0ull);
     QVERIFY(form_->Overlay->ReadoutLines().join(" ").contains(QStringLiteral("Шагов: 0 ")));
   }
 
@@ -167,7 +164,7 @@ class ExploreTest : public QObject {
     Commit(bodies);
     const QStringList boxes = ErrorBoxesOf([&] {
       form_->TrackBar1->setValue(1);
-      QTRY_VERIFY(form_->Run.Meeting().has_value());
+      QTRY_VERIFY(form_->Session.Run().Meeting().has_value());
     });
     QVERIFY(boxes.isEmpty());
     QCOMPARE(form_->StepsTaken, 1ull);
@@ -215,8 +212,8 @@ class ExploreTest : public QObject {
     QTest::keyClick(form_->LabeledEdit1, Qt::Key(key), Qt::NoModifier);
     QCOMPARE(form_->LabeledEdit1->text(), text);
     QVERIFY(form_->OnIdle.Hooked());
-    QCOMPARE(form_->StepsPerRepaint, 1);
-    QVERIFY(form_->Run.Steps() > 0);
+    QCOMPARE(form_->Session.StepsPerRepaint(), 1);
+    QVERIFY(form_->Session.Run().Steps() > 0);
     form_->TrackBar1->setValue(0);
   }
 

@@ -1,0 +1,103 @@
+// What a run is, in one place: the bodies and the set they were committed as, how far the
+// run has gone, the plot series, the trails, the frame the view is drawn about, and the
+// names of the bodies. The window, the headless runner and the tools all drive a run
+// through this, so that each runs it the same way.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/bodies.h"
+#include "model/run.h"
+#include "model/series.h"
+#include "view/reference_frame.h"
+#include "view/trails.h"
+
+namespace sferion {
+
+// What one session operation changed, for whoever shows the run.
+struct TChange {
+  int Steps = 0;         // integration steps taken
+  bool Met = false;      // the run stopped at a meeting during this operation
+  bool Sampled = false;  // the plot series took a sample
+  bool Started = false;  // the run, the series and the trails started afresh (commit, Home)
+};
+
+// Whether an advance offers the series a sample only when one is due, or at once.
+enum class TSampling { WhenDue, Now };
+
+class TSession {
+ public:
+  // Steps per repaint to choose from with faster and slower.
+  static constexpr std::array<int, 7> Speeds = {1, 2, 5, 10, 20, 50, 100};
+
+  // The session works on `bodies`, which stay where their owner keeps them.
+  explicit TSession(TAstrels& bodies);
+
+  // A newly committed set: it becomes the bodies, and the run, the series and the trails
+  // start from it. The names are decoded here, once.
+  TChange Commit(TAstrels bodies);
+  // Back to the set as last committed, with the run, the series and the trails afresh.
+  TChange Home();
+  // Forgets the trails and the samples, keeping the bodies and the run where they are.
+  void ForgetHistory();
+
+  // Steps of dt, StepsPerRepaint of them or `count`, stopping after a step at which bodies
+  // met. The series is offered the result (when a sample is due, or at once), and the
+  // trails record it when they are on.
+  TChange Advance(float dt, TSampling sampling = TSampling::WhenDue);
+  TChange Advance(float dt, int count, TSampling sampling = TSampling::WhenDue);
+
+  // The bodies relative to the frame's origin, as the view draws them; worked out once per
+  // change of the bodies or the frame.
+  const TAstrels& Shown();
+  void SetFrame(const TFrame& frame);  // trails start afresh: a trail is a path in its frame
+  const TFrame& Frame() const { return frame_; }
+
+  // The bodies' names in UTF-8, decoded from the committed set.
+  const std::vector<std::string>& Names();
+
+  int StepsPerRepaint() const { return stepsPerRepaint_; }
+  // One speed faster (+1) or slower (−1), within Speeds.
+  void ChangeSpeed(int direction);
+
+  bool TrailsOn() const { return trailsOn_; }
+  void SetTrailsOn(bool on);  // trails start afresh either way
+  void SetTrailLength(std::size_t points);
+
+  // The pair whose distance the series follows; the series starts afresh from where the
+  // run stands.
+  TChange SetPair(std::size_t first, std::size_t second);
+  // How often an advance offers the series a sample of its own accord: at most once per
+  // interval of wall time (zero: at every advance), or never.
+  void SetSampleInterval(std::optional<std::chrono::milliseconds> interval) { sampleInterval_ = interval; }
+
+  TAstrels& Bodies() { return bodies_; }
+  const TAstrels& Bodies() const { return bodies_; }
+  const TRun& Run() const { return run_; }
+  const TSeries& Series() const { return series_; }
+  const TTrails& Trails() const { return trails_; }
+
+ private:
+  void StartSeries();
+  bool Sample(TSampling sampling);
+
+  TAstrels& bodies_;
+  TRun run_;
+  TSeries series_;
+  TTrails trails_;
+  bool trailsOn_ = false;
+  TFrame frame_;
+  TAstrels shown_;  // the bodies relative to the frame, when it is not the world's
+  bool shownValid_ = false;
+  std::vector<std::string> names_;
+  int stepsPerRepaint_ = 1;
+  std::optional<std::chrono::milliseconds> sampleInterval_ = std::chrono::milliseconds(250);
+  std::chrono::steady_clock::time_point lastSample_;
+};
+
+}  // namespace sferion

@@ -1,0 +1,116 @@
+#include "session/session.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "model/advance_bodies.h"
+#include "model/body_name.h"
+#include "model/fp_environment.h"
+#include "tests/test_bodies.h"
+
+using namespace sferion;
+
+namespace {
+
+bool Same(const TAstrels& a, const TAstrels& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(TAstrel)) == 0;
+}
+
+class SessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetFloatingPointEnvironment();
+    session_.SetSampleInterval(std::nullopt);  // no clock: samples only where asked
+  }
+  TAstrels bodies_;
+  TSession session_{bodies_};
+};
+
+// The session steps the owner's bodies, plain step for plain step, at the chosen speed.
+TEST_F(SessionTest, AdvancesTheOwnersBodiesAsPlainSteps) {
+  const TAstrels start = RandomCluster(9, 4);
+  session_.Commit(start);
+  for (int k = 0; k < 3; ++k) session_.ChangeSpeed(+1);
+  ASSERT_EQ(10, session_.StepsPerRepaint());
+  TChange change = session_.Advance(600);
+  EXPECT_EQ(10, change.Steps);
+  change = session_.Advance(600, 3);
+  EXPECT_EQ(3, change.Steps);
+  EXPECT_FALSE(change.Met);
+  EXPECT_FALSE(change.Sampled);
+  TAstrels plain = start;
+  for (int k = 0; k < 13; ++k) AdvanceBodies(plain, 600);
+  EXPECT_TRUE(Same(plain, bodies_));
+  EXPECT_EQ(13u, session_.Run().Steps());
+}
+
+// Home gives back the committed set bit for bit, with the series at its first sample and the
+// trails empty; the names stay those of the commit.
+TEST_F(SessionTest, HomeStartsTheRunSeriesAndTrailsAfresh) {
+  TAstrels start = RandomCluster(4, 2);
+  start[2].Name = EncodeName("Луна");
+  session_.Commit(start);
+  session_.SetTrailsOn(true);
+  for (int k = 0; k < 5; ++k) session_.Advance(60, 2, TSampling::Now);
+  EXPECT_EQ(6u, session_.Series().Samples().size());
+  std::vector<T3DPoint> points;
+  EXPECT_EQ(5u, session_.Trails().PointsOf(0, points));
+
+  const TChange change = session_.Home();
+  EXPECT_TRUE(change.Started);
+  EXPECT_TRUE(Same(start, bodies_));
+  EXPECT_EQ(0u, session_.Run().Steps());
+  ASSERT_EQ(1u, session_.Series().Samples().size());
+  EXPECT_EQ(0u, session_.Series().Samples()[0].Step);
+  EXPECT_EQ(0u, session_.Trails().PointsOf(0, points));
+  ASSERT_EQ(4u, session_.Names().size());
+  EXPECT_EQ("Луна", session_.Names()[2]);
+}
+
+// A sample is taken when asked for, when one is due by the clock, and always at a meeting.
+TEST_F(SessionTest, SamplesWhenAskedWhenDueAndAtAMeeting) {
+  session_.Commit(RandomCluster(3, 1));
+  EXPECT_FALSE(session_.Advance(60, 1).Sampled);
+  EXPECT_TRUE(session_.Advance(60, 1, TSampling::Now).Sampled);
+  session_.SetSampleInterval(std::chrono::milliseconds(0));
+  EXPECT_TRUE(session_.Advance(60, 1).Sampled);
+
+  session_.SetSampleInterval(std::nullopt);
+  session_.Commit({MakeBody(1e20f, {1e9f, 0, 0}), MakeBody(1e20f, {5, 5, 5}), MakeBody(1e20f, {5, 5, 5})});
+  const TChange met = session_.Advance(60, 5);
+  EXPECT_EQ(1, met.Steps);
+  EXPECT_TRUE(met.Met);
+  // Offered although no sample was due: the values that are no numbers end the plot.
+  EXPECT_TRUE(session_.Series().Stopped());
+  EXPECT_FALSE(session_.Advance(60, 1).Met) << "a meeting is reported once";
+}
+
+// The shown bodies are relative to the frame, follow every step, and the trails restart with
+// a new frame.
+TEST_F(SessionTest, ShownBodiesFollowTheFrame) {
+  session_.Commit({MakeBody(1, {10, 0, 0}, {1, 0, 0}), MakeBody(1, {0, 20, 0})});
+  EXPECT_EQ(&bodies_, &session_.Shown());
+  session_.SetTrailsOn(true);
+  session_.Advance(1, 1);
+  session_.SetFrame(TFrame{TFrame::Body, 0});
+  EXPECT_EQ(0u, session_.Trails().Bodies());
+  EXPECT_EQ(0.0f, session_.Shown()[0].P.X);
+  EXPECT_EQ(-bodies_[0].P.X, session_.Shown()[1].P.X);
+  session_.Advance(1, 1);
+  EXPECT_EQ(0.0f, session_.Shown()[0].P.X);
+  EXPECT_EQ(-bodies_[0].P.X, session_.Shown()[1].P.X);
+  EXPECT_EQ(bodies_[1].P.Y, session_.Shown()[1].P.Y);
+}
+
+// Faster and slower walk the speeds and stop at their ends.
+TEST_F(SessionTest, SpeedsStopAtTheirEnds) {
+  session_.ChangeSpeed(-1);
+  EXPECT_EQ(1, session_.StepsPerRepaint());
+  for (int k = 0; k < 10; ++k) session_.ChangeSpeed(+1);
+  EXPECT_EQ(100, session_.StepsPerRepaint());
+  session_.ChangeSpeed(-1);
+  EXPECT_EQ(50, session_.StepsPerRepaint());
+}
+
+}  // namespace
