@@ -7,7 +7,6 @@
 
 #include <cstddef>
 
-#include "model/gravity.h"
 #include "model/gravity_filtered.h"
 
 #define SFERION_AVX2 __attribute__((target("avx2,fma")))
@@ -161,6 +160,11 @@ constexpr TFilteredKernel Avx2Kernel{
     .Lanes = 4, .GroupsAtOnce = 2, .FillPairTable = FillPairTable, .SumGroups = SumGroups};
 
 }  // namespace
+
+bool ProcessorRunsAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+}
 
 bool AccumulateGravityAvx2(const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc) {
   return RunFilteredPass(Avx2Kernel, bodies, positions, acc);

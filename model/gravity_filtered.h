@@ -1,5 +1,5 @@
 // What every filtered acceleration pass shares, whatever its vector width. Internal to
-// model/.
+// model/: the rest of the program reaches the passes through the variant table.
 //
 // Every accumulator is rounded to single after each contribution, so between contributions
 // it is a single, which a double holds exactly: each rounding c := single(extended(U + c))
@@ -23,6 +23,12 @@
 #include "model/bodies.h"
 
 namespace sferion {
+
+// The filtered passes, each in the file of its width, and whether this processor can run
+// them. A pass returns false, and leaves `acc` as it was, for a set that only the extended
+// code evaluates: a position or mass that is not finite, or two bodies at one place.
+bool ProcessorRunsAvx2();
+bool AccumulateGravityAvx2(const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc);
 
 namespace filtered {
 
