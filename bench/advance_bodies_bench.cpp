@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "model/advance_bodies.h"
 #include "model/fp_environment.h"
@@ -38,6 +41,7 @@ void AdvanceBodiesStep(TAstrels& bodies, float dt) { AdvanceBodies(bodies, dt); 
 void BM_StepRatio(benchmark::State& state) {
   SetFloatingPointEnvironment();
   const TStepVariant variant = static_cast<TStepVariant>(state.range(1));
+  state.SetLabel(std::string(EntryOf(variant).Name));
   if (!Supports(variant)) {
     state.SkipWithError("this processor cannot run the variant");
     return;
@@ -63,10 +67,15 @@ void BM_StepRatio(benchmark::State& state) {
       std::chrono::duration<double, std::micro>(referenceTime).count() / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(BM_StepRatio)
-    ->ArgNames({"bodies", "variant"})
-    ->ArgsProduct({{10, 50, 254}, {static_cast<long>(TStepVariant::Avx2)}})
-    ->MinTime(2);
+// Every variant of the table but the extended code itself.
+std::vector<std::int64_t> FastVariants() {
+  std::vector<std::int64_t> variants;
+  for (const TStepVariantEntry& entry : StepVariants())
+    if (entry.Variant != TStepVariant::X87) variants.push_back(static_cast<std::int64_t>(entry.Variant));
+  return variants;
+}
+
+BENCHMARK(BM_StepRatio)->ArgNames({"bodies", "variant"})->ArgsProduct({{10, 50, 254}, FastVariants()})->MinTime(2);
 
 BENCHMARK(BM_Step<AdvanceBodiesStep>)->Name("AdvanceBodies")->Arg(2)->Arg(16)->Arg(64)->Arg(254);
 BENCHMARK(BM_Step<ReferenceAdvanceBodies>)->Name("PlainTranscription")->Arg(254);

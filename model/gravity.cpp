@@ -1,9 +1,6 @@
 #include "model/gravity.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <stdexcept>
-#include <string>
 
 #include "model/advance_bodies.h"
 
@@ -72,38 +69,7 @@ void AccumulateGravityX87(const TAstrels& bodies, const T3DPoint* positions, T3D
 }
 
 void AccumulateGravity(TStepVariant variant, const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc) {
-  if (variant == TStepVariant::Avx2 && AccumulateGravityAvx2(bodies, positions, acc)) return;
-  AccumulateGravityX87(bodies, positions, acc);
-}
-
-bool Supports(TStepVariant variant) {
-  if (variant == TStepVariant::X87) return true;
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-}
-
-TStepVariant ParseStepVariant(std::string_view name) {
-  TStepVariant variant;
-  if (name == "x87")
-    variant = TStepVariant::X87;
-  else if (name == "avx2")
-    variant = TStepVariant::Avx2;
-  else if (name == "avx512")
-    throw std::runtime_error("SFERION_STEP=avx512: this build has no AVX-512 step; choose avx2 or x87");
-  else
-    throw std::runtime_error("SFERION_STEP=" + std::string(name) + ": not a step; choose avx2 or x87");
-  if (!Supports(variant))
-    throw std::runtime_error("SFERION_STEP=" + std::string(name) + ": this processor cannot run it; choose x87");
-  return variant;
-}
-
-TStepVariant ChosenStepVariant() {
-  static const TStepVariant chosen = [] {
-    const char* forced = std::getenv("SFERION_STEP");
-    if (forced && *forced) return ParseStepVariant(forced);
-    return Supports(TStepVariant::Avx2) ? TStepVariant::Avx2 : TStepVariant::X87;
-  }();
-  return chosen;
+  if (!EntryOf(variant).Pass(bodies, positions, acc)) AccumulateGravityX87(bodies, positions, acc);
 }
 
 }  // namespace sferion

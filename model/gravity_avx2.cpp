@@ -1,27 +1,13 @@
-// The acceleration pass in AVX2 double precision, filtered so that it gives the bits of the
-// extended-precision code.
-//
-// Every accumulator is rounded to single after each contribution, so between contributions
-// it is a single, which a double holds exactly: each rounding c := single(extended(U + c))
-// can be decided on its own. The contribution U is formed in double with a proved relative
-// error below 6.01u (u = 2⁻⁵³) against the extended one; an interval of 16u·|U| around it,
-// widened by 2⁻⁵¹·|s| for the roundings of the sum and its ends, holds the extended sum. When
-// both ends round to the same single, bit for bit, that single is the extended result.
-// The distance is decided the same way (error below 3.6u, margin 10u with round-to-nearest
-// ends). What is not decided goes to the extended code:
-//  - an undecided distance is computed in extended precision at once;
-//  - a body with any undecided rounding gets its three sums again, from zero, in extended
-//    precision in the reference's order;
-//  - a position or mass that is not finite, or two bodies at one place, sends the whole
-//    evaluation there.
+// The filtered acceleration pass in AVX2 double precision, four bodies to a vector. AVX2
+// rounds to nearest only, so each decision widens its interval by the roundings of its own
+// ends: the distance takes a margin of 10u (error below 3.6u), and a sum s = RN(U + c) the
+// interval s ± (2⁻⁵¹|s| + 16u|U|) (u = 2⁻⁵³; the contribution's error is below 6.01u).
+// What every width shares is in model/gravity_filtered.h.
 #include <immintrin.h>
 
-#include <algorithm>
-#include <cmath>
-#include <vector>
+#include <cstddef>
 
-#include "model/advance_bodies.h"
-#include "model/gravity.h"
+#include "model/gravity_filtered.h"
 
 #define SFERION_AVX2 __attribute__((target("avx2,fma")))
 #define SFERION_AVX2_INLINE __attribute__((target("avx2,fma"), always_inline)) inline
@@ -30,53 +16,10 @@ namespace sferion {
 
 namespace {
 
-using Extended = long double;
-constexpr double Unit = 0x1p-53;
+using namespace filtered;
+
 constexpr double DistanceMargin = 10 * Unit;
-constexpr double ContributionMargin = 16 * Unit;
 constexpr double SumMargin = 0x1p-51;
-
-// Round to nearest, no flush to zero, no denormals-are-zero, every exception masked: the
-// conditions the bounds are proved under, whatever the caller left. Restored on the way out.
-class TSseGuard {
- public:
-  TSseGuard() : saved_(_mm_getcsr()) { _mm_setcsr(0x1F80); }
-  ~TSseGuard() { _mm_setcsr(saved_); }
-  TSseGuard(const TSseGuard&) = delete;
-  TSseGuard& operator=(const TSseGuard&) = delete;
-
- private:
-  unsigned saved_;
-};
-
-// Reused from evaluation to evaluation: the window evaluates twice a frame.
-struct TWork {
-  std::size_t Stride = 0;           // a row of the pair table: the bodies, padded, and one vector more
-  std::vector<double> X, Y, Z, T;   // positions, and G·m rounded from extended; padding NaN and 0
-  std::vector<double> InverseCube;  // row p, column k: 1/r³ of the pair p, k, in double
-};
-thread_local TWork work;
-
-// The distance as the reference stores it; a decided distance is the same single.
-float ExtendedDistance(const T3DPoint& a, const T3DPoint& b) {
-  const Extended dx = Extended(a.X) - b.X, dy = Extended(a.Y) - b.Y, dz = Extended(a.Z) - b.Z;
-  return static_cast<float>(__builtin_sqrtl((dx * dx + dy * dy) + dz * dz));
-}
-
-// Body k's sums from zero, over its partners in ascending order, with the reference's
-// expressions.
-T3DPoint ExtendedSums(const TAstrels& bodies, const T3DPoint* s, std::size_t k) {
-  float ax = 0, ay = 0, az = 0;
-  for (std::size_t p = 0; p < bodies.size(); ++p) {
-    if (p == k) continue;
-    const Extended r = ExtendedDistance(s[std::min(p, k)], s[std::max(p, k)]);
-    const Extended pull = (GravitationalConstant * bodies[p].M) / (r * (r * r));
-    ax = static_cast<float>(pull * (Extended(s[p].X) - s[k].X) + ax);
-    ay = static_cast<float>(pull * (Extended(s[p].Y) - s[k].Y) + ay);
-    az = static_cast<float>(pull * (Extended(s[p].Z) - s[k].Z) + az);
-  }
-  return {ax, ay, az};
-}
 
 SFERION_AVX2_INLINE __m256d LaneMask(int bits) {
   return _mm256_castsi256_pd(
@@ -92,7 +35,7 @@ SFERION_AVX2_INLINE __m256d Abs(__m256d v) { return _mm256_andnot_pd(_mm256_set1
 
 // 1/r³ of every pair, from the decided distances, each pair once and mirrored. False for two
 // bodies at one place.
-SFERION_AVX2 bool FillPairTable(const T3DPoint* s, std::size_t n) {
+SFERION_AVX2 bool FillPairTable(TWork& work, const T3DPoint* s, std::size_t n) {
   const std::size_t stride = work.Stride;
   double* table = work.InverseCube.data();
   for (std::size_t i = 0; i < n; ++i) {
@@ -151,12 +94,6 @@ struct TChains {
   __m128i Same;
 };
 
-// The work arrays, read straight from their storage in the inner loop.
-struct TView {
-  const double *X, *Y, *Z, *T, *InverseCube;
-  std::size_t Stride;
-};
-
 SFERION_AVX2_INLINE void AddPartner(const TView& v, std::size_t p, TChains& g) {
   const __m256d pull = _mm256_mul_pd(_mm256_set1_pd(v.T[p]), _mm256_loadu_pd(&v.InverseCube[p * v.Stride + g.First]));
   Accumulate(_mm256_mul_pd(pull, _mm256_sub_pd(_mm256_set1_pd(v.X[p]), g.X)), g.Cx, g.Same);
@@ -176,26 +113,32 @@ SFERION_AVX2_INLINE void AddOwnPartner(const TView& v, std::size_t p, TChains& g
   g.Same = _mm_or_si128(_mm_andnot_si128(ownSingles, g.Same), _mm_and_si128(ownSingles, before.Same));
 }
 
-SFERION_AVX2 TChains Group(std::size_t first) {
+SFERION_AVX2 TChains Group(const TView& v, std::size_t first) {
   return {first,
-          _mm256_loadu_pd(&work.X[first]),
-          _mm256_loadu_pd(&work.Y[first]),
-          _mm256_loadu_pd(&work.Z[first]),
+          _mm256_loadu_pd(&v.X[first]),
+          _mm256_loadu_pd(&v.Y[first]),
+          _mm256_loadu_pd(&v.Z[first]),
           _mm256_setzero_pd(),
           _mm256_setzero_pd(),
           _mm256_setzero_pd(),
           _mm_set1_epi32(-1)};
 }
 
-void Finish(const TChains& g, const TAstrels& bodies, const T3DPoint* s, T3DPoint* acc);
+SFERION_AVX2 void Finish(const TChains& g, const TAstrels& bodies, const T3DPoint* s, T3DPoint* acc) {
+  alignas(32) double x[4], y[4], z[4];
+  _mm256_store_pd(x, g.Cx);
+  _mm256_store_pd(y, g.Cy);
+  _mm256_store_pd(z, g.Cz);
+  StoreGroupSums(bodies, s, acc, g.First, 4, _mm_movemask_ps(_mm_castsi128_ps(g.Same)), x, y, z);
+}
 
 // Two groups at a time: each chain waits on its own last rounding, so two groups' chains
 // keep the processor busy where one would leave it waiting.
-SFERION_AVX2 void SumGroups(const TAstrels& bodies, const T3DPoint* s, T3DPoint* acc) {
+SFERION_AVX2 void SumGroups(const TWork& work, const TAstrels& bodies, const T3DPoint* s, T3DPoint* acc) {
   const std::size_t n = bodies.size();
-  const TView v{work.X.data(), work.Y.data(), work.Z.data(), work.T.data(), work.InverseCube.data(), work.Stride};
+  const TView v = ViewOf(work);
   for (std::size_t k0 = 0; k0 < n; k0 += 8) {
-    TChains a = Group(k0), b = Group(k0 + 4);
+    TChains a = Group(v, k0), b = Group(v, k0 + 4);
     const bool pair = k0 + 4 < n;
     for (std::size_t p = 0; p < n; ++p) {
       if (p - a.First < 4)
@@ -213,44 +156,18 @@ SFERION_AVX2 void SumGroups(const TAstrels& bodies, const T3DPoint* s, T3DPoint*
   }
 }
 
-SFERION_AVX2 void Finish(const TChains& g, const TAstrels& bodies, const T3DPoint* s, T3DPoint* acc) {
-  alignas(32) double x[4], y[4], z[4];
-  _mm256_store_pd(x, g.Cx);
-  _mm256_store_pd(y, g.Cy);
-  _mm256_store_pd(z, g.Cz);
-  const int decided = _mm_movemask_ps(_mm_castsi128_ps(g.Same));
-  for (std::size_t lane = 0; lane < 4 && g.First + lane < bodies.size(); ++lane) {
-    const std::size_t k = g.First + lane;
-    acc[k] = decided & (1 << lane)
-                 ? T3DPoint{static_cast<float>(x[lane]), static_cast<float>(y[lane]), static_cast<float>(z[lane])}
-                 : ExtendedSums(bodies, s, k);
-  }
-}
+constexpr TFilteredKernel Avx2Kernel{
+    .Lanes = 4, .GroupsAtOnce = 2, .FillPairTable = FillPairTable, .SumGroups = SumGroups};
 
 }  // namespace
 
+bool ProcessorRunsAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+}
+
 bool AccumulateGravityAvx2(const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc) {
-  const std::size_t n = bodies.size();
-  for (std::size_t k = 0; k < n; ++k)
-    if (!std::isfinite(positions[k].X) || !std::isfinite(positions[k].Y) || !std::isfinite(positions[k].Z) ||
-        !std::isfinite(bodies[k].M))
-      return false;
-  if (n < 2) return true;  // no pair: the sums stay zero
-  const TSseGuard guard;
-  const std::size_t padded = (n + 7) / 8 * 8;  // whole pairs of groups
-  work.Stride = padded + 4;
-  for (std::vector<double>* column : {&work.X, &work.Y, &work.Z}) column->assign(work.Stride, NAN);
-  work.T.assign(work.Stride, 0);
-  for (std::size_t k = 0; k < n; ++k) {
-    work.X[k] = positions[k].X;
-    work.Y[k] = positions[k].Y;
-    work.Z[k] = positions[k].Z;
-    work.T[k] = static_cast<double>(GravitationalConstant * bodies[k].M);
-  }
-  work.InverseCube.resize(n * work.Stride);
-  if (!FillPairTable(positions, n)) return false;
-  SumGroups(bodies, positions, acc);
-  return true;
+  return RunFilteredPass(Avx2Kernel, bodies, positions, acc);
 }
 
 }  // namespace sferion

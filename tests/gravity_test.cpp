@@ -5,15 +5,26 @@
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "data/initial_data_file.h"
 #include "model/advance_bodies.h"
 #include "model/fp_environment.h"
 #include "tests/test_bodies.h"
+
+namespace sferion {
+
+// Failures name the variant as SFERION_STEP does.
+void PrintTo(TStepVariant variant, std::ostream* out) { *out << EntryOf(variant).Name; }
+
+}  // namespace sferion
 
 using namespace sferion;
 
@@ -25,24 +36,32 @@ bool SameBits(const TAstrels& a, const TAstrels& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(TAstrel)) == 0;
 }
 
-class GravityTest : public ::testing::Test {
+// Every variant of the table but the extended code, which they are all compared with.
+std::vector<TStepVariant> FastVariants() {
+  std::vector<TStepVariant> variants;
+  for (const TStepVariantEntry& entry : StepVariants())
+    if (entry.Variant != TStepVariant::X87) variants.push_back(entry.Variant);
+  return variants;
+}
+
+class GravityTest : public ::testing::TestWithParam<TStepVariant> {
  protected:
   void SetUp() override {
     SetFloatingPointEnvironment();
-    if (!Supports(TStepVariant::Avx2)) GTEST_SKIP() << "this processor has no AVX2 and FMA";
+    if (!Supports(GetParam())) GTEST_SKIP() << "this processor cannot run " << EntryOf(GetParam()).Name;
   }
 
   // One acceleration pass at the bodies' own positions, and then `steps` whole steps, each
   // compared with the extended code.
-  static void ExpectSameAsExtended(const TAstrels& start, int steps, float dt, const char* what) {
+  void ExpectSameAsExtended(const TAstrels& start, int steps, float dt, const char* what) const {
     std::vector<T3DPoint> positions(start.size()), fast(start.size()), reference(start.size());
     for (std::size_t k = 0; k < start.size(); ++k) positions[k] = start[k].P;
-    AccumulateGravity(TStepVariant::Avx2, start, positions.data(), fast.data());
+    AccumulateGravity(GetParam(), start, positions.data(), fast.data());
     AccumulateGravityX87(start, positions.data(), reference.data());
     ASSERT_EQ(0, std::memcmp(fast.data(), reference.data(), fast.size() * sizeof(T3DPoint))) << what;
     TAstrels a = start, b = start;
     for (int step = 0; step < steps; ++step) {
-      AdvanceBodiesWith(TStepVariant::Avx2, a, dt);
+      AdvanceBodiesWith(GetParam(), a, dt);
       AdvanceBodiesWith(TStepVariant::X87, b, dt);
       ASSERT_TRUE(SameBits(a, b)) << what << ", step " << step + 1;
     }
@@ -68,7 +87,7 @@ TAstrels Lattice(int side, float spacing) {
   return bodies;
 }
 
-TEST_F(GravityTest, SetsOfEveryKindGiveTheExtendedBits) {
+TEST_P(GravityTest, SetsOfEveryKindGiveTheExtendedBits) {
   struct Case {
     const char* what;
     TAstrels bodies;
@@ -110,7 +129,7 @@ TEST_F(GravityTest, SetsOfEveryKindGiveTheExtendedBits) {
   for (const Case& c : cases) ExpectSameAsExtended(c.bodies, c.steps, c.dt, c.what);
 }
 
-TEST_F(GravityTest, TheShippedExamplesOverManySteps) {
+TEST_P(GravityTest, TheShippedExamplesOverManySteps) {
   for (const char* name : {"solar-system.nb", "earth-moon.nb", "binary-star.nb", "figure-eight.nb", "cluster-254.nb"}) {
     const TAstrels bodies = ReadInitialData(std::string(SFERION_EXAMPLES) + "/" + name).Bodies;
     ExpectSameAsExtended(bodies, bodies.size() > 100 ? 30 : 300, 600, name);
@@ -119,7 +138,7 @@ TEST_F(GravityTest, TheShippedExamplesOverManySteps) {
 
 // Sets where the double value lands on the other side of a single's rounding midpoint than
 // the extended one, found by search: a filter without its margin takes them wrongly.
-TEST_F(GravityTest, NearTieWitnesses) {
+TEST_P(GravityTest, NearTieWitnesses) {
   // Distances: √Q is a hair above a single's midpoint in extended precision, and rounds
   // onto it, a tie, in double.
   const T3DPoint distanceWitnesses[] = {
@@ -142,7 +161,7 @@ TEST_F(GravityTest, NearTieWitnesses) {
 
 // Whatever rounding, flushing or exception masks the caller left in the SSE control
 // register, the bits are the same, and the caller gets its register back.
-TEST_F(GravityTest, AHostileSseStateChangesNothingAndIsGivenBack) {
+TEST_P(GravityTest, AHostileSseStateChangesNothingAndIsGivenBack) {
   // Compared pass by pass: in a whole step the last bits of an acceleration often vanish
   // into the positions and velocities.
   const TAstrels bodies = RandomCluster(50, 12);
@@ -154,13 +173,55 @@ TEST_F(GravityTest, AHostileSseStateChangesNothingAndIsGivenBack) {
        {0x7F80u /* toward zero */, 0x3F80u /* down */, 0x5F80u /* up */, 0x9FC0u /* FTZ, DAZ */}) {
     std::vector<T3DPoint> fast(bodies.size());
     _mm_setcsr(mode);
-    AccumulateGravity(TStepVariant::Avx2, bodies, positions.data(), fast.data());
+    AccumulateGravity(GetParam(), bodies, positions.data(), fast.data());
     const unsigned after = _mm_getcsr() & ~0x3Fu;  // the sticky flags may have been raised meanwhile
     _mm_setcsr(saved);
     EXPECT_EQ(mode & ~0x3Fu, after);
     EXPECT_EQ(0, std::memcmp(fast.data(), reference.data(), fast.size() * sizeof(T3DPoint))) << std::hex << mode;
   }
 }
+
+// The pass itself, without the fallback around it: a set it refuses must find `acc` as it
+// was, since the extended code then adds into it; a set it takes gets the extended bits.
+TEST_P(GravityTest, APassRefusesOnlyWhatTheExtendedCodeMustEvaluateAndLeavesItsSumsAlone) {
+  struct Case {
+    const char* what;
+    TAstrels bodies;
+    bool taken;
+  };
+  TAstrels notANumber = RandomCluster(9, 13), infinitePosition = RandomCluster(9, 14),
+           infiniteMass = RandomCluster(9, 15), coincident = RandomCluster(9, 16);
+  notANumber[2].P.Y = std::numeric_limits<float>::quiet_NaN();
+  infinitePosition[8].P.Z = -Inf;
+  infiniteMass[0].M = Inf;
+  coincident[8].P = coincident[5].P;
+  const Case cases[] = {
+      {"no bodies", {}, true},
+      {"one body", RandomCluster(1, 17), true},
+      {"a random cluster of 9", RandomCluster(9, 18), true},
+      {"a position that is not a number", notANumber, false},
+      {"an infinite position", infinitePosition, false},
+      {"an infinite mass", infiniteMass, false},
+      {"two bodies at one place", coincident, false},
+  };
+  const TGravityPass pass = EntryOf(GetParam()).Pass;
+  for (const Case& c : cases) {
+    std::vector<T3DPoint> positions(c.bodies.size()), reference(c.bodies.size());
+    for (std::size_t k = 0; k < c.bodies.size(); ++k) positions[k] = c.bodies[k].P;
+    AccumulateGravityX87(c.bodies, positions.data(), reference.data());
+    const T3DPoint untouched{-1, 2, -3};
+    std::vector<T3DPoint> acc(c.bodies.size(), c.taken ? T3DPoint{} : untouched);
+    const std::vector<T3DPoint> before = acc;
+    ASSERT_EQ(c.taken, pass(c.bodies, positions.data(), acc.data())) << c.what;
+    const std::vector<T3DPoint>& expected = c.taken ? reference : before;
+    EXPECT_EQ(0, std::memcmp(acc.data(), expected.data(), acc.size() * sizeof(T3DPoint))) << c.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FastVariants, GravityTest, ::testing::ValuesIn(FastVariants()),
+                         [](const ::testing::TestParamInfo<TStepVariant>& info) {
+                           return std::string(EntryOf(info.param).Name);
+                         });
 
 TEST(StepVariant, NamesAndTheirErrors) {
   EXPECT_EQ(TStepVariant::X87, ParseStepVariant("x87"));
@@ -175,6 +236,64 @@ TEST(StepVariant, NamesAndTheirErrors) {
       EXPECT_TRUE(std::string(error.what()).starts_with("SFERION_STEP=")) << error.what();
     }
   }
+}
+
+TEST(StepVariant, EveryRowHasItsOwnVariantAndName) {
+  std::vector<TStepVariant> variants;
+  std::vector<std::string_view> names;
+  for (const TStepVariantEntry& entry : StepVariants()) {
+    EXPECT_EQ(entry.Variant, EntryOf(entry.Variant).Variant);
+    EXPECT_EQ(entry.Name, EntryOf(entry.Variant).Name);
+    EXPECT_EQ(std::count(variants.begin(), variants.end(), entry.Variant), 0) << entry.Name;
+    EXPECT_EQ(std::count(names.begin(), names.end(), entry.Name), 0) << entry.Name;
+    variants.push_back(entry.Variant);
+    names.push_back(entry.Name);
+    if (entry.Supported()) {
+      EXPECT_EQ(entry.Variant, ParseStepVariant(entry.Name)) << entry.Name;
+    } else {
+      EXPECT_THROW(ParseStepVariant(entry.Name), std::runtime_error) << entry.Name;
+    }
+  }
+  EXPECT_TRUE(Supports(TStepVariant::X87));
+}
+
+TEST(StepVariant, TheMessageForANameNotTaken) {
+  const struct {
+    const char* name;
+    const char* message;
+  } cases[] = {
+      {"avx512", "SFERION_STEP=avx512: this build has no AVX-512 step; choose avx2 or x87"},
+      {"sse9", "SFERION_STEP=sse9: not a step; choose avx2 or x87"},
+      {"AVX2", "SFERION_STEP=AVX2: not a step; choose avx2 or x87"},
+      {" x87", "SFERION_STEP= x87: not a step; choose avx2 or x87"},
+      {"", "SFERION_STEP=: not a step; choose avx2 or x87"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseStepVariant(c.name);
+      ADD_FAILURE() << c.name << " was taken";
+    } catch (const std::runtime_error& error) {
+      EXPECT_STREQ(c.message, error.what());
+    }
+  }
+}
+
+// Unset or empty, SFERION_STEP leaves the choice to the processor: the first row it runs,
+// the fastest.
+TEST(StepVariant, TheAutomaticChoiceIsTheFastestSupported) {
+  for (const char* forced : {static_cast<const char*>(nullptr), ""}) {
+    const TStepVariant chosen = ChooseStepVariant(forced);
+    EXPECT_TRUE(Supports(chosen));
+    for (const TStepVariantEntry& entry : StepVariants()) {
+      if (entry.Variant == chosen) break;
+      EXPECT_FALSE(entry.Supported()) << entry.Name << " is faster and runs here";
+    }
+    if (Supports(TStepVariant::Avx2)) {
+      EXPECT_EQ(TStepVariant::Avx2, chosen);
+    }
+  }
+  EXPECT_EQ(TStepVariant::X87, ChooseStepVariant("x87"));
+  EXPECT_THROW(ChooseStepVariant("sse9"), std::runtime_error);
 }
 
 }  // namespace
