@@ -129,7 +129,7 @@ TEST_F(AdvanceBodiesTest, MatchesThePlainTranscriptionBitForBit) {
       AdvanceBodies(fast, c.dt);
       ReferenceAdvanceBodies(plain, c.dt);
     }
-    ASSERT_EQ(0, std::memcmp(fast.data(), plain.data(), fast.size() * sizeof(TAstrel))) << c.bodies << " bodies";
+    ASSERT_TRUE(SameBits(fast, plain)) << c.bodies << " bodies";
   }
 }
 
@@ -142,7 +142,7 @@ TEST_F(AdvanceBodiesTest, AZeroDifferenceIsPositiveForBothBodiesOfAPair) {
   AdvanceBodies(fast, 600);
   ReferenceAdvanceBodies(plain, 600);
   EXPECT_EQ(Bits(+0.0f), Bits(plain[0].V.X));
-  EXPECT_EQ(0, std::memcmp(fast.data(), plain.data(), fast.size() * sizeof(TAstrel)));
+  EXPECT_TRUE(SameBits(fast, plain));
 }
 
 }  // namespace

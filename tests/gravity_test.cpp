@@ -21,10 +21,6 @@ namespace {
 
 constexpr float Inf = std::numeric_limits<float>::infinity();
 
-bool SameBits(const TAstrels& a, const TAstrels& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(TAstrel)) == 0;
-}
-
 class GravityTest : public ::testing::Test {
  protected:
   void SetUp() override {

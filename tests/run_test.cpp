@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "model/advance_bodies.h"
 #include "model/fp_environment.h"
 #include "tests/test_bodies.h"
@@ -29,7 +27,7 @@ TEST_F(RunTest, StepsGroupedAnyWayAreTheSameSteps) {
     for (int done = 0; done < 30; done += perPass) EXPECT_EQ(perPass, run.Advance(bodies, 600, perPass));
     EXPECT_EQ(30u, run.Steps());
     EXPECT_EQ(18000, run.Time());
-    EXPECT_EQ(0, std::memcmp(plain.data(), bodies.data(), plain.size() * sizeof(TAstrel))) << perPass;
+    EXPECT_TRUE(SameBits(plain, bodies)) << perPass;
   }
 }
 
@@ -40,7 +38,7 @@ TEST_F(RunTest, RestartGivesBackTheCommittedSetAndResetsTheCounts) {
   TAstrels bodies = start;
   run.Advance(bodies, 60, 7);
   const TAstrels& again = run.Restart();
-  EXPECT_EQ(0, std::memcmp(start.data(), again.data(), start.size() * sizeof(TAstrel)));
+  EXPECT_TRUE(SameBits(start, again));
   EXPECT_EQ(0u, run.Steps());
   EXPECT_EQ(0, run.Time());
 }

@@ -57,8 +57,7 @@ TEST_F(RunnerTest, AdvancesAsTheWindowWouldAndKeepsTheHeader) {
   for (int k = 0; k < 10; ++k) AdvanceBodies(expected, 600);
   const InitialData out = ReadInitialData(Path("out.nb"));
   EXPECT_EQ(0, std::memcmp(&observer_, &out.Observer, sizeof observer_));
-  ASSERT_EQ(2u, out.Bodies.size());
-  EXPECT_EQ(0, std::memcmp(expected.data(), out.Bodies.data(), 2 * sizeof(TAstrel)));
+  EXPECT_TRUE(SameBits(expected, out.Bodies));
 }
 
 TEST_F(RunnerTest, CsvHasARowPerBodyPerStepAndQuotesNames) {

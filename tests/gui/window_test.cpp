@@ -209,7 +209,7 @@ class WindowTest : public QObject {
     // Every pass took exactly one step of 30 s.
     TAstrels expected = start;
     for (unsigned long long k = 0; k < steps; ++k) AdvanceBodies(expected, 30);
-    QVERIFY(std::memcmp(expected.data(), form_->Astrels.data(), 2 * sizeof(TAstrel)) == 0);
+    QVERIFY(SameBits(expected, form_->Astrels));
   }
 
   void sliderAtZeroFreezes() {
@@ -223,7 +223,7 @@ class WindowTest : public QObject {
     form_->resize(700, 500);  // repaints do not step
     Wait(300);
     QCOMPARE(form_->StepsTaken, steps);
-    QVERIFY(std::memcmp(frozen.data(), form_->Astrels.data(), 2 * sizeof(TAstrel)) == 0);
+    QVERIFY(SameBits(frozen, form_->Astrels));
   }
 
   void aModalBoxPausesTheSimulation() {
