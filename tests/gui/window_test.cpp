@@ -28,6 +28,11 @@ TAstrel Coloured(TColor color, T3DPoint p, float r, float m = 0) {
   return body;
 }
 
+// Two planets of the Earth's mass side by side ahead of the observer, pulling each other.
+TAstrels TwoPlanets() {
+  return {Coloured(Red, {-5e7f, 0, -2e9f}, 1e7f, 6e24f), Coloured(Blue, {5e7f, 0, -2e9f}, 1e7f, 6e24f)};
+}
+
 bool IsMostly(const QColor& pixel, TColor color) {
   const int want[3] = {color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF};
   const int got[3] = {pixel.red(), pixel.green(), pixel.blue()};
@@ -195,7 +200,7 @@ class WindowTest : public QObject {
   }
 
   void sliderRunsOneStepPerRepaint() {
-    const TAstrels start{Coloured(Red, {-5e7f, 0, -2e9f}, 1e7f, 6e24f), Coloured(Blue, {5e7f, 0, -2e9f}, 1e7f, 6e24f)};
+    const TAstrels start = TwoPlanets();
     Commit(start);
     const int framesBefore = form_->Panel4->FramesDrawn();
     form_->TrackBar1->setValue(5);
@@ -213,7 +218,7 @@ class WindowTest : public QObject {
   }
 
   void sliderAtZeroFreezes() {
-    Commit({Coloured(Red, {-5e7f, 0, -2e9f}, 1e7f, 6e24f), Coloured(Blue, {5e7f, 0, -2e9f}, 1e7f, 6e24f)});
+    Commit(TwoPlanets());
     form_->TrackBar1->setValue(100);
     QTRY_VERIFY(form_->StepsTaken > 0);
     form_->TrackBar1->setValue(0);
@@ -227,7 +232,7 @@ class WindowTest : public QObject {
   }
 
   void aModalBoxPausesTheSimulation() {
-    Commit({Coloured(Red, {-5e7f, 0, -2e9f}, 1e7f, 6e24f), Coloured(Blue, {5e7f, 0, -2e9f}, 1e7f, 6e24f)});
+    Commit(TwoPlanets());
     form_->TrackBar1->setValue(10);
     QTRY_VERIFY(form_->StepsTaken > 0);
     unsigned long long atOpen = 0, atClose = 0;
