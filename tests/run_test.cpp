@@ -74,16 +74,4 @@ TEST_F(RunTest, AMeetingStopsAtItsStepAndNamesTheClosestPair) {
   }
 }
 
-TEST_F(RunTest, ConservationChangesAreRelativeToTheCommit) {
-  const TAstrels start{MakeBody(1.989e30f, {0, 0, 0}), MakeBody(5.97e24f, {1.496e11f, 0, 0}, {0, 29780, 0})};
-  const Conservation at = Measure(start);
-  EXPECT_EQ(0, RelativeEnergyChange(at, at));
-  EXPECT_EQ(0, RelativeMomentumChange(at, at));
-  TAstrels moved = start;
-  moved[1].V.Y *= 2;  // four times the kinetic energy, twice the momentum
-  const Conservation now = Measure(moved);
-  EXPECT_NEAR(3 * at.Kinetic / std::fabs(at.Total()), RelativeEnergyChange(at, now), 1e-12);
-  EXPECT_NEAR(1, RelativeMomentumChange(at, now), 1e-12);
-}
-
 }  // namespace

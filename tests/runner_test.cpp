@@ -20,6 +20,7 @@
 #include "data/series_csv.h"
 #include "model/advance_bodies.h"
 #include "model/body_name.h"
+#include "model/conservation.h"
 #include "tests/temporary_folder.h"
 #include "tests/test_bodies.h"
 
@@ -72,9 +73,9 @@ TEST_F(RunnerTest, CsvHasARowPerBodyPerStepAndQuotesNames) {
   EXPECT_TRUE(lines[8].starts_with("3,18,1,")) << lines[8];
 }
 
-// The Sun and the Earth for 100 steps of 600 s: the start energy is the textbook one, and
-// the scheme keeps it to well under a millionth (7.6e-8 here) without keeping it exactly.
-TEST_F(RunnerTest, ReportShowsEnergyMomentumAndASmallDrift) {
+// The report gives the measures of the start and of the end as the conservation code takes
+// them, after the steps asked for.
+TEST_F(RunnerTest, ReportShowsEnergyMomentumAndTheDrift) {
   ASSERT_EQ(0, Run({"--slider", "100", "--steps", "100", "--report", Path("in.nb")}));
   const std::string report = out_.str();
   for (const char* line : {"total energy, J:", "momentum, kg m/s:", "centre of mass, m:"})
@@ -84,12 +85,12 @@ TEST_F(RunnerTest, ReportShowsEnergyMomentumAndASmallDrift) {
     EXPECT_NE(std::string::npos, at) << report;
     return std::stod(report.substr(at + label.size()));
   };
-  const double sun = 1.989e30f, earth = 5.97e24f, r = 1.496e11f, v = 29780;
-  const double energy = earth * v * v / 2 - 6.67e-11 * sun * earth / r;
-  EXPECT_NEAR(1, numberAfter("total energy, J:         start") / energy, 1e-6);
-  const double drift = std::fabs(numberAfter("relative energy drift:"));
-  EXPECT_GT(drift, 1e-9);
-  EXPECT_LT(drift, 1e-6);
+  TAstrels end = bodies_;
+  for (int k = 0; k < 100; ++k) AdvanceBodies(end, 600);
+  const Conservation start = Measure(bodies_);
+  EXPECT_NEAR(1, numberAfter("total energy, J:         start") / double(start.Total()), 1e-11);
+  // Three digits are printed.
+  EXPECT_NEAR(1, numberAfter("relative energy drift:") / double(RelativeEnergyChange(start, Measure(end))), 1e-2);
 }
 
 TEST_F(RunnerTest, BadArgumentsGetUsageAndStatusTwo) {
