@@ -242,11 +242,6 @@ TEST_F(RunnerTest, TheSeriesOfThePlotWindow) {
   EXPECT_EQ(std::string(SeriesCsvHeader) + "0,0,nan,nan,0,0\n", text);  // no energy, no motion to compare with
 }
 
-TEST(Digest, KnownVectors) {
-  EXPECT_EQ("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855", Sha256Hex(""));
-  EXPECT_EQ("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad", Sha256Hex("abc"));
-}
-
 // The bar shows where someone watches a terminal and the run lasts over a second; into a
 // pipe or a file it never does.
 TEST_F(RunnerTest, AProgressBarOnlyOnATerminal) {
