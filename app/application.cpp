@@ -2,10 +2,10 @@
 
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QSettings>
 #include <QTranslator>
 
 #include "app/error_report.h"
+#include "app/settings.h"
 
 namespace sferion {
 
@@ -44,7 +44,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 
 QString StartLanguage(const QString& fromCommandLine) {
   if (!fromCommandLine.isEmpty()) return fromCommandLine;
-  return QSettings().value("language", "ru").toString();
+  return TSettings::Load().Language;
 }
 
 }  // namespace sferion

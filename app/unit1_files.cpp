@@ -12,11 +12,11 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
-#include <QSettings>
 
 #include "app/application.h"
 #include "app/error_report.h"
 #include "app/plot_window.h"
+#include "app/settings.h"
 #include "app/unit1.h"
 #include "app/view_overlay.h"
 #include "data/initial_data_file.h"
@@ -86,7 +86,9 @@ void TForm1::BuildFileControls() {
     LanguageMenu->addAction(QString::fromUtf8(name), this, [this, language = QString(code)] {
       if (auto* application = dynamic_cast<TApplication*>(QCoreApplication::instance())) {
         application->SetLanguage(language);
-        QSettings().setValue("language", language);
+        TSettings settings = TSettings::Load();
+        settings.Language = language;
+        settings.Save();
       }
     });
   ViewMenu->addSeparator();
@@ -170,42 +172,42 @@ void TForm1::RememberFile(const QString& path) {
 }
 
 void TForm1::RestoreSettings() {
-  QSettings settings;
+  const TSettings settings = TSettings::Load();
   // A window is put back only where a screen still shows it; otherwise it keeps its
   // designed place and size.
-  const QRect placed = settings.value("window/rect").toRect();
-  if (placed.isValid() && OnAScreen(placed)) setGeometry(placed);
-  if (settings.value("window/maximized", false).toBool()) setWindowState(windowState() | Qt::WindowMaximized);
-  const QSize tableSize = settings.value("table/size").toSize();
-  if (tableSize.isValid() && OnAScreen(QRect(pos(), tableSize))) {
-    Panel1->resize(tableSize);
+  if (settings.WindowRect.isValid() && OnAScreen(settings.WindowRect)) setGeometry(settings.WindowRect);
+  if (settings.WindowMaximized) setWindowState(windowState() | Qt::WindowMaximized);
+  if (settings.TableSize && settings.TableSize->isValid() && OnAScreen(QRect(pos(), *settings.TableSize))) {
+    Panel1->resize(*settings.TableSize);
     panel1Floated_ = true;  // the next opening keeps that size
   }
-  RecentFiles = settings.value("files/recent").toStringList().mid(0, MaxRecentFiles);
-  LastOpenedFile = settings.value("files/lastOpened").toString();
-  LastSavedFile = settings.value("files/lastSaved").toString();
-  LastPictureFile = settings.value("files/lastPicture").toString();
-  PictureReadoutAction->setChecked(settings.value("view/pictureWithReadout", false).toBool());
-  LastPlotFile = settings.value("files/lastPlot").toString();
-  const QRect plots = settings.value("plots/rect").toRect();
-  if (plots.isValid() && OnAScreen(plots)) {
-    Plots->setGeometry(plots);
+  RecentFiles = settings.RecentFiles.mid(0, MaxRecentFiles);
+  LastOpenedFile = settings.LastOpenedFile;
+  LastSavedFile = settings.LastSavedFile;
+  LastPictureFile = settings.LastPictureFile;
+  PictureReadoutAction->setChecked(settings.PictureWithReadout);
+  LastPlotFile = settings.LastPlotFile;
+  if (settings.PlotsRect && settings.PlotsRect->isValid() && OnAScreen(*settings.PlotsRect)) {
+    Plots->setGeometry(*settings.PlotsRect);
     plotsPlaced_ = true;
   }
 }
 
 void TForm1::SaveSettings() {
-  QSettings settings;
-  settings.setValue("window/rect", normalGeometry());
-  settings.setValue("window/maximized", isMaximized());
-  if (panel1Floated_) settings.setValue("table/size", Panel1->size());
-  settings.setValue("files/recent", RecentFiles);
-  settings.setValue("files/lastOpened", LastOpenedFile);
-  settings.setValue("files/lastSaved", LastSavedFile);
-  settings.setValue("files/lastPicture", LastPictureFile);
-  settings.setValue("view/pictureWithReadout", PictureReadoutAction->isChecked());
-  settings.setValue("files/lastPlot", LastPlotFile);
-  if (plotsPlaced_) settings.setValue("plots/rect", Plots->geometry());
+  // Loaded first for what the windows do not hold: the language, and the places of windows
+  // not shown in this run.
+  TSettings settings = TSettings::Load();
+  settings.WindowRect = normalGeometry();
+  settings.WindowMaximized = isMaximized();
+  if (panel1Floated_) settings.TableSize = Panel1->size();
+  settings.RecentFiles = RecentFiles;
+  settings.LastOpenedFile = LastOpenedFile;
+  settings.LastSavedFile = LastSavedFile;
+  settings.LastPictureFile = LastPictureFile;
+  settings.PictureWithReadout = PictureReadoutAction->isChecked();
+  settings.LastPlotFile = LastPlotFile;
+  if (plotsPlaced_) settings.PlotsRect = Plots->geometry();
+  settings.Save();
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "model/fp_environment.h"
 #include "tests/reference_step.h"
@@ -24,19 +25,37 @@ TEST_F(AdvanceBodiesTest, GravitationalConstantHasTheExtendedBytes) {
   EXPECT_EQ(0, std::memcmp(&g, expected, sizeof expected));
 }
 
-TEST_F(AdvanceBodiesTest, MasslessBodiesDriftInStraightLines) {
-  TAstrels bodies{MakeBody(0, {0, 0, 0}, {1, 2, 3}), MakeBody(0, {10, 0, 0}, {0, 0, -1})};
-  AdvanceBodies(bodies, 600);
-  EXPECT_EQ(600, bodies[0].P.X);
-  EXPECT_EQ(1200, bodies[0].P.Y);
-  EXPECT_EQ(1800, bodies[0].P.Z);
-  EXPECT_EQ(10, bodies[1].P.X);
-  EXPECT_EQ(0, bodies[1].P.Y);
-  EXPECT_EQ(-600, bodies[1].P.Z);
-  EXPECT_EQ(1, bodies[0].V.X);
-  EXPECT_EQ(2, bodies[0].V.Y);
-  EXPECT_EQ(3, bodies[0].V.Z);
-  EXPECT_EQ(-1, bodies[1].V.Z);
+// With nothing pulling, a step moves every body by v·dt and leaves v alone: massless
+// bodies among others, a body by itself whatever its mass, and no bodies at all.
+TEST_F(AdvanceBodiesTest, BodiesThatNothingPullsMoveInStraightLines) {
+  struct Case {
+    const char* what;
+    TAstrels bodies;
+    float dt;
+    std::vector<T3DPoint> moved;
+  };
+  const Case cases[] = {
+      {"a massless pair",
+       {MakeBody(0, {0, 0, 0}, {1, 2, 3}), MakeBody(0, {10, 0, 0}, {0, 0, -1})},
+       600,
+       {{600, 1200, 1800}, {10, 0, -600}}},
+      {"one body with mass", {MakeBody(5, {1, 2, 3}, {0.5f, -1, 2})}, 6, {{4, -4, 15}}},
+      {"no bodies", {}, 600, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TAstrels bodies = c.bodies;
+    AdvanceBodies(bodies, c.dt);
+    ASSERT_EQ(c.moved.size(), bodies.size());
+    for (std::size_t k = 0; k < bodies.size(); ++k) {
+      EXPECT_EQ(c.moved[k].X, bodies[k].P.X) << k;
+      EXPECT_EQ(c.moved[k].Y, bodies[k].P.Y) << k;
+      EXPECT_EQ(c.moved[k].Z, bodies[k].P.Z) << k;
+      EXPECT_EQ(c.bodies[k].V.X, bodies[k].V.X) << k;
+      EXPECT_EQ(c.bodies[k].V.Y, bodies[k].V.Y) << k;
+      EXPECT_EQ(c.bodies[k].V.Z, bodies[k].V.Z) << k;
+    }
+  }
 }
 
 TEST_F(AdvanceBodiesTest, MasslessBodyFallsTowardHeavyOneThatStaysPut) {
@@ -71,19 +90,6 @@ TEST_F(AdvanceBodiesTest, SunAndEarthGiveTheExactSinglesOfOneStep) {
   EXPECT_NEAR(1.912599e-7, bodies[0].P.Y, 5e-13);
   EXPECT_NEAR(1.067550e-5, bodies[0].V.X, 5e-11);
   EXPECT_NEAR(6.375329e-10, bodies[0].V.Y, 5e-16);
-}
-
-TEST_F(AdvanceBodiesTest, OneBodyMovesByItsVelocityAndNoneIsLeftAlone) {
-  TAstrels one{MakeBody(5, {1, 2, 3}, {0.5f, -1, 2})};
-  AdvanceBodies(one, 6);
-  EXPECT_EQ(4, one[0].P.X);
-  EXPECT_EQ(-4, one[0].P.Y);
-  EXPECT_EQ(15, one[0].P.Z);
-  EXPECT_EQ(0.5f, one[0].V.X);
-
-  TAstrels none;
-  AdvanceBodies(none, 600);
-  EXPECT_TRUE(none.empty());
 }
 
 TEST_F(AdvanceBodiesTest, CoincidentBodiesTurnEveryBodyIntoNotANumber) {
@@ -123,7 +129,7 @@ TEST_F(AdvanceBodiesTest, MatchesThePlainTranscriptionBitForBit) {
       AdvanceBodies(fast, c.dt);
       ReferenceAdvanceBodies(plain, c.dt);
     }
-    ASSERT_EQ(0, std::memcmp(fast.data(), plain.data(), fast.size() * sizeof(TAstrel))) << c.bodies << " bodies";
+    ASSERT_TRUE(SameBits(fast, plain)) << c.bodies << " bodies";
   }
 }
 
@@ -136,7 +142,7 @@ TEST_F(AdvanceBodiesTest, AZeroDifferenceIsPositiveForBothBodiesOfAPair) {
   AdvanceBodies(fast, 600);
   ReferenceAdvanceBodies(plain, 600);
   EXPECT_EQ(Bits(+0.0f), Bits(plain[0].V.X));
-  EXPECT_EQ(0, std::memcmp(fast.data(), plain.data(), fast.size() * sizeof(TAstrel)));
+  EXPECT_TRUE(SameBits(fast, plain));
 }
 
 }  // namespace

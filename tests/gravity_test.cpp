@@ -32,10 +32,6 @@ namespace {
 
 constexpr float Inf = std::numeric_limits<float>::infinity();
 
-bool SameBits(const TAstrels& a, const TAstrels& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(TAstrel)) == 0;
-}
-
 // Every variant of the table but the extended code, which they are all compared with.
 std::vector<TStepVariant> FastVariants() {
   std::vector<TStepVariant> variants;

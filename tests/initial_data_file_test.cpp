@@ -59,8 +59,7 @@ TEST_F(InitialDataFileTest, RoundTripKeepsEveryBit) {
   EXPECT_EQ(52u * 4, fs::file_size(path));
   const InitialData read = ReadInitialData(path);
   EXPECT_EQ(0, std::memcmp(&observer, &read.Observer, sizeof observer));
-  ASSERT_EQ(3u, read.Bodies.size());
-  EXPECT_EQ(0, std::memcmp(bodies.data(), read.Bodies.data(), 3 * sizeof(TAstrel)));
+  EXPECT_TRUE(SameBits(bodies, read.Bodies));
 }
 
 TEST_F(InitialDataFileTest, HeaderCarriesTheObserverAtItsOffsets) {

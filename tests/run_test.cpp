@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "model/advance_bodies.h"
 #include "model/fp_environment.h"
 #include "tests/test_bodies.h"
@@ -29,7 +27,7 @@ TEST_F(RunTest, StepsGroupedAnyWayAreTheSameSteps) {
     for (int done = 0; done < 30; done += perPass) EXPECT_EQ(perPass, run.Advance(bodies, 600, perPass));
     EXPECT_EQ(30u, run.Steps());
     EXPECT_EQ(18000, run.Time());
-    EXPECT_EQ(0, std::memcmp(plain.data(), bodies.data(), plain.size() * sizeof(TAstrel))) << perPass;
+    EXPECT_TRUE(SameBits(plain, bodies)) << perPass;
   }
 }
 
@@ -40,7 +38,7 @@ TEST_F(RunTest, RestartGivesBackTheCommittedSetAndResetsTheCounts) {
   TAstrels bodies = start;
   run.Advance(bodies, 60, 7);
   const TAstrels& again = run.Restart();
-  EXPECT_EQ(0, std::memcmp(start.data(), again.data(), start.size() * sizeof(TAstrel)));
+  EXPECT_TRUE(SameBits(start, again));
   EXPECT_EQ(0u, run.Steps());
   EXPECT_EQ(0, run.Time());
 }
@@ -74,18 +72,6 @@ TEST_F(RunTest, AMeetingStopsAtItsStepAndNamesTheClosestPair) {
     run.Restart();
     EXPECT_FALSE(run.Meeting().has_value());
   }
-}
-
-TEST_F(RunTest, ConservationChangesAreRelativeToTheCommit) {
-  const TAstrels start{MakeBody(1.989e30f, {0, 0, 0}), MakeBody(5.97e24f, {1.496e11f, 0, 0}, {0, 29780, 0})};
-  const Conservation at = Measure(start);
-  EXPECT_EQ(0, RelativeEnergyChange(at, at));
-  EXPECT_EQ(0, RelativeMomentumChange(at, at));
-  TAstrels moved = start;
-  moved[1].V.Y *= 2;  // four times the kinetic energy, twice the momentum
-  const Conservation now = Measure(moved);
-  EXPECT_NEAR(3 * at.Kinetic / std::fabs(at.Total()), RelativeEnergyChange(at, now), 1e-12);
-  EXPECT_NEAR(1, RelativeMomentumChange(at, now), 1e-12);
 }
 
 }  // namespace

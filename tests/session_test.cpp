@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "model/advance_bodies.h"
 #include "model/body_name.h"
 #include "model/fp_environment.h"
@@ -12,10 +10,6 @@
 using namespace sferion;
 
 namespace {
-
-bool Same(const TAstrels& a, const TAstrels& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(TAstrel)) == 0;
-}
 
 class SessionTest : public ::testing::Test {
  protected:
@@ -41,7 +35,7 @@ TEST_F(SessionTest, AdvancesTheOwnersBodiesAsPlainSteps) {
   EXPECT_FALSE(change.Sampled);
   TAstrels plain = start;
   for (int k = 0; k < 13; ++k) AdvanceBodies(plain, 600);
-  EXPECT_TRUE(Same(plain, bodies_));
+  EXPECT_TRUE(SameBits(plain, bodies_));
   EXPECT_EQ(13u, session_.Run().Steps());
 }
 
@@ -59,7 +53,7 @@ TEST_F(SessionTest, HomeStartsTheRunSeriesAndTrailsAfresh) {
 
   const TChange change = session_.Home();
   EXPECT_TRUE(change.Started);
-  EXPECT_TRUE(Same(start, bodies_));
+  EXPECT_TRUE(SameBits(start, bodies_));
   EXPECT_EQ(0u, session_.Run().Steps());
   ASSERT_EQ(1u, session_.Series().Samples().size());
   EXPECT_EQ(0u, session_.Series().Samples()[0].Step);

@@ -24,6 +24,11 @@ inline std::uint32_t Bits(float value) {
   return bits;
 }
 
+// Whether two sets are the same to the last bit, their sizes included.
+inline bool SameBits(const TAstrels& a, const TAstrels& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(TAstrel)) == 0;
+}
+
 // A cluster of stars with masses, places and speeds of the size the program deals in.
 inline TAstrels RandomCluster(std::size_t n, std::uint32_t seed) {
   std::mt19937 engine(seed);

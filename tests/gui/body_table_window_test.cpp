@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QtTest>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -244,8 +243,7 @@ class BodyTableTest : public QObject {
     std::ifstream saved(Path("saved.nb"), std::ios::binary);
     QVERIFY(std::string(std::istreambuf_iterator<char>(saved), {}) == fileBytes);
     Click(form_->BitBtn5);
-    QCOMPARE(form_->Astrels.size(), file.Bodies.size());
-    QVERIFY(std::memcmp(form_->Astrels.data(), file.Bodies.data(), file.Bodies.size() * sizeof(TAstrel)) == 0);
+    QVERIFY(SameBits(form_->Astrels, file.Bodies));
 
     OpenTable();
     const QString shown = CellText(*form_, 0, 4);
@@ -254,7 +252,7 @@ class BodyTableTest : public QObject {
     TAstrels expected = file.Bodies;
     expected[0].P.X = ParseNumber(shown.toStdString(), ".");
     QVERIFY(expected[0].P.X != file.Bodies[0].P.X);
-    QVERIFY(std::memcmp(form_->Astrels.data(), expected.data(), expected.size() * sizeof(TAstrel)) == 0);
+    QVERIFY(SameBits(form_->Astrels, expected));
   }
 
   void aBadCellWhoseEditorOkClosesIsReportedOnce() {
@@ -361,7 +359,7 @@ class BodyTableTest : public QObject {
     const InitialData saved = ReadInitialData(Path("out.nb"));
     QCOMPARE(saved.Bodies.size(), size_t(2));
     QCOMPARE(saved.Observer.Z, 4e11f);
-    QVERIFY(std::memcmp(saved.Bodies.data(), form_->Astrels.data(), 2 * sizeof(TAstrel)) == 0);
+    QVERIFY(SameBits(saved.Bodies, form_->Astrels));
     QCOMPARE(saved.Bodies[1].Color, 0xFF8246);
     QCOMPARE(FormatNumberText(saved.Bodies[1].P.X, "."), CellText(*form_, 1, 4).toStdString());
     // Loading that file and saving it again changes nothing.

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QtTest>
-#include <cstring>
 #include <fstream>
 
 #include "app/application.h"
@@ -25,10 +24,6 @@ using namespace sferion;
 namespace {
 
 const QString Example = QStringLiteral(SFERION_EXAMPLES "/binary-star.nb");
-
-bool Same(const TAstrels& a, const TAstrels& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(TAstrel)) == 0;
-}
 
 // Drops a file on a widget as a file manager would.
 void Drop(QWidget* target, const QString& path) {
@@ -89,7 +84,7 @@ class DesktopTest : public QObject {
 
     // What main() does with its file: Load, then OK.
     form_->OpenFromCommandLine(Example);
-    QVERIFY(Same(ReadInitialData(Example.toStdString()).Bodies, form_->Astrels));
+    QVERIFY(SameBits(ReadInitialData(Example.toStdString()).Bodies, form_->Astrels));
     QVERIFY(form_->TrackBar1->isEnabled());
     QCOMPARE(form_->RecentFiles, QStringList{Example});
     // A bad file is reported in the usual box, and nothing is committed.
@@ -103,7 +98,7 @@ class DesktopTest : public QObject {
 
   void aFileDroppedOnTheWindowIsCommittedOnTheTableOnlyLoaded() {
     Drop(form_.get(), Example);
-    QVERIFY(Same(ReadInitialData(Example.toStdString()).Bodies, form_->Astrels));
+    QVERIFY(SameBits(ReadInitialData(Example.toStdString()).Bodies, form_->Astrels));
 
     form_->Astrels.clear();
     form_->Button1Click();
@@ -120,7 +115,7 @@ class DesktopTest : public QObject {
     QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(QFile::exists(*answer_));
     const InitialData saved = ReadInitialData(answer_->toStdString());
-    QVERIFY(Same(form_->Astrels, saved.Bodies));
+    QVERIFY(SameBits(form_->Astrels, saved.Bodies));
     QCOMPARE(saved.Observer.Z, 7e11f);
 
     answer_ = Path("view.png");

@@ -4,7 +4,6 @@
 #include <QSlider>
 #include <QWheelEvent>
 #include <QtTest>
-#include <cstring>
 
 #include "app/labeled_edit.h"
 #include "app/view_overlay.h"
@@ -38,10 +37,6 @@ QPointF RedCentre(const QImage& image) {
       }
     }
   return count ? QPointF(x / count, y / count) : QPointF(-1, -1);
-}
-
-bool Same(const TAstrels& a, const TAstrels& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(TAstrel)) == 0;
 }
 
 }  // namespace
@@ -126,7 +121,7 @@ class ExploreTest : public QObject {
     AdvanceBodies(expected, 30);
     Press(Qt::Key_Right);
     QCOMPARE(form_->StepsTaken, paused + 1);
-    QVERIFY(Same(expected, form_->Astrels));
+    QVERIFY(SameBits(expected, form_->Astrels));
     QVERIFY(ViewPixels(*form_) != frozen);
 
     Press(Qt::Key_Space);  // and on again
@@ -149,10 +144,10 @@ class ExploreTest : public QObject {
     QCOMPARE(form_->Session.Run().Steps() % 10, 0ull);
     TAstrels plain = start;
     for (unsigned long long k = 0; k < form_->Session.Run().Steps(); ++k) AdvanceBodies(plain, 600);
-    QVERIFY(Same(plain, form_->Astrels));
+    QVERIFY(SameBits(plain, form_->Astrels));
 
     Press(Qt::Key_Home);
-    QVERIFY(Same(start, form_->Astrels));
+    QVERIFY(SameBits(start, form_->Astrels));
     QCOMPARE(form_->Session.Run().Steps(), 0ull);
     QVERIFY(form_->Overlay->ReadoutLines().join(" ").contains(QStringLiteral("Шагов: 0 ")));
   }
@@ -174,7 +169,7 @@ class ExploreTest : public QObject {
              QStringLiteral("Тела «Альфа» и «Бета» встретились на шаге 1: движение остановлено (Home — к началу)"));
     FocusView();
     Press(Qt::Key_Home);
-    QVERIFY(Same(bodies, form_->Astrels));
+    QVERIFY(SameBits(bodies, form_->Astrels));
     QVERIFY(form_->Overlay->Warning().isEmpty());
     form_->TrackBar1->setValue(0);
   }

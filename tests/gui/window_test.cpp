@@ -28,6 +28,11 @@ TAstrel Coloured(TColor color, T3DPoint p, float r, float m = 0) {
   return body;
 }
 
+// Two planets of the Earth's mass side by side ahead of the observer, pulling each other.
+TAstrels TwoPlanets() {
+  return {Coloured(Red, {-5e7f, 0, -2e9f}, 1e7f, 6e24f), Coloured(Blue, {5e7f, 0, -2e9f}, 1e7f, 6e24f)};
+}
+
 bool IsMostly(const QColor& pixel, TColor color) {
   const int want[3] = {color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF};
   const int got[3] = {pixel.red(), pixel.green(), pixel.blue()};
@@ -195,7 +200,7 @@ class WindowTest : public QObject {
   }
 
   void sliderRunsOneStepPerRepaint() {
-    const TAstrels start{Coloured(Red, {-5e7f, 0, -2e9f}, 1e7f, 6e24f), Coloured(Blue, {5e7f, 0, -2e9f}, 1e7f, 6e24f)};
+    const TAstrels start = TwoPlanets();
     Commit(start);
     const int framesBefore = form_->Panel4->FramesDrawn();
     form_->TrackBar1->setValue(5);
@@ -209,11 +214,11 @@ class WindowTest : public QObject {
     // Every pass took exactly one step of 30 s.
     TAstrels expected = start;
     for (unsigned long long k = 0; k < steps; ++k) AdvanceBodies(expected, 30);
-    QVERIFY(std::memcmp(expected.data(), form_->Astrels.data(), 2 * sizeof(TAstrel)) == 0);
+    QVERIFY(SameBits(expected, form_->Astrels));
   }
 
   void sliderAtZeroFreezes() {
-    Commit({Coloured(Red, {-5e7f, 0, -2e9f}, 1e7f, 6e24f), Coloured(Blue, {5e7f, 0, -2e9f}, 1e7f, 6e24f)});
+    Commit(TwoPlanets());
     form_->TrackBar1->setValue(100);
     QTRY_VERIFY(form_->StepsTaken > 0);
     form_->TrackBar1->setValue(0);
@@ -223,11 +228,11 @@ class WindowTest : public QObject {
     form_->resize(700, 500);  // repaints do not step
     Wait(300);
     QCOMPARE(form_->StepsTaken, steps);
-    QVERIFY(std::memcmp(frozen.data(), form_->Astrels.data(), 2 * sizeof(TAstrel)) == 0);
+    QVERIFY(SameBits(frozen, form_->Astrels));
   }
 
   void aModalBoxPausesTheSimulation() {
-    Commit({Coloured(Red, {-5e7f, 0, -2e9f}, 1e7f, 6e24f), Coloured(Blue, {5e7f, 0, -2e9f}, 1e7f, 6e24f)});
+    Commit(TwoPlanets());
     form_->TrackBar1->setValue(10);
     QTRY_VERIFY(form_->StepsTaken > 0);
     unsigned long long atOpen = 0, atClose = 0;
