@@ -225,8 +225,12 @@ void TForm1::changeEvent(QEvent* event) {
 bool TForm1::KeepControlKeys(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::ShortcutOverride) return false;
   const int key = static_cast<QKeyEvent*>(event)->key();
+  // Once bodies have met, Home is what the readout offers, wherever the focus is: the slider
+  // the user last moved would otherwise take it to its left end and leave the run standing.
+  const bool homeAfterMeeting = key == Qt::Key_Home && Session.Run().Meeting();
   const bool sliderKey = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down ||
-                         key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+                         (key == Qt::Key_Home && !homeAfterMeeting) || key == Qt::Key_End || key == Qt::Key_PageUp ||
+                         key == Qt::Key_PageDown;
   if ((watched == TrackBar1 && sliderKey) || (watched == Button1 && key == Qt::Key_Space)) event->accept();
   return false;
 }

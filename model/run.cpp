@@ -32,7 +32,7 @@ void TRun::Commit(const TAstrels& bodies) {
 
 const TAstrels& TRun::Restart() {
   steps_ = 0;
-  time_ = 0;
+  time_ = timeBefore_ = 0;
   meeting_.reset();
   atCommit_ = Measure(committed_);
   return committed_;
@@ -43,6 +43,7 @@ int TRun::Advance(TAstrels& bodies, float dt, int count) {
     before_ = bodies;
     AdvanceBodies(bodies, dt);
     ++steps_;
+    timeBefore_ = time_;
     time_ += dt;
     bool finite = true;
     for (const TAstrel& body : bodies) finite = finite && AllFinite(body);
@@ -58,6 +59,13 @@ int TRun::Advance(TAstrels& bodies, float dt, int count) {
     return k + 1;
   }
   return count;
+}
+
+void TRun::StandBeforeMeeting(TAstrels& bodies) {
+  if (!meeting_ || meeting_->Step != steps_) return;
+  bodies = before_;
+  --steps_;
+  time_ = timeBefore_;
 }
 
 }  // namespace sferion

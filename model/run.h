@@ -32,6 +32,10 @@ class TRun {
   // finite number, and records the meeting. Returns the number of steps taken.
   int Advance(TAstrels& bodies, float dt, int count);
 
+  // After a meeting: `bodies` go back to the state before the step that met, the last in
+  // which the run's values were numbers, and the counts with them. The meeting stays.
+  void StandBeforeMeeting(TAstrels& bodies);
+
   unsigned long long Steps() const { return steps_; }
   long double Time() const { return time_; }  // simulated seconds since the commit
   const Conservation& AtCommit() const { return atCommit_; }
@@ -41,7 +45,7 @@ class TRun {
   TAstrels committed_;
   TAstrels before_;  // the state before the last step, to tell who met
   unsigned long long steps_ = 0;
-  long double time_ = 0;
+  long double time_ = 0, timeBefore_ = 0;
   Conservation atCommit_;
   std::optional<TMeeting> meeting_;
 };

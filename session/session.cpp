@@ -52,6 +52,7 @@ TChange TSession::Advance(float dt, int count, TSampling sampling) {
   shownValid_ = false;
   // The state in which bodies met ends the plot, whenever the last sample was.
   change.Sampled = Sample(change.Met ? TSampling::Now : sampling);
+  if (change.Met && atMeeting_ == TAtMeeting::Stand) run_.StandBeforeMeeting(bodies_);
   if (trailsOn_) trails_.Record(Shown());
   return change;
 }

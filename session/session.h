@@ -30,6 +30,11 @@ struct TChange {
 // Whether an advance offers the series a sample only when one is due, or at once.
 enum class TSampling { WhenDue, Now };
 
+// What a run does when bodies meet: stand at the last state whose values are all numbers,
+// as the window shows it, or step on with values that are no longer numbers, as a table of
+// every step records them.
+enum class TAtMeeting { Stand, StepOn };
+
 class TSession {
  public:
   // Steps per repaint to choose from with faster and slower.
@@ -47,8 +52,9 @@ class TSession {
   void ForgetHistory();
 
   // Steps of dt, StepsPerRepaint of them or `count`, stopping after a step at which bodies
-  // met. The series is offered the result (when a sample is due, or at once), and the
-  // trails record it when they are on.
+  // met (and standing before it, unless told to step on). The series is offered the result
+  // (when a sample is due, or at once, and always the values of a meeting, which end it),
+  // and the trails record it when they are on.
   TChange Advance(float dt, TSampling sampling = TSampling::WhenDue);
   TChange Advance(float dt, int count, TSampling sampling = TSampling::WhenDue);
 
@@ -72,6 +78,7 @@ class TSession {
   // The pair whose distance the series follows; the series starts afresh from where the
   // run stands.
   TChange SetPair(std::size_t first, std::size_t second);
+  void SetAtMeeting(TAtMeeting atMeeting) { atMeeting_ = atMeeting; }
   // How often an advance offers the series a sample of its own accord: at most once per
   // interval of wall time (zero: at every advance), or never.
   void SetSampleInterval(std::optional<std::chrono::milliseconds> interval) { sampleInterval_ = interval; }
@@ -91,6 +98,7 @@ class TSession {
   TSeries series_;
   TTrails trails_;
   bool trailsOn_ = false;
+  TAtMeeting atMeeting_ = TAtMeeting::Stand;
   TFrame frame_;
   TAstrels shown_;  // the bodies relative to the frame, when it is not the world's
   bool shownValid_ = false;

@@ -69,6 +69,14 @@ TEST_F(RunTest, AMeetingStopsAtItsStepAndNamesTheClosestPair) {
     EXPECT_EQ(int(c.step), taken);
     EXPECT_EQ(c.first, run.Meeting()->First);
     EXPECT_EQ(c.second, run.Meeting()->Second);
+    // Standing before the meeting is the state of one step fewer, with its counts.
+    run.StandBeforeMeeting(bodies);
+    TAstrels before = c.bodies;
+    for (unsigned long long k = 1; k < c.step; ++k) AdvanceBodies(before, 10);
+    EXPECT_TRUE(SameBits(before, bodies));
+    EXPECT_EQ(c.step - 1, run.Steps());
+    EXPECT_EQ(10.0L * (c.step - 1), run.Time());
+    EXPECT_EQ(c.step, run.Meeting()->Step);
     run.Restart();
     EXPECT_FALSE(run.Meeting().has_value());
   }

@@ -80,6 +80,22 @@ TEST_F(SessionTest, SamplesWhenAskedWhenDueAndAtAMeeting) {
   EXPECT_FALSE(session_.Advance(60, 1).Met) << "a meeting is reported once";
 }
 
+// The window stands at the last state whose values are numbers; a table of every step steps on.
+TEST_F(SessionTest, AtAMeetingTheRunStandsOrStepsOn) {
+  const TAstrels start{MakeBody(1e20f, {1e9f, 0, 0}), MakeBody(1e20f, {5, 5, 5}), MakeBody(1e20f, {5, 5, 5})};
+  for (const TAtMeeting atMeeting : {TAtMeeting::Stand, TAtMeeting::StepOn}) {
+    session_.SetAtMeeting(atMeeting);
+    session_.Commit(start);
+    EXPECT_TRUE(session_.Advance(60, 5).Met);
+    ASSERT_TRUE(session_.Run().Meeting().has_value());
+    EXPECT_EQ(1u, session_.Run().Meeting()->Step);
+    const bool stands = atMeeting == TAtMeeting::Stand;
+    EXPECT_EQ(stands, SameBits(start, bodies_));
+    EXPECT_EQ(stands, AllFinite(bodies_[1]));
+    EXPECT_EQ(stands ? 0u : 1u, session_.Run().Steps());
+  }
+}
+
 // The shown bodies are relative to the frame, follow every step, and the trails restart with
 // a new frame.
 TEST_F(SessionTest, ShownBodiesFollowTheFrame) {

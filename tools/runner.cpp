@@ -263,6 +263,7 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
     // recorded step rather than sampled by the clock.
     TSession session(data.Bodies);
     session.SetSampleInterval(std::nullopt);
+    session.SetAtMeeting(TAtMeeting::StepOn);
     session.Commit(data.Bodies);
     const float dt = StepLength(options->Slider);
     std::optional<Conservation> start;

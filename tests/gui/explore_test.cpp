@@ -174,6 +174,25 @@ class ExploreTest : public QObject {
     form_->TrackBar1->setValue(0);
   }
 
+  // After a meeting the view still shows the bodies as they last were, the uninvolved ones
+  // included, and Home works at once although the slider the user moved has the focus.
+  void afterAMeetingTheViewStandsAndHomeWorksFromTheSlider() {
+    const TAstrels bodies{Red(1e10f, {1e9f, 0, 0}), MakeBody(1e20f, {5, 5, 5}), MakeBody(1e20f, {5, 5, 5})};
+    Commit(bodies);
+    QTest::mouseClick(form_->TrackBar1, Qt::LeftButton, {}, QPoint(form_->TrackBar1->width() - 3, 5));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form_->TrackBar1));
+    const int slider = form_->TrackBar1->value();
+    QVERIFY(slider > 0);
+    QTRY_VERIFY(form_->Session.Run().Meeting().has_value());
+    QVERIFY(SameBits(bodies, form_->Astrels));  // the state before the step that met
+    QCOMPARE(form_->Session.Run().Steps(), 0ull);
+    QVERIFY(RedCentre(ViewPixels(*form_)).x() >= 0);
+    Press(Qt::Key_Home);
+    QVERIFY(!form_->Session.Run().Meeting().has_value());
+    QCOMPARE(form_->TrackBar1->value(), slider);
+    form_->TrackBar1->setValue(0);
+  }
+
   void aFollowedBodyStaysAtItsPixel() {
     Commit({Red(0, {0, 0, 0}, {1e6f, 0, 0}), MakeBody(0, {-1e12f, 0, 0})});
     form_->SetFrame(TFrame{TFrame::Body, 0});
