@@ -202,7 +202,7 @@ void TPlotWindow::Refresh(const TSeries& series) {
     if (sample.EnergyError > 0 && std::isfinite(sample.EnergyError)) energy.append({t, sample.EnergyError});
     if (std::isfinite(sample.MomentumChange)) momentum.append({t, sample.MomentumChange});
     if (std::isfinite(sample.CentreDrift)) drift.append({t, sample.CentreDrift});
-    distance.append({t, sample.Distance});
+    if (!std::isnan(sample.Distance)) distance.append({t, sample.Distance});
   }
   QList<QPointF> approaches;
   // Marked with their time and distance, to three and four digits: the rounding moves a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "model/run.h"
 
@@ -33,7 +34,7 @@ void TSeries::Clear() {
 void TSeries::SetPair(std::size_t first, std::size_t second) {
   first_ = first;
   second_ = second;
-  Clear();
+  for (TSample& sample : samples_) sample.Distance = std::numeric_limits<double>::quiet_NaN();
 }
 
 std::optional<TSample> MeasureSample(const TAstrels& bodies, const Conservation& atStart, std::size_t first,
@@ -61,6 +62,16 @@ std::optional<TSample> MeasureSample(const TAstrels& bodies, const Conservation&
 
 bool TSeries::Offer(const TAstrels& bodies, unsigned long long step, double time) {
   if (stopped_ || offers_++ % stride_ != 0) return false;
+  return Append(bodies, step, time);
+}
+
+bool TSeries::Take(const TAstrels& bodies, unsigned long long step, double time) {
+  if (stopped_) return false;
+  if (!samples_.empty() && samples_.back().Step == step) samples_.pop_back();
+  return Append(bodies, step, time);
+}
+
+bool TSeries::Append(const TAstrels& bodies, unsigned long long step, double time) {
   const std::optional<TSample> sample = MeasureSample(bodies, atStart_, first_, second_, step, time);
   if (!sample) {
     stopped_ = true;
@@ -85,10 +96,14 @@ std::vector<TApproach> TSeries::Approaches() const {
   constexpr double Rise = 1e-6;
   enum { Unknown, Falling, Rising } way = Unknown;
   std::vector<TApproach> approaches;
-  if (samples_.empty()) return approaches;
-  TApproach low{samples_[0].Time, samples_[0].Distance};
-  double high = samples_[0].Distance;
-  for (const TSample& sample : samples_) {
+  // The distance is followed from the first sample of the pair chosen last.
+  const auto first = std::find_if(samples_.begin(), samples_.end(),
+                                  [](const TSample& sample) { return !std::isnan(sample.Distance); });
+  if (first == samples_.end()) return approaches;
+  TApproach low{first->Time, first->Distance};
+  double high = first->Distance;
+  for (auto next = first; next != samples_.end(); ++next) {
+    const TSample& sample = *next;
     if (sample.Distance < low.Distance) low = {sample.Time, sample.Distance};
     high = std::max(high, sample.Distance);
     if (way != Rising && sample.Distance > low.Distance * (1 + Rise)) {

@@ -45,7 +45,8 @@ class TSeries {
   void Start(const TAstrels& committed);
   // Forgets the samples, keeping the reference and the pair.
   void Clear();
-  // The pair whose distance is plotted; the history starts afresh.
+  // The pair whose distance is plotted. The history is kept, but the distance of the
+  // samples taken so far is no number: it was another pair's.
   void SetPair(std::size_t first, std::size_t second);
   std::size_t First() const { return first_; }
   std::size_t Second() const { return second_; }
@@ -53,6 +54,9 @@ class TSeries {
   // Offers the bodies at a step. Returns whether a sample was taken. Once a value is not a
   // number the series has stopped (that sample is not kept) and takes no more.
   bool Offer(const TAstrels& bodies, unsigned long long step, double time);
+  // A sample whatever the spacing, such as the first of a new pair; it takes the place of a
+  // sample of the same step. Returns whether it was taken.
+  bool Take(const TAstrels& bodies, unsigned long long step, double time);
 
   const std::vector<TSample>& Samples() const { return samples_; }
   bool Stopped() const { return stopped_; }
@@ -60,6 +64,8 @@ class TSeries {
   std::vector<TApproach> Approaches() const;
 
  private:
+  bool Append(const TAstrels& bodies, unsigned long long step, double time);
+
   std::size_t capacity_;
   std::size_t first_ = 0, second_ = 1;
   Conservation atStart_;

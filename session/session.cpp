@@ -103,7 +103,7 @@ void TSession::SetTrailLength(std::size_t points) { trails_.SetLength(points); }
 
 TChange TSession::SetPair(std::size_t first, std::size_t second) {
   series_.SetPair(first, second);
-  return {.Sampled = series_.Offer(bodies_, run_.Steps(), static_cast<double>(run_.Time()))};
+  return {.Sampled = series_.Take(bodies_, run_.Steps(), static_cast<double>(run_.Time()))};
 }
 
 }  // namespace sferion

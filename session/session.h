@@ -75,8 +75,8 @@ class TSession {
   void SetTrailsOn(bool on);  // trails start afresh either way
   void SetTrailLength(std::size_t points);
 
-  // The pair whose distance the series follows; the series starts afresh from where the
-  // run stands.
+  // The pair whose distance the series follows from where the run stands; the energy and
+  // momentum history is kept.
   TChange SetPair(std::size_t first, std::size_t second);
   void SetAtMeeting(TAtMeeting atMeeting) { atMeeting_ = atMeeting; }
   // How often an advance offers the series a sample of its own accord: at most once per

@@ -75,6 +75,40 @@ TEST_F(SeriesTest, AFullHistoryHalvesItsResolution) {
   EXPECT_GE(samples.back().Step, 100u - 16);
 }
 
+// Another pair keeps the energy and momentum history; only the distance starts again, and
+// its close approaches are those of the new pair alone.
+TEST_F(SeriesTest, AnotherPairKeepsTheHistoryAndStartsTheDistanceAgain) {
+  TAstrels bodies{MakeBody(1.989e30f, {0, 0, 0}), MakeBody(5.97e24f, {1.471e11f, 0, 0}, {0, 30290, 0}),
+                  MakeBody(1, {-7e11f, 0, 0})};
+  TSeries series(1 << 20);
+  series.Start(bodies);
+  const float dt = StepLength(100);
+  unsigned long long step = 0;
+  auto run = [&](unsigned long long steps) {
+    for (unsigned long long end = step + steps; step < end; ++step) {
+      series.Offer(bodies, step, double(step) * dt);
+      AdvanceBodies(bodies, dt);
+    }
+  };
+  run(60000);  // over a year: one perihelion of the Earth
+  ASSERT_EQ(1u, series.Approaches().size());
+  const std::vector<TSample> before = series.Samples();
+
+  series.SetPair(0, 2);
+  ASSERT_TRUE(series.Take(bodies, step, double(step) * dt));
+  ASSERT_TRUE(series.Take(bodies, step, double(step) * dt)) << "a second take replaces the first";
+  const std::vector<TSample>& after = series.Samples();
+  ASSERT_EQ(before.size() + 1, after.size());
+  for (std::size_t k = 0; k < before.size(); ++k) {
+    EXPECT_EQ(before[k].EnergyError, after[k].EnergyError);
+    EXPECT_EQ(before[k].MomentumChange, after[k].MomentumChange);
+    EXPECT_TRUE(std::isnan(after[k].Distance));
+  }
+  const double dx = double(bodies[2].P.X) - bodies[0].P.X, dy = double(bodies[2].P.Y) - bodies[0].P.Y;
+  EXPECT_DOUBLE_EQ(std::hypot(dx, dy), after.back().Distance);
+  EXPECT_TRUE(series.Approaches().empty()) << "the Earth's perihelion is not the new pair's";
+}
+
 TEST_F(SeriesTest, SamplesAsCsv) {
   TSample sample;
   sample.Step = 3;

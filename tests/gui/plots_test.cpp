@@ -57,10 +57,14 @@ class PlotsTest : public QObject {
     QCOMPARE(form_->Plots->DistanceLine->count(), int(samples));
     QVERIFY(form_->Plots->EnergyLine->count() > 0);
 
-    form_->Plots->SecondBody->setCurrentIndex(0);  // a body and itself: distance 0, afresh
+    // A body and itself: the distance starts again at 0, the energy history stays.
+    form_->Plots->SecondBody->setCurrentIndex(0);
     QCOMPARE(form_->Session.Series().Second(), std::size_t(0));
-    QCOMPARE(form_->Session.Series().Samples().size(), std::size_t(1));
-    QCOMPARE(form_->Session.Series().Samples()[0].Distance, 0.0);
+    QVERIFY(form_->Session.Series().Samples().size() >= samples);
+    QCOMPARE(form_->Session.Series().Samples().back().Step, form_->Session.Run().Steps());
+    QCOMPARE(form_->Session.Series().Samples().back().Distance, 0.0);
+    QCOMPARE(form_->Plots->DistanceLine->count(), 1);
+    QVERIFY(form_->Plots->EnergyLine->count() > 1);
 
     QTest::keyClick(form_->Panel4, Qt::Key_Home);
     QCOMPARE(form_->Session.Series().Samples().size(), std::size_t(1));
