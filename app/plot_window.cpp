@@ -5,8 +5,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLegendMarker>
 #include <QLineSeries>
-#include <QLogValueAxis>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QSignalBlocker>
@@ -14,6 +14,8 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+
+#include "data/axis_ticks.h"
 
 namespace sferion {
 
@@ -50,18 +52,23 @@ void Attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractA
   series->attachAxis(y);
 }
 
-// The range of the values, widened a little, and never empty.
-std::pair<double, double> Span(const QList<QPointF>& points, bool logarithmic) {
-  double low = HUGE_VAL, high = -HUGE_VAL;
-  for (const QPointF& p : points) {
-    low = std::min(low, p.y());
-    high = std::max(high, p.y());
-  }
-  if (low > high) return logarithmic ? std::pair{1e-16, 1.0} : std::pair{0.0, 1.0};
-  if (logarithmic) return {low / 2, high * 2};
-  const double room = high > low ? (high - low) * 0.05 : std::max(std::fabs(high) * 0.05, 1.0);
-  return {low - room, high + room};
+// The largest of the values, 0 when there is none.
+double Largest(const QList<QPointF>& points) {
+  double high = 0;
+  for (const QPointF& p : points) high = std::max(high, p.y());
+  return high;
 }
+
+// Round ticks at whole steps from the axis's low end, labelled with the digits they need.
+void ApplyTicks(QValueAxis* axis, const TAxisTicks& ticks) {
+  axis->setRange(ticks.Low, ticks.High);
+  axis->setTickType(QValueAxis::TicksDynamic);
+  axis->setTickAnchor(ticks.Low);
+  axis->setTickInterval(ticks.Step);
+  axis->setLabelFormat(QStringLiteral("%.%1g").arg(ticks.Digits));
+}
+
+constexpr int TimeTicks = 5;
 
 }  // namespace
 
@@ -81,7 +88,7 @@ TPlotWindow::TPlotWindow(QWidget* parent, const QFont& font) : QDockWidget(paren
 
   energy_ = new QChart;
   energyTime_ = TimeAxis(energy_);
-  energyAxis_ = AddAxis<QLogValueAxis>(energy_, "%.0e", Qt::AlignLeft);
+  energyAxis_ = AddAxis<QValueAxis>(energy_, "1e%.0f", Qt::AlignLeft);
   EnergyLine = new QLineSeries;
   Attach(energy_, EnergyLine, energyTime_, energyAxis_);
   plots->addWidget(AddChart(plots_, energy_));
@@ -90,6 +97,7 @@ TPlotWindow::TPlotWindow(QWidget* parent, const QFont& font) : QDockWidget(paren
   conservationTime_ = TimeAxis(conservation_);
   momentumAxis_ = AddAxis<QValueAxis>(conservation_, "%.2g", Qt::AlignLeft);
   driftAxis_ = AddAxis<QValueAxis>(conservation_, "%.2g", Qt::AlignRight);
+  driftAxis_->setGridLineVisible(false);  // its ticks need not meet the momentum's
   MomentumLine = new QLineSeries;
   DriftLine = new QLineSeries;
   Attach(conservation_, MomentumLine, conservationTime_, momentumAxis_);
@@ -110,11 +118,15 @@ TPlotWindow::TPlotWindow(QWidget* parent, const QFont& font) : QDockWidget(paren
   DistanceLine = new QLineSeries;
   Approaches = new QScatterSeries;
   Approaches->setMarkerSize(8);
-  Approaches->setPointLabelsVisible(true);
-  Approaches->setPointLabelsClipping(false);
+  ApproachLabels = new QScatterSeries;
+  ApproachLabels->setMarkerSize(0);
+  ApproachLabels->setPointLabelsVisible(true);
+  ApproachLabels->setPointLabelsClipping(true);  // the distance axis leaves room above its line
   Attach(distance_, DistanceLine, distanceTime_, distanceAxis_);
   Attach(distance_, Approaches, distanceTime_, distanceAxis_);
+  Attach(distance_, ApproachLabels, distanceTime_, distanceAxis_);
   plots->addWidget(AddChart(plots_, distance_));
+  for (QLegendMarker* marker : distance_->legend()->markers(ApproachLabels)) marker->setVisible(false);
   column->addWidget(plots_, 1);
 
   auto* buttons = new QHBoxLayout;
@@ -167,6 +179,7 @@ void TPlotWindow::Retranslate() {
   distance_->setTitle(tr("Расстояние между телами, м"));
   DistanceLine->setName(tr("расстояние"));
   Approaches->setName(tr("сближения"));
+  ApproachLabels->setName(QString());
   PictureButton->setText(tr("Снимок PNG…"));
   CsvButton->setText(tr("Таблица CSV…"));
   for (QValueAxis* axis : {energyTime_, conservationTime_, distanceTime_})
@@ -189,7 +202,19 @@ void TPlotWindow::SetBodies(const QStringList& names, std::size_t first, std::si
   filling_ = false;
 }
 
+int TPlotWindow::ValueTicksOf(const QChart* chart) const {
+  const double height = chart->plotArea().height();
+  const int room = static_cast<int>(height / (2.2 * QFontMetrics(font()).height()));
+  return height > 0 ? std::clamp(room, 2, 6) : 4;
+}
+
+void TPlotWindow::resizeEvent(QResizeEvent* event) {
+  QDockWidget::resizeEvent(event);
+  if (shown_) Refresh(*shown_);
+}
+
 void TPlotWindow::Refresh(const TSeries& series) {
+  shown_ = &series;
   const std::vector<TSample>& samples = series.Samples();
   const TimeUnit unit = UnitFor(samples.empty() ? 0 : samples.back().Time);
   if (timeUnit_ != unit.Name) {
@@ -197,9 +222,14 @@ void TPlotWindow::Refresh(const TSeries& series) {
     Retranslate();
   }
   QList<QPointF> energy, momentum, drift, distance;
+  double energyLow = HUGE_VAL, energyHigh = 0;
   for (const TSample& sample : samples) {
     const double t = sample.Time / unit.Seconds;
-    if (sample.EnergyError > 0 && std::isfinite(sample.EnergyError)) energy.append({t, sample.EnergyError});
+    if (sample.EnergyError > 0 && std::isfinite(sample.EnergyError)) {
+      energy.append({t, std::log10(sample.EnergyError)});
+      energyLow = std::min(energyLow, sample.EnergyError);
+      energyHigh = std::max(energyHigh, sample.EnergyError);
+    }
     if (std::isfinite(sample.MomentumChange)) momentum.append({t, sample.MomentumChange});
     if (std::isfinite(sample.CentreDrift)) drift.append({t, sample.CentreDrift});
     if (!std::isnan(sample.Distance)) distance.append({t, sample.Distance});
@@ -215,17 +245,39 @@ void TPlotWindow::Refresh(const TSeries& series) {
   DriftLine->replace(drift);
   DistanceLine->replace(distance);
   Approaches->replace(approaches);
-  Approaches->setPointLabelsFormat("@xPoint, @yPoint");
-  const double end = samples.empty() ? 1 : std::max(samples.back().Time / unit.Seconds, 1e-9);
-  for (QValueAxis* axis : {energyTime_, conservationTime_, distanceTime_}) axis->setRange(0, end);
-  const auto [energyLow, energyHigh] = Span(energy, true);
-  energyAxis_->setRange(energyLow, energyHigh);
-  const auto [momentumLow, momentumHigh] = Span(momentum, false);
-  momentumAxis_->setRange(momentumLow, momentumHigh);
-  const auto [driftLow, driftHigh] = Span(drift, false);
-  driftAxis_->setRange(driftLow, driftHigh);
-  const auto [distanceLow, distanceHigh] = Span(distance, false);
-  distanceAxis_->setRange(distanceLow, distanceHigh);
+  const QString labelFormat =
+      tr("@xPoint %1, @yPoint м").arg(tr(timeUnit_.isEmpty() ? "с" : timeUnit_.toUtf8().constData()));
+  ApproachLabels->setPointLabelsFormat(labelFormat);
+  // The time axis ends where the run stands, its ticks at round times.
+  const double end = samples.empty() ? 0 : samples.back().Time / unit.Seconds;
+  const TAxisTicks time = RoundTicks(0, end, TimeTicks);
+  for (QValueAxis* axis : {energyTime_, conservationTime_, distanceTime_}) {
+    ApplyTicks(axis, time);
+    axis->setRange(0, end > 0 ? end : time.High);
+  }
+  // The deepest approaches are labelled first, the others where their labels do not meet.
+  const double labelWidth = QFontMetrics(font()).horizontalAdvance(labelFormat) * 1.1;
+  const double pixelsPerUnit = distance_->plotArea().width() / distanceTime_->max();
+  QList<QPointF> byDepth = approaches, labelled;
+  std::sort(byDepth.begin(), byDepth.end(), [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
+  for (const QPointF& approach : byDepth)
+    if (std::all_of(labelled.begin(), labelled.end(), [&](const QPointF& other) {
+          return std::fabs(other.x() - approach.x()) * pixelsPerUnit >= labelWidth;
+        }))
+      labelled.append(approach);
+  ApproachLabels->replace(labelled);
+  const TDecades decades = energy.isEmpty() ? TDecades{} : DecadeTicks(energyLow, energyHigh, ValueTicksOf(energy_) + 1);
+  energyAxis_->setRange(decades.First, decades.Last);
+  energyAxis_->setTickType(QValueAxis::TicksDynamic);
+  energyAxis_->setTickAnchor(decades.First);
+  energyAxis_->setTickInterval(decades.Every);
+  energyAxis_->setMinorTickCount(decades.Every - 1);  // a line at every decade
+  // The other quantities are sizes: their axes start at zero.
+  const int conservationTicks = ValueTicksOf(conservation_);
+  ApplyTicks(momentumAxis_, RoundTicks(0, Largest(momentum), conservationTicks));
+  ApplyTicks(driftAxis_, RoundTicks(0, Largest(drift), conservationTicks));
+  // Room above the line for the close approaches' labels.
+  ApplyTicks(distanceAxis_, RoundTicks(0, Largest(distance) * 1.15, ValueTicksOf(distance_)));
 }
 
 QImage TPlotWindow::Picture() { return plots_->grab().toImage(); }

@@ -17,7 +17,6 @@ class QComboBox;
 class QLineSeries;
 class QScatterSeries;
 class QValueAxis;
-class QLogValueAxis;
 class QPushButton;
 
 namespace sferion {
@@ -48,23 +47,27 @@ class TPlotWindow : public QDockWidget {
   QLineSeries* MomentumLine;
   QLineSeries* DriftLine;
   QLineSeries* DistanceLine;
-  QScatterSeries* Approaches;
+  QScatterSeries* Approaches;       // every close approach, marked
+  QScatterSeries* ApproachLabels;  // those whose time and distance fit beside each other
 
   void Retranslate();
 
  protected:
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QChartView* AddChart(QWidget* parent, QChart* chart);
   void ExportPicture();
+  // As many value ticks as the chart's height leaves room for, labels apart.
+  int ValueTicksOf(const QChart* chart) const;
 
   QWidget* plots_;
   QChart* energy_;
   QChart* conservation_;
   QChart* distance_;
   QValueAxis* energyTime_;
-  QLogValueAxis* energyAxis_;
+  QValueAxis* energyAxis_;  // decades: the line holds log₁₀|ΔE/E₀|
   QValueAxis* conservationTime_;
   QValueAxis* momentumAxis_;
   QValueAxis* driftAxis_;
@@ -72,6 +75,7 @@ class TPlotWindow : public QDockWidget {
   QValueAxis* distanceAxis_;
   QString timeUnit_;
   bool filling_ = false;
+  const TSeries* shown_ = nullptr;  // drawn again when the charts change size
 };
 
 }  // namespace sferion
