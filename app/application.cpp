@@ -6,6 +6,7 @@
 
 #include "app/error_report.h"
 #include "app/settings.h"
+#include "sferion_version.h"
 
 namespace sferion {
 

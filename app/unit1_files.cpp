@@ -42,13 +42,9 @@ bool OnAScreen(const QRect& frame) { return QGuiApplication::screenAt(frame.cent
 }  // namespace
 
 QString TForm1::ExamplesFolder() {
-  // Installed, the examples stand beside the program's share folder; in a build tree, the
-  // source tree's are used.
-  const QStringList candidates = {QCoreApplication::applicationDirPath() + "/../share/sferion/examples",
-                                  QStringLiteral(SFERION_SOURCE_EXAMPLES)};
-  for (const QString& folder : candidates)
-    if (QDir(folder).exists()) return QDir(folder).canonicalPath();
-  return {};
+  // Installed or in the build tree, the examples lie in the share folder beside the program's.
+  const QDir folder(QCoreApplication::applicationDirPath() + "/../share/sferion/examples");
+  return folder.exists() ? folder.canonicalPath() : QString();
 }
 
 void TForm1::BuildFileControls() {

@@ -8,8 +8,8 @@
 #include "model/advance_bodies.h"
 #include "model/fp_environment.h"
 #include "model/gravity.h"
-#include "tests/reference_step.h"
-#include "tests/test_bodies.h"
+#include "reference_step.h"
+#include "test_bodies.h"
 
 using namespace sferion;
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "data/number_text.h"
-#include "tests/test_bodies.h"
+#include "test_bodies.h"
 
 using namespace sferion;
 

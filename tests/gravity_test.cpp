@@ -210,7 +210,10 @@ TEST_P(GravityTest, APassRefusesOnlyWhatTheExtendedCodeMustEvaluateAndLeavesItsS
     const std::vector<T3DPoint> before = acc;
     ASSERT_EQ(c.taken, pass(c.bodies, positions.data(), acc.data())) << c.what;
     const std::vector<T3DPoint>& expected = c.taken ? reference : before;
-    EXPECT_EQ(0, std::memcmp(acc.data(), expected.data(), acc.size() * sizeof(T3DPoint))) << c.what;
+    // An empty vector may hold no storage, and memcmp must not be given a null pointer.
+    if (!acc.empty()) {
+      EXPECT_EQ(0, std::memcmp(acc.data(), expected.data(), acc.size() * sizeof(T3DPoint))) << c.what;
+    }
   }
 }
 

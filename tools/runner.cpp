@@ -21,6 +21,7 @@
 #include "model/conservation.h"
 #include "model/fp_environment.h"
 #include "session/session.h"
+#include "sferion_version.h"
 
 namespace sferion {
 
