@@ -59,12 +59,19 @@ double Largest(const QList<QPointF>& points) {
   return high;
 }
 
-// Round ticks at whole steps from the axis's low end, labelled with the digits they need.
-void ApplyTicks(QValueAxis* axis, const TAxisTicks& ticks) {
-  axis->setRange(ticks.Low, ticks.High);
+// The axis counts its ticks afresh at every change: the range and the step change together
+// while the count is fixed, or an old step over a new range would ask for millions of ticks.
+void SetDynamicTicks(QValueAxis* axis, double low, double high, double anchor, double step) {
+  axis->setTickType(QValueAxis::TicksFixed);
+  axis->setRange(low, high);
+  axis->setTickAnchor(anchor);
+  axis->setTickInterval(step);
   axis->setTickType(QValueAxis::TicksDynamic);
-  axis->setTickAnchor(ticks.Low);
-  axis->setTickInterval(ticks.Step);
+}
+
+// Round ticks at whole steps from the axis's low end, labelled with the digits they need.
+void ApplyTicks(QValueAxis* axis, const TAxisTicks& ticks, double high) {
+  SetDynamicTicks(axis, ticks.Low, high, ticks.Low, ticks.Step);
   axis->setLabelFormat(QStringLiteral("%.%1g").arg(ticks.Digits));
 }
 
@@ -137,6 +144,8 @@ TPlotWindow::TPlotWindow(QWidget* parent, const QFont& font) : QDockWidget(paren
   buttons->addWidget(CsvButton);
   column->addLayout(buttons);
   setWidget(content);
+  // Wide enough for each chart's labels and legend, tall enough for the three charts.
+  setMinimumSize(content->minimumSizeHint().expandedTo(QSize(440, 0)));
 
   auto chosen = [this] {
     if (!filling_ && OnPairChosen)
@@ -165,7 +174,7 @@ QChartView* TPlotWindow::AddChart(QWidget* parent, QChart* chart) {
   }
   auto* view = new QChartView(chart, parent);
   view->setRenderHint(QPainter::Antialiasing);
-  view->setMinimumHeight(150);
+  view->setMinimumHeight(180);  // a plot area of a few ticks under a title and a legend
   return view;
 }
 
@@ -251,10 +260,8 @@ void TPlotWindow::Refresh(const TSeries& series) {
   // The time axis ends where the run stands, its ticks at round times.
   const double end = samples.empty() ? 0 : samples.back().Time / unit.Seconds;
   const TAxisTicks time = RoundTicks(0, end, TimeTicks);
-  for (QValueAxis* axis : {energyTime_, conservationTime_, distanceTime_}) {
-    ApplyTicks(axis, time);
-    axis->setRange(0, end > 0 ? end : time.High);
-  }
+  for (QValueAxis* axis : {energyTime_, conservationTime_, distanceTime_})
+    ApplyTicks(axis, time, end > 0 ? end : time.High);
   // The deepest approaches are labelled first, the others where their labels do not meet.
   const double labelWidth = QFontMetrics(font()).horizontalAdvance(labelFormat) * 1.1;
   const double pixelsPerUnit = distance_->plotArea().width() / distanceTime_->max();
@@ -266,18 +273,19 @@ void TPlotWindow::Refresh(const TSeries& series) {
         }))
       labelled.append(approach);
   ApproachLabels->replace(labelled);
-  const TDecades decades = energy.isEmpty() ? TDecades{} : DecadeTicks(energyLow, energyHigh, ValueTicksOf(energy_) + 1);
-  energyAxis_->setRange(decades.First, decades.Last);
-  energyAxis_->setTickType(QValueAxis::TicksDynamic);
-  energyAxis_->setTickAnchor(decades.First);
-  energyAxis_->setTickInterval(decades.Every);
+  const TDecades decades =
+      energy.isEmpty() ? TDecades{} : DecadeTicks(energyLow, energyHigh, ValueTicksOf(energy_) + 1);
+  SetDynamicTicks(energyAxis_, decades.First, decades.Last, decades.First, decades.Every);
   energyAxis_->setMinorTickCount(decades.Every - 1);  // a line at every decade
   // The other quantities are sizes: their axes start at zero.
   const int conservationTicks = ValueTicksOf(conservation_);
-  ApplyTicks(momentumAxis_, RoundTicks(0, Largest(momentum), conservationTicks));
-  ApplyTicks(driftAxis_, RoundTicks(0, Largest(drift), conservationTicks));
+  const TAxisTicks momentumTicks = RoundTicks(0, Largest(momentum), conservationTicks);
+  ApplyTicks(momentumAxis_, momentumTicks, momentumTicks.High);
+  const TAxisTicks driftTicks = RoundTicks(0, Largest(drift), conservationTicks);
+  ApplyTicks(driftAxis_, driftTicks, driftTicks.High);
   // Room above the line for the close approaches' labels.
-  ApplyTicks(distanceAxis_, RoundTicks(0, Largest(distance) * 1.15, ValueTicksOf(distance_)));
+  const TAxisTicks distanceTicks = RoundTicks(0, Largest(distance) * 1.15, ValueTicksOf(distance_));
+  ApplyTicks(distanceAxis_, distanceTicks, distanceTicks.High);
 }
 
 QImage TPlotWindow::Picture() { return plots_->grab().toImage(); }

@@ -12,6 +12,24 @@
 
 using namespace sferion;
 
+namespace {
+
+// A window of `size` (frame included) beside `main`: to its right or left where the
+// available area has room, otherwise on the roomier side moved in until it is whole.
+QRect PlaceBeside(const QRect& main, QSize size, const QRect& available) {
+  size = size.boundedTo(available.size());
+  const QRect right(main.topRight() + QPoint(8, 0), size);
+  const QRect left(main.topLeft() - QPoint(8 + size.width(), 0), size);
+  for (const QRect& side : {right, left})
+    if (available.contains(side)) return side;
+  QRect placed = available.right() - main.right() >= main.left() - available.left() ? right : left;
+  placed.moveLeft(std::clamp(placed.left(), available.left(), available.right() - size.width() + 1));
+  placed.moveTop(std::clamp(placed.top(), available.top(), available.bottom() - size.height() + 1));
+  return placed;
+}
+
+}  // namespace
+
 void TForm1::BuildPlotControls() {
   Plots = new TPlotWindow(this, font());
   PlotsAction = AddViewAction(Qt::Key_G, nullptr);
@@ -19,10 +37,15 @@ void TForm1::BuildPlotControls() {
   connect(PlotsAction, &QAction::toggled, this, [this](bool shown) {
     if (!shown) return Plots->hide();
     if (!plotsPlaced_) {
-      // Beside the main window the first time, where the view stays in sight.
-      const QPoint beside = frameGeometry().topRight() + QPoint(8, 0);
-      const QPoint at = QGuiApplication::screenAt(beside + QPoint(100, 100)) ? beside : frameGeometry().topLeft();
-      Plots->setGeometry(QRect(at, QSize(560, 640)));
+      // Beside the main window the first time, where the view stays in sight, and whole on
+      // the screen.
+      const QScreen* screen = QGuiApplication::screenAt(frameGeometry().center());
+      const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), QSize(1 << 16, 1 << 16));
+      const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                           frameGeometry().right() - geometry().right(),
+                           frameGeometry().bottom() - geometry().bottom());
+      const QRect placed = PlaceBeside(frameGeometry(), QSize(560, 640).grownBy(frame), available);
+      Plots->setGeometry(placed.marginsRemoved(frame));
       plotsPlaced_ = true;
     }
     Plots->show();
@@ -43,7 +66,12 @@ void TForm1::BuildPlotControls() {
     return path;
   };
   Plots->OnExportCsv = [this](const QString& path) {
-    const std::string text = SeriesCsv(Session.Series().Samples());
+    const std::vector<std::string>& names = Session.Names();
+    const TSeries& series = Session.Series();
+    std::string pair;
+    if (series.First() < names.size() && series.Second() < names.size())
+      pair = names[series.First()] + " – " + names[series.Second()];
+    const std::string text = SeriesCsv(series.Samples(), pair);
     TFileReplacement file(path.toStdString());
     file.Write(text.data(), text.size());
     file.Commit();

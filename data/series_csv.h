@@ -13,7 +13,12 @@ inline constexpr const char* SeriesCsvHeader = "step,time_s,energy_error,momentu
 // One row, with its line end.
 std::string SeriesCsvRow(const TSample& sample);
 
-// The header and every sample.
-std::string SeriesCsv(const std::vector<TSample>& samples);
+// The header and every sample. A pair's name ("Земля – Луна") is written into the header of
+// the distance column, so that the table says whose distance it holds.
+std::string SeriesCsv(const std::vector<TSample>& samples, const std::string& pair = {});
+
+// A field as CSV writes it: quoted, with its quotes doubled, where it holds a comma, a quote
+// or a line end.
+std::string CsvField(const std::string& text);
 
 }  // namespace sferion

@@ -118,6 +118,15 @@ TEST_F(SeriesTest, SamplesAsCsv) {
   sample.CentreDrift = 0.25;
   sample.Distance = 1.496e11;
   EXPECT_EQ(std::string(SeriesCsvHeader) + "3,1800,1.5e-09,0,0.25,1.496e+11\n", SeriesCsv({sample}));
+  // The pair is named in the distance column's header, quoted where a name needs it.
+  struct Case {
+    std::string pair, header;
+  };
+  const Case cases[] = {
+      {"Земля – Луна", "step,time_s,energy_error,momentum_change,centre_drift_m,distance_m (Земля – Луна)\n"},
+      {"А, \"Б\" – В", "step,time_s,energy_error,momentum_change,centre_drift_m,\"distance_m (А, \"\"Б\"\" – В)\"\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.header + "3,1800,1.5e-09,0,0.25,1.496e+11\n", SeriesCsv({sample}, c.pair));
 }
 
 }  // namespace

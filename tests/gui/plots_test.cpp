@@ -1,12 +1,16 @@
 // The plot window in a real window: opened with G, sampled a few times a second whatever the
 // speed, cleared by Home, stopped where bodies meet, and exported.
 #include <QAction>
+#include <QChartView>
 #include <QComboBox>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QSlider>
+#include <QValueAxis>
 #include <QtTest>
+#include <cmath>
 #include <fstream>
+#include <ranges>
 
 #include "app/plot_window.h"
 #include "data/series_csv.h"
@@ -100,14 +104,75 @@ class PlotsTest : public QObject {
     QTest::mouseClick(form_->Plots->CsvButton, Qt::LeftButton);
     std::ifstream csv(answer.toStdString());
     const std::string text(std::istreambuf_iterator<char>(csv), {});
-    QCOMPARE(text, SeriesCsv(form_->Session.Series().Samples()));
-    QVERIFY(text.starts_with(SeriesCsvHeader));
+    QCOMPARE(text, SeriesCsv(form_->Session.Series().Samples(), "Земля – Луна"));
+    QVERIFY(text.starts_with("step,time_s,energy_error,momentum_change,centre_drift_m,distance_m (Земля – Луна)\n"));
 
     answer = QString::fromStdString(*folder_ / "plots.png");
     QTest::mouseClick(form_->Plots->PictureButton, Qt::LeftButton);
     const QImage picture(answer);
     QVERIFY(!picture.isNull());
     QVERIFY(picture.width() > 300 && picture.height() > 300);
+  }
+
+  // The axes of a run that spans fifteen decades of energy error: round steps, sizes from
+  // zero, and time to where the run stands.
+  void theAxesHaveRoundTicks() {
+    CommitExample("cluster-254.nb");
+    form_->PlotsAction->setChecked(true);
+    QVERIFY(QTest::qWaitForWindowExposed(form_->Plots));
+    for (int k = 0; k < 6; ++k) form_->ChangeSpeed(+1);
+    form_->TrackBar1->setValue(100);
+    QTRY_VERIFY_WITH_TIMEOUT(form_->Session.Series().Samples().size() >= 4, 20000);
+    form_->TrackBar1->setValue(0);
+    form_->Plots->Refresh(form_->Session.Series());
+    auto round = [](double step) {
+      const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+      return std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2) < 1e-9 || std::fabs(mantissa - 5) < 1e-9;
+    };
+    const double end = form_->Session.Series().Samples().back().Time;
+    for (QChart* chart : form_->Plots->findChildren<QChartView*>() | std::views::transform(&QChartView::chart)) {
+      for (QAbstractAxis* abstract : chart->axes()) {
+        auto* axis = qobject_cast<QValueAxis*>(abstract);
+        QVERIFY(axis);
+        QCOMPARE(axis->tickType(), QValueAxis::TicksDynamic);
+        const bool energy = axis->labelFormat() == "1e%.0f";
+        QVERIFY2(energy || round(axis->tickInterval()), qPrintable(QString::number(axis->tickInterval())));
+        QVERIFY(std::fmod(axis->min(), axis->tickInterval()) == 0);
+        if (axis->orientation() == Qt::Horizontal) {
+          QCOMPARE(axis->min(), 0.0);
+          QVERIFY(axis->max() > 0 && axis->max() <= end);  // in days here, the run in seconds
+        } else if (!energy) {
+          QCOMPARE(axis->min(), 0.0);
+          QVERIFY(std::fmod(axis->max(), axis->tickInterval()) == 0);
+        }
+      }
+    }
+  }
+
+  // The first opening puts the window whole on the screen, and it cannot be made so small
+  // that its lists cover a chart or its labels shrink to dots.
+  void theWindowOpensOnTheScreenAndKeepsItsPartsApart() {
+    form_->PlotsAction->setChecked(true);
+    QVERIFY(QTest::qWaitForWindowExposed(form_->Plots));
+    const QRect available = form_->screen()->availableGeometry();
+    QVERIFY2(available.contains(form_->Plots->frameGeometry()), qPrintable(QString("%1,%2 %3x%4")
+                                                                               .arg(form_->Plots->x())
+                                                                               .arg(form_->Plots->y())
+                                                                               .arg(form_->Plots->width())
+                                                                               .arg(form_->Plots->height())));
+    form_->Plots->resize(120, 120);
+    QTRY_VERIFY(form_->Plots->width() > 120);
+    const QRect list(form_->Plots->FirstBody->mapTo(form_->Plots, QPoint(0, 0)), form_->Plots->FirstBody->size());
+    for (QChartView* chart : form_->Plots->findChildren<QChartView*>()) {
+      const QRect drawn(chart->mapTo(form_->Plots, QPoint(0, 0)), chart->size());
+      QVERIFY(!drawn.intersects(list));
+      // Room for five time labels and a legend of two entries side by side, and for two
+      // value ticks with their labels apart.
+      QTRY_VERIFY2(chart->chart()->plotArea().width() >= 300,
+                   qPrintable(QString::number(chart->chart()->plotArea().width())));
+      QVERIFY2(chart->chart()->plotArea().height() >= 55,
+               qPrintable(QString::number(chart->chart()->plotArea().height())));
+    }
   }
 };
 
