@@ -214,7 +214,10 @@ void TForm1::FormResize() {
 void TForm1::PaintView() {
   const TAstrels& shown = Session.Shown();
   ApplyProjection(Projection);
-  DrawScene(shown, Observer, Body);
+  // Raised radii only when asked for: otherwise every sphere is drawn with its own.
+  const std::vector<double> radii =
+      LeastSizeAction->isChecked() ? DrawnRadii(shown, Observer, Projection, LeastBodyPixels) : std::vector<double>{};
+  DrawScene(shown, Observer, Body, radii);
   if (Session.TrailsOn()) DrawTrails(Session.Trails(), shown);
   std::vector<TViewOverlay::Label> labels;
   if (LabelsAction->isChecked()) {

@@ -186,6 +186,7 @@ void TForm1::RestoreSettings() {
   LastSavedFile = settings.LastSavedFile;
   LastPictureFile = settings.LastPictureFile;
   PictureReadoutAction->setChecked(settings.PictureWithReadout);
+  LeastSizeAction->setChecked(settings.LeastBodySize);
   LastPlotFile = settings.LastPlotFile;
   if (settings.PlotsRect && settings.PlotsRect->isValid() && OnAScreen(*settings.PlotsRect)) {
     Plots->setGeometry(*settings.PlotsRect);
@@ -205,6 +206,7 @@ void TForm1::SaveSettings() {
   settings.LastSavedFile = LastSavedFile;
   settings.LastPictureFile = LastPictureFile;
   settings.PictureWithReadout = PictureReadoutAction->isChecked();
+  settings.LeastBodySize = LeastSizeAction->isChecked();
   settings.LastPlotFile = LastPlotFile;
   if (plotsPlaced_) settings.PlotsRect = Plots->geometry();
   settings.Save();
