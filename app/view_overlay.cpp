@@ -2,8 +2,32 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <algorithm>
+#include <array>
+
+#include "view/label_placement.h"
 
 namespace sferion {
+
+namespace {
+
+constexpr QPointF ReadoutAt(8, 6);  // the first line's top left
+constexpr double PanelMargin = 4;
+const QColor OutlineColour(0, 0, 0);
+const QColor LabelColour(230, 230, 230), ReadoutColour(210, 230, 210), WarningColour(255, 70, 70);
+
+// Text with a dark outline all round it, which reads on the black sky and on a lit sphere
+// of any colour alike.
+void WriteOutlined(QPainter& painter, const QPointF& at, const QString& text, const QColor& colour) {
+  painter.setPen(OutlineColour);
+  for (const QPointF offset :
+       std::array<QPointF, 8>{{{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}})
+    painter.drawText(at + offset, text);
+  painter.setPen(colour);
+  painter.drawText(at, text);
+}
+
+}  // namespace
 
 TViewOverlay::TViewOverlay(QWidget* view) : QWidget(view) {
   setObjectName("ViewOverlay");
@@ -32,24 +56,64 @@ void TViewOverlay::SetLabels(std::vector<Label> labels) {
   update();
 }
 
+QRectF TViewOverlay::ReadoutPanel() const {
+  QStringList shown = lines_;
+  if (!warning_.isEmpty()) shown << warning_;
+  if (shown.isEmpty()) return {};
+  const QFontMetricsF metrics(font());
+  double width = 0;
+  for (const QString& line : shown) width = std::max(width, metrics.horizontalAdvance(line));
+  return QRectF(ReadoutAt, QSizeF(width, shown.size() * metrics.height()))
+      .adjusted(-PanelMargin, -PanelMargin, PanelMargin, PanelMargin);
+}
+
+std::vector<std::pair<QRectF, QString>> TViewOverlay::WrittenLabels() const {
+  const QFontMetricsF metrics(font());
+  std::vector<TLabelRequest> requests;
+  for (const Label& label : labels_)
+    // One pixel more on every side for the outline.
+    requests.push_back({label.At.x(), label.At.y(), label.Radius, label.Mass, metrics.horizontalAdvance(label.Text) + 2,
+                        metrics.height() + 2});
+  std::vector<TBox> taken;
+  if (const QRectF panel = ReadoutPanel(); !panel.isEmpty())
+    taken.push_back({panel.left(), panel.top(), panel.width(), panel.height()});
+  const std::vector<std::optional<TBox>> boxes =
+      PlaceLabels(requests, {0, 0, double(width()), double(height())}, taken);
+  std::vector<std::pair<QRectF, QString>> written;
+  for (std::size_t k = 0; k < boxes.size(); ++k)
+    if (const std::optional<TBox>& box = boxes[k])
+      written.emplace_back(QRectF(box->Left, box->Top, box->Width, box->Height), labels_[k].Text);
+  return written;
+}
+
+void TViewOverlay::Draw(QPainter& painter, int layers) const {
+  painter.save();
+  painter.setFont(font());
+  const QFontMetricsF metrics(font());
+  if (layers & NameLayer)
+    for (const auto& [box, text] : WrittenLabels())
+      WriteOutlined(painter, box.topLeft() + QPointF(1, 1 + metrics.ascent()), text, LabelColour);
+  if (layers & ReadoutLayer) {
+    // A dark shadow, which reads on the black sky and on most of a lit sphere.
+    const auto write = [&](const QPointF& at, const QString& text, const QColor& colour) {
+      painter.setPen(QColor(0, 0, 0, 200));
+      painter.drawText(at + QPointF(1, 1), text);
+      painter.setPen(colour);
+      painter.drawText(at, text);
+    };
+    QPointF at = ReadoutAt + QPointF(0, metrics.ascent());
+    for (const QString& line : lines_) {
+      write(at, line, ReadoutColour);
+      at.ry() += metrics.height();
+    }
+    if (!warning_.isEmpty()) write(at, warning_, WarningColour);
+  }
+  painter.restore();
+}
+
 void TViewOverlay::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setFont(font());
-  const QFontMetrics metrics(font());
-  // Light text with a dark shadow reads on the black sky and on a lit sphere alike.
-  auto write = [&](const QPointF& at, const QString& text, const QColor& colour) {
-    painter.setPen(QColor(0, 0, 0, 200));
-    painter.drawText(at + QPointF(1, 1), text);
-    painter.setPen(colour);
-    painter.drawText(at, text);
-  };
-  for (const Label& label : labels_) write(label.At + QPointF(6, -4), label.Text, QColor(230, 230, 230));
-  QPointF at(8, 6 + metrics.ascent());
-  for (const QString& line : lines_) {
-    write(at, line, QColor(210, 230, 210));
-    at.ry() += metrics.height();
-  }
-  if (!warning_.isEmpty()) write(at, warning_, QColor(255, 70, 70));
+  Draw(painter, AllLayers);
 }
 
 }  // namespace sferion

@@ -1,11 +1,14 @@
 // What the view shows a person beyond the bare spheres, in a real window: bodies too small
-// for a pixel drawn a few pixels across on request.
+// for a pixel drawn a few pixels across on request, and names that neither overprint one
+// another nor sink into the sphere they are written on.
 #include <QAction>
 #include <QMenu>
 #include <QSettings>
 #include <QtTest>
 
+#include "app/view_overlay.h"
 #include "model/angles.h"
+#include "model/body_name.h"
 #include "tests/gui/gui_test_main.h"
 #include "tests/gui/window_support.h"
 #include "tests/test_bodies.h"
@@ -34,6 +37,23 @@ QAction* ActionOnKey(const TForm1& form, Qt::Key key) {
   for (QAction* action : form.ViewMenu->actions())
     if (action->shortcut() == QKeySequence(key)) return action;
   return nullptr;
+}
+
+// What the screen shows of the view, once the window has drawn its latest state: the frame
+// with everything written over it.
+QImage OnScreen(TForm1& form) {
+  const int before = form.Panel4->FramesDrawn();
+  form.Panel4->update();
+  if (!QTest::qWaitFor([&] { return form.Panel4->FramesDrawn() > before; })) return {};
+  QCoreApplication::processEvents();
+  const QRect view(form.Panel4->mapTo(&form, QPoint(0, 0)), form.Panel4->size());
+  return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32).copy(view);
+}
+
+TAstrel Named(const char* name, TColor color, float m, T3DPoint p, float r) {
+  TAstrel body = Coloured(color, p, r, m);
+  body.Name = EncodeName(name);
+  return body;
 }
 
 }  // namespace
@@ -102,6 +122,91 @@ class ViewLookTest : public QObject {
     Press(Qt::Key_P);
     QVERIFY(form_->LeastSizeAction->isChecked());
     QCOMPARE(ViewPixels(*form_), plain);
+  }
+
+  // Bodies that crowd one spot get their names on different sides, the heavier body's
+  // right of it, and a name with no room left is not written.
+  void namesDoNotOverprint_data() {
+    QTest::addColumn<TAstrels>("bodies");
+    QTest::addColumn<QStringList>("written");  // in the bodies' order
+    QTest::addColumn<QString>("heaviest");
+    // 2e12 m ahead, a pixel spans about 1.1e9 m.
+    QTest::newRow("the Earth and the Moon at one pixel")
+        << TAstrels{Named("Луна", 0xC8C8C8, 7.342e22f, {3.844e8f, 0, -2e12f}, 1),
+                    Named("Земля", 0xFF8246, 5.9722e24f, {0, 0, -2e12f}, 1)}
+        << QStringList{"Луна", "Земля"} << "Земля";
+    QTest::newRow("the Sun and Mercury three pixels apart")
+        << TAstrels{Named("Солнце", 0x50DCFF, 1.989e30f, {0, 0, -2e12f}, 3e9f),
+                    Named("Меркурий", 0x96A0AA, 3.3e23f, {3.3e9f, 1e9f, -2e12f}, 1)}
+        << QStringList{"Солнце", "Меркурий"} << "Солнце";
+    TAstrels crowd;
+    QStringList heaviest;
+    for (int k = 1; k <= 12; ++k) {
+      const QByteArray name = "Тело " + QByteArray::number(k);
+      crowd.push_back(Named(name.constData(), 0xFFFFFF, float(k), {0, 0, -2e12f}, 1));
+      if (k > 6) heaviest << QString::fromUtf8(name);
+    }
+    QTest::newRow("twelve at one spot") << crowd << heaviest << "Тело 12";
+  }
+  void namesDoNotOverprint() {
+    QFETCH(TAstrels, bodies);
+    QFETCH(QStringList, written);
+    QFETCH(QString, heaviest);
+    Commit(bodies, TObserver{});
+    Press(Qt::Key_L);
+    OnScreen(*form_);
+    const std::vector<std::pair<QRectF, QString>> labels = form_->Overlay->WrittenLabels();
+    QStringList names;
+    for (const auto& [box, text] : labels) names << text;
+    QCOMPARE(names, written);
+    for (std::size_t a = 0; a < labels.size(); ++a)
+      for (std::size_t b = a + 1; b < labels.size(); ++b)
+        QVERIFY2(!labels[a].first.intersects(labels[b].first), qPrintable(labels[a].second + " / " + labels[b].second));
+    // The heaviest body's name is right of its centre.
+    const QPointF centre(form_->Panel4->width() / 2.0, form_->Panel4->height() / 2.0);
+    const auto first = std::find_if(labels.begin(), labels.end(), [&](const auto& l) { return l.second == heaviest; });
+    QVERIFY(first != labels.end() && first->first.left() > centre.x());
+  }
+
+  // Every pixel of a name's letters is bordered all round by the outline or by more of the
+  // letters: none of its neighbours shows the sphere the name is written over as the
+  // sphere is drawn.
+  void aNameReadsOnASphereOfAnyColour_data() {
+    QTest::addColumn<TColor>("color");
+    QTest::newRow("the Sun's yellow") << TColor(0x50DCFF);
+    QTest::newRow("white") << TColor(0xFFFFFF);
+    QTest::newRow("the Moon's grey") << TColor(0xC8C8C8);
+    QTest::newRow("the Earth's blue") << TColor(0xFF8246);
+  }
+  void aNameReadsOnASphereOfAnyColour() {
+    QFETCH(TColor, color);
+    // A sphere that fills the view, so that its name is written over it; black first, to
+    // find the letters' own pixels.
+    Commit({Named("Солнце", 0, 2e30f, {0, 0, -100}, 90)}, TObserver{});
+    Press(Qt::Key_H);  // the readout off: the name alone is written
+    Press(Qt::Key_L);
+    const QImage letters = OnScreen(*form_);
+    Commit({Named("Солнце", color, 2e30f, {0, 0, -100}, 90)}, TObserver{});
+    const QImage screen = OnScreen(*form_);
+    const QImage frame = ViewPixels(*form_);
+    QCOMPARE(screen.size(), frame.size());
+    QCOMPARE(letters.size(), frame.size());
+    // How much of a pixel the letters cover, as seen over the black sphere.
+    const auto letter = [&](int x, int y) {
+      const QColor pixel = letters.pixelColor(x, y);
+      return std::min({pixel.red(), pixel.green(), pixel.blue()});
+    };
+    int inLetters = 0, bare = 0;
+    for (int y = 1; y + 1 < screen.height(); ++y)
+      for (int x = 1; x + 1 < screen.width(); ++x) {
+        if (letter(x, y) < 200) continue;
+        ++inLetters;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            bare += letter(x + dx, y + dy) < 100 && screen.pixel(x + dx, y + dy) == frame.pixel(x + dx, y + dy);
+      }
+    QVERIFY2(inLetters >= 20, qPrintable(QString::number(inLetters)));
+    QCOMPARE(bare, 0);
   }
 
   void theLeastSizeIsInTheMenuAndRemembered() {
