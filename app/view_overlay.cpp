@@ -13,6 +13,9 @@ namespace {
 
 constexpr QPointF ReadoutAt(8, 6);  // the first line's top left
 constexpr double PanelMargin = 4;
+// Dark enough that the readout reads over a sphere passing behind it, light enough that
+// the sphere still shows through.
+const QColor PanelColour(20, 24, 32, 170);
 const QColor OutlineColour(0, 0, 0);
 const QColor LabelColour(230, 230, 230), ReadoutColour(210, 230, 210), WarningColour(255, 70, 70);
 
@@ -94,19 +97,20 @@ void TViewOverlay::Draw(QPainter& painter, int layers) const {
     for (const auto& [box, text] : WrittenLabels())
       WriteOutlined(painter, box.topLeft() + QPointF(1, 1 + metrics.ascent()), text, LabelColour);
   if (layers & ReadoutLayer) {
-    // A dark shadow, which reads on the black sky and on most of a lit sphere.
-    const auto write = [&](const QPointF& at, const QString& text, const QColor& colour) {
-      painter.setPen(QColor(0, 0, 0, 200));
-      painter.drawText(at + QPointF(1, 1), text);
-      painter.setPen(colour);
-      painter.drawText(at, text);
-    };
+    if (const QRectF panel = ReadoutPanel(); !panel.isEmpty()) {
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(PanelColour);
+      painter.drawRoundedRect(panel, PanelMargin, PanelMargin);
+    }
     QPointF at = ReadoutAt + QPointF(0, metrics.ascent());
+    painter.setPen(ReadoutColour);
     for (const QString& line : lines_) {
-      write(at, line, ReadoutColour);
+      painter.drawText(at, line);
       at.ry() += metrics.height();
     }
-    if (!warning_.isEmpty()) write(at, warning_, WarningColour);
+    painter.setPen(WarningColour);
+    if (!warning_.isEmpty()) painter.drawText(at, warning_);
   }
   painter.restore();
 }

@@ -1,7 +1,7 @@
-// What is written over the 3D view: the readout in its top left corner, a warning in red
-// below it, and the bodies' names beside them. It lets every mouse event through to the view
-// and draws nothing into the view's own frame; a picture of the view has it draw what the
-// picture is to hold (Draw).
+// What is written over the 3D view: the readout on a translucent panel in its top left
+// corner, a warning in red below it, and the bodies' names beside them. It lets every
+// mouse event through to the view and draws nothing into the view's own frame; a picture
+// of the view has it draw what the picture is to hold (Draw).
 #pragma once
 
 #include <QColor>
@@ -35,7 +35,7 @@ class TViewOverlay : public QWidget {
   const QStringList& ReadoutLines() const { return lines_; }
   const QString& Warning() const { return warning_; }
 
-  // Where the readout and the warning are written; empty while neither is shown.
+  // The panel behind the readout and the warning; empty while neither is shown.
   QRectF ReadoutPanel() const;
   // Each name as it is written: its box, outline included, and its text. Names that found
   // no room clear of the others and of the readout are not written.

@@ -1,6 +1,7 @@
 // What the view shows a person beyond the bare spheres, in a real window: bodies too small
-// for a pixel drawn a few pixels across on request, and names that neither overprint one
-// another nor sink into the sphere they are written on.
+// for a pixel drawn a few pixels across on request, names that neither overprint one
+// another nor sink into the sphere they are written on, and the readout on a panel of its
+// own.
 #include <QAction>
 #include <QMenu>
 #include <QSettings>
@@ -207,6 +208,36 @@ class ViewLookTest : public QObject {
       }
     QVERIFY2(inLetters >= 20, qPrintable(QString::number(inLetters)));
     QCOMPARE(bare, 0);
+  }
+
+  // Over a sphere that fills the view, no pixel of the readout's lines, between the letters
+  // or beside them, shows the sphere as it is drawn: the panel is behind them all.
+  void theReadoutHasAPanelBehindIt_data() {
+    QTest::addColumn<TColor>("color");
+    QTest::newRow("white") << TColor(0xFFFFFF);
+    QTest::newRow("the Sun's yellow") << TColor(0x50DCFF);
+  }
+  void theReadoutHasAPanelBehindIt() {
+    QFETCH(TColor, color);
+    Commit({Coloured(color, {0, 0, -100}, 90)}, TObserver{});
+    form_->RefreshReadout();
+    const QStringList lines = form_->Overlay->ReadoutLines();
+    QCOMPARE(lines.size(), 3);
+    const QImage screen = OnScreen(*form_);
+    const QImage frame = ViewPixels(*form_);
+    QCOMPARE(NonBlackPixels(frame), frame.width() * frame.height());
+    // Where the lines stand: from 8, 6, a line's height each, as wide as the widest.
+    const QFontMetrics metrics(form_->Overlay->font());
+    int width = 0;
+    for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+    const QRect written(8, 6, width, lines.size() * metrics.height());
+    int bare = 0;
+    for (int y = written.top(); y <= written.bottom(); ++y)
+      for (int x = written.left(); x <= written.right(); ++x) bare += screen.pixel(x, y) == frame.pixel(x, y);
+    QCOMPARE(bare, 0);
+    // And the panel ends there: the sphere beyond it is as drawn.
+    const QPoint beyond(written.right() + 20, written.bottom() + 20);
+    QCOMPARE(screen.pixel(beyond), frame.pixel(beyond));
   }
 
   void theLeastSizeIsInTheMenuAndRemembered() {
