@@ -151,6 +151,11 @@ void TForm1::MeasureRate() {
 }
 
 void TForm1::RefreshReadout() {
+  // Until a set is committed the view stays black, so it says how to get one.
+  Overlay->SetHint(
+      Astrels.empty()
+          ? tr("Откройте файл .nb (Ctrl+O) или перетащите его в окно.\nПримеры — в меню правой кнопки мыши.")
+          : QString());
   if (!ReadoutAction->isChecked() || Astrels.empty()) {
     Overlay->SetReadout({}, {});
     return;

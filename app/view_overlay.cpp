@@ -18,6 +18,7 @@ constexpr double PanelMargin = 4;
 const QColor PanelColour(20, 24, 32, 170);
 const QColor OutlineColour(0, 0, 0);
 const QColor LabelColour(230, 230, 230), ReadoutColour(210, 230, 210), WarningColour(255, 70, 70);
+const QColor HintColour(200, 210, 225);
 
 // Text with a dark outline all round it, which reads on the black sky and on a lit sphere
 // of any colour alike.
@@ -56,6 +57,12 @@ void TViewOverlay::SetReadout(const QStringList& lines, const QString& warning) 
 void TViewOverlay::SetLabels(std::vector<Label> labels) {
   if (labels.empty() && labels_.empty()) return;
   labels_ = std::move(labels);
+  update();
+}
+
+void TViewOverlay::SetHint(const QString& hint) {
+  if (hint == hint_) return;
+  hint_ = hint;
   update();
 }
 
@@ -111,6 +118,24 @@ void TViewOverlay::Draw(QPainter& painter, int layers) const {
     }
     painter.setPen(WarningColour);
     if (!warning_.isEmpty()) painter.drawText(at, warning_);
+  }
+  if ((layers & HintLayer) && !hint_.isEmpty()) {
+    const QStringList lines = hint_.split('\n');
+    double textWidth = 0;
+    for (const QString& line : lines) textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+    const QSizeF size(textWidth, lines.size() * metrics.height());
+    const QRectF text(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(PanelColour);
+    const double margin = 3 * PanelMargin;
+    painter.drawRoundedRect(text.adjusted(-margin, -margin, margin, margin), PanelMargin, PanelMargin);
+    painter.setPen(HintColour);
+    QPointF at = text.topLeft() + QPointF(0, metrics.ascent());
+    for (const QString& line : lines) {
+      painter.drawText(at + QPointF((textWidth - metrics.horizontalAdvance(line)) / 2, 0), line);
+      at.ry() += metrics.height();
+    }
   }
   painter.restore();
 }

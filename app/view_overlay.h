@@ -1,7 +1,8 @@
 // What is written over the 3D view: the readout on a translucent panel in its top left
-// corner, a warning in red below it, and the bodies' names beside them. It lets every
-// mouse event through to the view and draws nothing into the view's own frame; a picture
-// of the view has it draw what the picture is to hold (Draw).
+// corner, a warning in red below it, the bodies' names beside them, and a hint in the
+// middle of a view with nothing to show yet. It lets every mouse event through to the view
+// and draws nothing into the view's own frame; a picture of the view has it draw what the
+// picture is to hold (Draw).
 #pragma once
 
 #include <QColor>
@@ -28,12 +29,14 @@ class TViewOverlay : public QWidget {
   };
 
   // What Draw draws, as flags.
-  enum Layer { NameLayer = 1, ReadoutLayer = 2, AllLayers = NameLayer | ReadoutLayer };
+  enum Layer { NameLayer = 1, ReadoutLayer = 2, HintLayer = 4, AllLayers = NameLayer | ReadoutLayer | HintLayer };
 
   void SetReadout(const QStringList& lines, const QString& warning);
   void SetLabels(std::vector<Label> labels);
+  void SetHint(const QString& hint);  // lines apart by '\n'; empty: none
   const QStringList& ReadoutLines() const { return lines_; }
   const QString& Warning() const { return warning_; }
+  const QString& Hint() const { return hint_; }
 
   // The panel behind the readout and the warning; empty while neither is shown.
   QRectF ReadoutPanel() const;
@@ -50,6 +53,7 @@ class TViewOverlay : public QWidget {
  private:
   QStringList lines_;
   QString warning_;
+  QString hint_;
   std::vector<Label> labels_;
 };
 

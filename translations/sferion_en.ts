@@ -178,6 +178,16 @@
         <source>Графики</source>
         <translation>Plots</translation>
     </message>
+    <message>
+        <source>Откройте файл .nb (Ctrl+O) или перетащите его в окно.
+Примеры — в меню правой кнопки мыши.</source>
+        <translation>Open an .nb file (Ctrl+O) or drop one on the window.
+Examples are in the right-click menu.</translation>
+    </message>
+    <message>
+        <source>Тела не меньше 3 пикселей</source>
+        <translation>Bodies at least 3 pixels across</translation>
+    </message>
 </context>
 <context>
     <name>TPlotWindow</name>

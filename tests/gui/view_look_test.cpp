@@ -1,12 +1,13 @@
 // What the view shows a person beyond the bare spheres, in a real window: bodies too small
 // for a pixel drawn a few pixels across on request, names that neither overprint one
-// another nor sink into the sphere they are written on, and the readout on a panel of its
-// own.
+// another nor sink into the sphere they are written on, the readout on a panel of its own,
+// and a hint in a view with nothing to show yet.
 #include <QAction>
 #include <QMenu>
 #include <QSettings>
 #include <QtTest>
 
+#include "app/application.h"
 #include "app/view_overlay.h"
 #include "model/angles.h"
 #include "model/body_name.h"
@@ -79,7 +80,10 @@ class ViewLookTest : public QObject {
     form_ = std::make_unique<TForm1>();
     QVERIFY(ShowActive(*form_));
   }
-  void cleanup() { form_.reset(); }
+  void cleanup() {
+    form_.reset();
+    dynamic_cast<TApplication*>(QCoreApplication::instance())->SetLanguage("ru");
+  }
 
   // A body far below a pixel is drawn three pixels across where the camera puts it, and
   // goes back to nothing when the option is off again.
@@ -238,6 +242,33 @@ class ViewLookTest : public QObject {
     // And the panel ends there: the sphere beyond it is as drawn.
     const QPoint beyond(written.right() + 20, written.bottom() + 20);
     QCOMPARE(screen.pixel(beyond), frame.pixel(beyond));
+  }
+
+  // The black view at the start says how to begin, until a set is committed; a set
+  // committed empty brings it back.
+  void anEmptyViewSaysHowToBegin() {
+    const QRect middle(form_->Panel4->width() / 2 - 150, form_->Panel4->height() / 2 - 20, 300, 40);
+    // What is written over the middle of the view; the frame itself is black throughout.
+    const auto written = [&] { return NonBlackPixels(OnScreen(*form_).copy(middle)); };
+    QCOMPARE(NonBlackPixels(ViewPixels(*form_)), 0);
+    QVERIFY(written() > 100);
+    QVERIFY2(form_->Overlay->Hint().contains("Ctrl+O"), qPrintable(form_->Overlay->Hint()));
+
+    Commit({Coloured(0xFFFFFF, {0, 0, 100}, 1)}, TObserver{});  // behind the observer
+    QCOMPARE(NonBlackPixels(ViewPixels(*form_)), 0);
+    QCOMPARE(written(), 0);
+    QVERIFY(form_->Overlay->Hint().isEmpty());
+
+    Commit({}, TObserver{});
+    QVERIFY(written() > 100);
+  }
+
+  void theHintIsTranslated() {
+    auto* application = dynamic_cast<TApplication*>(QCoreApplication::instance());
+    application->SetLanguage("en");
+    QTRY_VERIFY(form_->Overlay->Hint().startsWith("Open an .nb file (Ctrl+O)"));
+    application->SetLanguage("ru");
+    QTRY_VERIFY(form_->Overlay->Hint().startsWith(QStringLiteral("Откройте файл .nb (Ctrl+O)")));
   }
 
   void theLeastSizeIsInTheMenuAndRemembered() {
