@@ -130,12 +130,13 @@ void TForm1::SaveCommitted() {
   RememberFile(*path);
 }
 
+// What the view shows: the frame with its trails and the names written over it, and the
+// readout when the picture is to have it. The hint of an empty view is for the window only.
 QImage TForm1::ViewPicture() {
-  QImage picture = Panel4->grabFramebuffer();
-  if (PictureReadoutAction->isChecked()) {
-    QPainter painter(&picture);
-    Overlay->render(&painter);
-  }
+  QImage picture = Panel4->grabFramebuffer();  // draws a frame, which places the names anew
+  QPainter painter(&picture);
+  Overlay->Draw(painter,
+                TViewOverlay::NameLayer | (PictureReadoutAction->isChecked() ? TViewOverlay::ReadoutLayer : 0));
   return picture;
 }
 

@@ -1,7 +1,8 @@
 // What the view shows a person beyond the bare spheres, in a real window: bodies too small
 // for a pixel drawn a few pixels across on request, names that neither overprint one
 // another nor sink into the sphere they are written on, the readout on a panel of its own,
-// and a hint in a view with nothing to show yet.
+// a hint in a view with nothing to show yet, and a picture of the view that holds what the
+// screen shows.
 #include <QAction>
 #include <QMenu>
 #include <QSettings>
@@ -13,6 +14,7 @@
 #include "model/body_name.h"
 #include "tests/gui/gui_test_main.h"
 #include "tests/gui/window_support.h"
+#include "tests/temporary_folder.h"
 #include "tests/test_bodies.h"
 
 using namespace sferion;
@@ -50,6 +52,19 @@ QImage OnScreen(TForm1& form) {
   QCoreApplication::processEvents();
   const QRect view(form.Panel4->mapTo(&form, QPoint(0, 0)), form.Panel4->size());
   return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32).copy(view);
+}
+
+// How many pixels of two pictures of one size differ by more than the rounding of the
+// screen's composition (a unit in a channel, where a name's edge lies over a trail).
+int PixelsApart(const QImage& a, const QImage& b) {
+  int apart = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+      apart +=
+          std::abs(p.red() - q.red()) > 1 || std::abs(p.green() - q.green()) > 1 || std::abs(p.blue() - q.blue()) > 1;
+    }
+  return apart;
 }
 
 TAstrel Named(const char* name, TColor color, float m, T3DPoint p, float r) {
@@ -269,6 +284,42 @@ class ViewLookTest : public QObject {
     QTRY_VERIFY(form_->Overlay->Hint().startsWith("Open an .nb file (Ctrl+O)"));
     application->SetLanguage("ru");
     QTRY_VERIFY(form_->Overlay->Hint().startsWith(QStringLiteral("Откройте файл .nb (Ctrl+O)")));
+  }
+
+  // Ctrl+Shift+S saves the view as the screen shows it, trails and names included; the
+  // readout only when "Снимок с показаниями" is on, and else the view as it shows with the
+  // readout hidden.
+  void aPictureIsWhatTheScreenShows_data() {
+    QTest::addColumn<bool>("readoutShown");
+    QTest::addColumn<bool>("withReadout");
+    QTest::newRow("no readout") << false << false;
+    QTest::newRow("the readout, in the picture too") << true << true;
+    QTest::newRow("the readout, not in the picture") << true << false;
+  }
+  void aPictureIsWhatTheScreenShows() {
+    QFETCH(bool, readoutShown);
+    QFETCH(bool, withReadout);
+    const TemporaryFolder folder("picture");
+    const QString path = QString::fromStdString(folder / "view.png");
+    form_->PictureDialog = [&](const QString&) { return std::optional<QString>(path); };
+    form_->LoadAndCommit(SFERION_EXAMPLES "/solar-system.nb");
+    Press(Qt::Key_T);
+    Press(Qt::Key_L);
+    if (!readoutShown) Press(Qt::Key_H);
+    form_->PictureReadoutAction->setChecked(withReadout);
+    // A year and a half: trails round the inner planets.
+    for (int k = 0; k < 300; ++k) form_->AfterBodiesChanged(form_->Session.Advance(600, 300));
+    QVERIFY(form_->Session.Trails().Bodies() > 0);
+    OnScreen(*form_);
+    QVERIFY(!form_->Overlay->WrittenLabels().empty());
+
+    QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    const QImage picture = QImage(path).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.size(), form_->Panel4->size());
+    if (readoutShown && !withReadout) Press(Qt::Key_H);
+    const QImage screen = OnScreen(*form_);
+    QCOMPARE(screen.size(), picture.size());
+    QCOMPARE(PixelsApart(picture, screen), 0);
   }
 
   void theLeastSizeIsInTheMenuAndRemembered() {
