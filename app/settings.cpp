@@ -20,6 +20,7 @@ void ForEachEntry(Visit&& visit) {
   visit("files/lastSaved", &TSettings::LastSavedFile);
   visit("files/lastPicture", &TSettings::LastPictureFile);
   visit("view/pictureWithReadout", &TSettings::PictureWithReadout);
+  visit("view/leastBodySize", &TSettings::LeastBodySize);
   visit("files/lastPlot", &TSettings::LastPlotFile);
   visit("plots/rect", &TSettings::PlotsRect);
   visit("language", &TSettings::Language);

@@ -23,6 +23,7 @@ struct TSettings {
   QString LastPictureFile;                  // files/lastPicture
   QString LastPlotFile;                     // files/lastPlot
   bool PictureWithReadout = false;          // view/pictureWithReadout
+  bool LeastBodySize = false;               // view/leastBodySize: every body drawn a few pixels across
   std::optional<QRect> PlotsRect;           // plots/rect: only once the plot window has been placed
   QString Language = QStringLiteral("ru");  // language: "ru" or "en"
 

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "app/error_report.h"
 #include "app/labeled_edit.h"
@@ -214,17 +215,24 @@ void TForm1::FormResize() {
 void TForm1::PaintView() {
   const TAstrels& shown = Session.Shown();
   ApplyProjection(Projection);
-  DrawScene(shown, Observer, Body);
+  // Raised radii only when asked for: otherwise every sphere is drawn with its own.
+  const std::vector<double> radii =
+      LeastSizeAction->isChecked() ? DrawnRadii(shown, Observer, Projection, LeastBodyPixels) : std::vector<double>{};
+  DrawScene(shown, Observer, Body, radii);
   if (Session.TrailsOn()) DrawTrails(Session.Trails(), shown);
   std::vector<TViewOverlay::Label> labels;
   if (LabelsAction->isChecked()) {
     const qreal ratio = Panel4->devicePixelRatioF();
     const auto centres = ProjectedCentres(shown);
     const std::vector<std::string>& names = Session.Names();
-    for (std::size_t k = 0; k < shown.size(); ++k)
-      if (centres[k])
-        labels.push_back(
-            {QPointF((*centres[k])[0] / ratio, (*centres[k])[1] / ratio), QString::fromStdString(names[k])});
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+      if (!centres[k]) continue;
+      // The disc as drawn, so that a name goes beside it rather than over it.
+      const double radius = std::fabs(k < radii.size() ? radii[k] : double(shown[k].R)) *
+                            PixelsPerMetre(EyeDepth(shown[k].P, Observer), Projection) / ratio;
+      labels.push_back({QPointF((*centres[k])[0] / ratio, (*centres[k])[1] / ratio), QString::fromStdString(names[k]),
+                        std::isfinite(radius) ? radius : 0, shown[k].M});
+    }
   }
   Overlay->SetLabels(std::move(labels));
 }

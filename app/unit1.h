@@ -114,6 +114,8 @@ class TForm1 : public QMainWindow {
   QAction* ReadoutAction;
   QAction* TrailsAction;
   QAction* LabelsAction;
+  QAction* LeastSizeAction;  // every body drawn at least LeastBodyPixels across
+  static constexpr double LeastBodyPixels = 3;
   QMenu* TrailLengthMenu;
   QMenu* FrameMenu;
 

@@ -52,13 +52,15 @@ void TForm1::BuildExploreControls() {
   ReadoutAction = AddViewAction(Qt::Key_H, &TForm1::RefreshReadout);
   TrailsAction = AddViewAction(Qt::Key_T, nullptr);
   LabelsAction = AddViewAction(Qt::Key_L, nullptr);
-  for (QAction* toggle : {ReadoutAction, TrailsAction, LabelsAction}) toggle->setCheckable(true);
+  LeastSizeAction = AddViewAction(Qt::Key_P, nullptr);
+  for (QAction* toggle : {ReadoutAction, TrailsAction, LabelsAction, LeastSizeAction}) toggle->setCheckable(true);
   ReadoutAction->setChecked(true);
   connect(TrailsAction, &QAction::toggled, this, [this](bool on) {
     Session.SetTrailsOn(on);
     Panel4->update();
   });
   connect(LabelsAction, &QAction::toggled, this, [this] { Panel4->update(); });
+  connect(LeastSizeAction, &QAction::toggled, this, [this] { Panel4->update(); });
 
   TrailLengthMenu = ViewMenu->addMenu(QString());
   auto* lengthGroup = new QActionGroup(TrailLengthMenu);
@@ -149,6 +151,11 @@ void TForm1::MeasureRate() {
 }
 
 void TForm1::RefreshReadout() {
+  // Until a set is committed the view stays black, so it says how to get one.
+  Overlay->SetHint(
+      Astrels.empty()
+          ? tr("Откройте файл .nb (Ctrl+O) или перетащите его в окно.\nПримеры — в меню правой кнопки мыши.")
+          : QString());
   if (!ReadoutAction->isChecked() || Astrels.empty()) {
     Overlay->SetReadout({}, {});
     return;
@@ -201,6 +208,7 @@ void TForm1::RetranslateView() {
       {AboutAction, tr("О программе")},       {QuitAction, tr("Выход")},
   };
   for (const auto& [action, text] : texts) action->setText(text);
+  LeastSizeAction->setText(tr("Тела не меньше 3 пикселей"));
   TrailLengthMenu->setTitle(tr("Длина следов"));
   for (QAction* length : TrailLengthMenu->actions()) length->setText(tr("%1 точек").arg(length->data().toULongLong()));
   FrameMenu->setTitle(tr("Система отсчёта"));

@@ -126,12 +126,13 @@ void TForm1::SaveCommitted() {
   RememberFile(*path);
 }
 
+// What the view shows: the frame with its trails and the names written over it, and the
+// readout when the picture is to have it. The hint of an empty view is for the window only.
 QImage TForm1::ViewPicture() {
-  QImage picture = Panel4->grabFramebuffer();
-  if (PictureReadoutAction->isChecked()) {
-    QPainter painter(&picture);
-    Overlay->render(&painter);
-  }
+  QImage picture = Panel4->grabFramebuffer();  // draws a frame, which places the names anew
+  QPainter painter(&picture);
+  Overlay->Draw(painter,
+                TViewOverlay::NameLayer | (PictureReadoutAction->isChecked() ? TViewOverlay::ReadoutLayer : 0));
   return picture;
 }
 
@@ -152,8 +153,8 @@ void TForm1::ShowAbout() {
                      "<p><b>Мышь:</b> левая кнопка поворачивает сцену, колесо приближает, средняя "
                      "кнопка (или Shift) сдвигает. <b>Клавиши:</b> пробел — пуск и пауза, → — шаг, "
                      "Home — к началу, + и − — скорость, A — показать всё, H — показания, T — следы, "
-                     "L — подписи, Ctrl+O — открыть, Ctrl+S — сохранить, Ctrl+Shift+S — снимок вида, "
-                     "Ctrl+Q — выход, F1 — эта справка.</p>")
+                     "L — подписи, P — тела не меньше 3 пикселей, Ctrl+O — открыть, Ctrl+S — сохранить, "
+                     "Ctrl+Shift+S — снимок вида, Ctrl+Q — выход, F1 — эта справка.</p>")
                       .arg(QCoreApplication::applicationVersion()),
                   QMessageBox::Ok, this);
   box.setObjectName("About");
@@ -182,6 +183,7 @@ void TForm1::RestoreSettings() {
   LastSavedFile = settings.LastSavedFile;
   LastPictureFile = settings.LastPictureFile;
   PictureReadoutAction->setChecked(settings.PictureWithReadout);
+  LeastSizeAction->setChecked(settings.LeastBodySize);
   LastPlotFile = settings.LastPlotFile;
   if (settings.PlotsRect && settings.PlotsRect->isValid() && OnAScreen(*settings.PlotsRect)) {
     Plots->setGeometry(*settings.PlotsRect);
@@ -201,6 +203,7 @@ void TForm1::SaveSettings() {
   settings.LastSavedFile = LastSavedFile;
   settings.LastPictureFile = LastPictureFile;
   settings.PictureWithReadout = PictureReadoutAction->isChecked();
+  settings.LeastBodySize = LeastSizeAction->isChecked();
   settings.LastPlotFile = LastPlotFile;
   if (plotsPlaced_) settings.PlotsRect = Plots->geometry();
   settings.Save();

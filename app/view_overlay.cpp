@@ -2,8 +2,36 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <algorithm>
+#include <array>
+
+#include "view/label_placement.h"
 
 namespace sferion {
+
+namespace {
+
+constexpr QPointF ReadoutAt(8, 6);  // the first line's top left
+constexpr double PanelMargin = 4;
+// Dark enough that the readout reads over a sphere passing behind it, light enough that
+// the sphere still shows through.
+const QColor PanelColour(20, 24, 32, 170);
+const QColor OutlineColour(0, 0, 0);
+const QColor LabelColour(230, 230, 230), ReadoutColour(210, 230, 210), WarningColour(255, 70, 70);
+const QColor HintColour(200, 210, 225);
+
+// Text with a dark outline all round it, which reads on the black sky and on a lit sphere
+// of any colour alike.
+void WriteOutlined(QPainter& painter, const QPointF& at, const QString& text, const QColor& colour) {
+  painter.setPen(OutlineColour);
+  for (const QPointF offset :
+       std::array<QPointF, 8>{{{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}})
+    painter.drawText(at + offset, text);
+  painter.setPen(colour);
+  painter.drawText(at, text);
+}
+
+}  // namespace
 
 TViewOverlay::TViewOverlay(QWidget* view) : QWidget(view) {
   setObjectName("ViewOverlay");
@@ -32,24 +60,89 @@ void TViewOverlay::SetLabels(std::vector<Label> labels) {
   update();
 }
 
+void TViewOverlay::SetHint(const QString& hint) {
+  if (hint == hint_) return;
+  hint_ = hint;
+  update();
+}
+
+QRectF TViewOverlay::ReadoutPanel() const {
+  QStringList shown = lines_;
+  if (!warning_.isEmpty()) shown << warning_;
+  if (shown.isEmpty()) return {};
+  const QFontMetricsF metrics(font());
+  double width = 0;
+  for (const QString& line : shown) width = std::max(width, metrics.horizontalAdvance(line));
+  return QRectF(ReadoutAt, QSizeF(width, shown.size() * metrics.height()))
+      .adjusted(-PanelMargin, -PanelMargin, PanelMargin, PanelMargin);
+}
+
+std::vector<std::pair<QRectF, QString>> TViewOverlay::WrittenLabels() const {
+  const QFontMetricsF metrics(font());
+  std::vector<TLabelRequest> requests;
+  for (const Label& label : labels_)
+    // One pixel more on every side for the outline.
+    requests.push_back({label.At.x(), label.At.y(), label.Radius, label.Mass, metrics.horizontalAdvance(label.Text) + 2,
+                        metrics.height() + 2});
+  std::vector<TBox> taken;
+  if (const QRectF panel = ReadoutPanel(); !panel.isEmpty())
+    taken.push_back({panel.left(), panel.top(), panel.width(), panel.height()});
+  const std::vector<std::optional<TBox>> boxes =
+      PlaceLabels(requests, {0, 0, double(width()), double(height())}, taken);
+  std::vector<std::pair<QRectF, QString>> written;
+  for (std::size_t k = 0; k < boxes.size(); ++k)
+    if (const std::optional<TBox>& box = boxes[k])
+      written.emplace_back(QRectF(box->Left, box->Top, box->Width, box->Height), labels_[k].Text);
+  return written;
+}
+
+void TViewOverlay::Draw(QPainter& painter, int layers) const {
+  painter.save();
+  painter.setFont(font());
+  const QFontMetricsF metrics(font());
+  if (layers & NameLayer)
+    for (const auto& [box, text] : WrittenLabels())
+      WriteOutlined(painter, box.topLeft() + QPointF(1, 1 + metrics.ascent()), text, LabelColour);
+  if (layers & ReadoutLayer) {
+    if (const QRectF panel = ReadoutPanel(); !panel.isEmpty()) {
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(PanelColour);
+      painter.drawRoundedRect(panel, PanelMargin, PanelMargin);
+    }
+    QPointF at = ReadoutAt + QPointF(0, metrics.ascent());
+    painter.setPen(ReadoutColour);
+    for (const QString& line : lines_) {
+      painter.drawText(at, line);
+      at.ry() += metrics.height();
+    }
+    painter.setPen(WarningColour);
+    if (!warning_.isEmpty()) painter.drawText(at, warning_);
+  }
+  if ((layers & HintLayer) && !hint_.isEmpty()) {
+    const QStringList lines = hint_.split('\n');
+    double textWidth = 0;
+    for (const QString& line : lines) textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+    const QSizeF size(textWidth, lines.size() * metrics.height());
+    const QRectF text(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(PanelColour);
+    const double margin = 3 * PanelMargin;
+    painter.drawRoundedRect(text.adjusted(-margin, -margin, margin, margin), PanelMargin, PanelMargin);
+    painter.setPen(HintColour);
+    QPointF at = text.topLeft() + QPointF(0, metrics.ascent());
+    for (const QString& line : lines) {
+      painter.drawText(at + QPointF((textWidth - metrics.horizontalAdvance(line)) / 2, 0), line);
+      at.ry() += metrics.height();
+    }
+  }
+  painter.restore();
+}
+
 void TViewOverlay::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setFont(font());
-  const QFontMetrics metrics(font());
-  // Light text with a dark shadow reads on the black sky and on a lit sphere alike.
-  auto write = [&](const QPointF& at, const QString& text, const QColor& colour) {
-    painter.setPen(QColor(0, 0, 0, 200));
-    painter.drawText(at + QPointF(1, 1), text);
-    painter.setPen(colour);
-    painter.drawText(at, text);
-  };
-  for (const Label& label : labels_) write(label.At + QPointF(6, -4), label.Text, QColor(230, 230, 230));
-  QPointF at(8, 6 + metrics.ascent());
-  for (const QString& line : lines_) {
-    write(at, line, QColor(210, 230, 210));
-    at.ry() += metrics.height();
-  }
-  if (!warning_.isEmpty()) write(at, warning_, QColor(255, 70, 70));
+  Draw(painter, AllLayers);
 }
 
 }  // namespace sferion

@@ -1,14 +1,19 @@
-// What is written over the 3D view: the readout in its top left corner, a warning in red
-// below it, and the bodies' names beside them. It lets every mouse event through to the
-// view and draws nothing into the view's own frame, so a picture of the view is the scene
-// alone.
+// What is written over the 3D view: the readout on a translucent panel in its top left
+// corner, a warning in red below it, the bodies' names beside them, and a hint in the
+// middle of a view with nothing to show yet. It lets every mouse event through to the view
+// and draws nothing into the view's own frame; a picture of the view has it draw what the
+// picture is to hold (Draw).
 #pragma once
 
 #include <QColor>
 #include <QPointF>
+#include <QRectF>
 #include <QStringList>
 #include <QWidget>
+#include <utility>
 #include <vector>
+
+class QPainter;
 
 namespace sferion {
 
@@ -19,12 +24,27 @@ class TViewOverlay : public QWidget {
   struct Label {
     QPointF At;  // the body's centre, in the view's pixels
     QString Text;
+    double Radius = 0;  // the body's disc as drawn, in the view's pixels
+    double Mass = 0;    // where names crowd, the heavier body's is written
   };
+
+  // What Draw draws, as flags.
+  enum Layer { NameLayer = 1, ReadoutLayer = 2, HintLayer = 4, AllLayers = NameLayer | ReadoutLayer | HintLayer };
 
   void SetReadout(const QStringList& lines, const QString& warning);
   void SetLabels(std::vector<Label> labels);
+  void SetHint(const QString& hint);  // lines apart by '\n'; empty: none
   const QStringList& ReadoutLines() const { return lines_; }
   const QString& Warning() const { return warning_; }
+  const QString& Hint() const { return hint_; }
+
+  // The panel behind the readout and the warning; empty while neither is shown.
+  QRectF ReadoutPanel() const;
+  // Each name as it is written: its box, outline included, and its text. Names that found
+  // no room clear of the others and of the readout are not written.
+  std::vector<std::pair<QRectF, QString>> WrittenLabels() const;
+  // The chosen layers, in the overlay's own pixels, onto whatever `painter` paints on.
+  void Draw(QPainter& painter, int layers) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -33,6 +53,7 @@ class TViewOverlay : public QWidget {
  private:
   QStringList lines_;
   QString warning_;
+  QString hint_;
   std::vector<Label> labels_;
 };
 

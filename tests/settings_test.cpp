@@ -22,8 +22,9 @@ void PrintTo(const TSettings& s, std::ostream* out) {
        << (s.TableSize ? std::to_string(s.TableSize->width()) + "x" + std::to_string(s.TableSize->height()) : "-")
        << ", recent [" << s.RecentFiles.join(" | ").toStdString() << "], opened " << s.LastOpenedFile.toStdString()
        << ", saved " << s.LastSavedFile.toStdString() << ", picture " << s.LastPictureFile.toStdString()
-       << (s.PictureWithReadout ? " with readout" : "") << ", plot " << s.LastPlotFile.toStdString() << ", plots "
-       << (s.PlotsRect ? rect(*s.PlotsRect) : "-") << ", language " << s.Language.toStdString() << "}";
+       << (s.PictureWithReadout ? " with readout" : "") << (s.LeastBodySize ? ", least body size" : "") << ", plot "
+       << s.LastPlotFile.toStdString() << ", plots " << (s.PlotsRect ? rect(*s.PlotsRect) : "-") << ", language "
+       << s.Language.toStdString() << "}";
 }
 
 }  // namespace sferion
@@ -51,6 +52,7 @@ rect=@Rect(900 100 700 600)
 size=@Size(640 300)
 
 [view]
+leastBodySize=true
 pictureWithReadout=true
 
 [window]
@@ -68,6 +70,7 @@ TSettings KeptValues() {
   s.LastSavedFile = "/home/u/saved.nb";
   s.LastPictureFile = "/home/u/view.png";
   s.PictureWithReadout = true;
+  s.LeastBodySize = true;
   s.LastPlotFile = "/home/u/plots.csv";
   s.PlotsRect = QRect(900, 100, 700, 600);
   s.Language = "en";
@@ -115,6 +118,7 @@ TEST_F(SettingsTest, AnEmptyFileGivesTheDefaults) {
   EXPECT_FALSE(loaded.TableSize.has_value());
   EXPECT_FALSE(loaded.PlotsRect.has_value());
   EXPECT_FALSE(loaded.PictureWithReadout);
+  EXPECT_FALSE(loaded.LeastBodySize);
   EXPECT_TRUE(loaded.RecentFiles.isEmpty());
   EXPECT_TRUE(loaded.LastOpenedFile.isEmpty());
 }

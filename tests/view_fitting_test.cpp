@@ -97,4 +97,65 @@ TEST(FitProjection, AspectAndFieldOfView) {
   EXPECT_TRUE(std::isinf(FitProjection({}, observer, 10, 0).Aspect));
 }
 
+TEST(PixelsPerMetre, TheViewsHeightOverWhatItSpansAtThatDepth) {
+  ViewProjection projection;
+  projection.FieldOfView = 90;  // at depth d the view spans 2d top to bottom
+  projection.Height = 500;
+  EXPECT_DOUBLE_EQ(2.5, PixelsPerMetre(100, projection));
+  EXPECT_DOUBLE_EQ(0.25, PixelsPerMetre(1000, projection));
+  projection.FieldOfView = 60;
+  EXPECT_NEAR(500 / (2 * 100 / std::sqrt(3.0)), PixelsPerMetre(100, projection), 1e-12);
+  EXPECT_EQ(0, PixelsPerMetre(0, projection));
+  EXPECT_EQ(0, PixelsPerMetre(-5, projection));
+  EXPECT_EQ(0, PixelsPerMetre(std::nan(""), projection));
+}
+
+TEST(DrawnRadii, RaisesOnlyWhatIsBelowTheLeastSize) {
+  ViewProjection projection;
+  projection.FieldOfView = 90;
+  projection.Height = 500;  // 2.5 pixels a metre at 100 m, 0.25 at 1000 m
+  TObserver observer;
+  observer.Q = 90;
+  struct Case {
+    const char* what;
+    T3DPoint at;
+    float radius;
+    double leastPixels;
+    double drawn;
+  };
+  const Case cases[] = {
+      {"far below a pixel", {0, 0, -1000}, 1e-3f, 3, 6},  // 3 pixels across: 1.5 pixels, 6 m
+      {"nearer, less to raise", {0, 0, -100}, 1e-3f, 3, 0.6},
+      {"off the axis, by its depth", {700, -300, -1000}, 1e-3f, 3, 6},
+      {"already large enough", {0, 0, -1000}, 10, 3, 10},
+      {"exactly the least", {0, 0, -1000}, 6, 3, 6},
+      {"a negative radius large enough", {0, 0, -1000}, -10, 3, -10},
+      {"a negative radius too small", {0, 0, -1000}, -1, 3, 6},
+      {"a radius that is not a number", {0, 0, -1000}, std::nanf(""), 3, 6},
+      {"behind the eye", {0, 0, 1000}, 1e-3f, 3, 1e-3f},
+      {"no least size", {0, 0, -1000}, 1e-3f, 0, 1e-3f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<double> radii =
+        DrawnRadii({MakeBody(0, c.at, {}, c.radius)}, observer, projection, c.leastPixels);
+    ASSERT_EQ(1u, radii.size());
+    if (c.drawn == double(c.radius))
+      EXPECT_EQ(double(c.radius), radii[0]);  // to the bit: the sphere is drawn as it always was
+    else
+      EXPECT_NEAR(c.drawn, radii[0], 1e-9 * std::fabs(c.drawn));
+  }
+}
+
+TEST(DrawnRadii, FollowTheObserversTurn) {
+  TObserver observer;
+  observer.Z = 1000;
+  observer.W = 90;  // x = +200 comes round to 1200 m in front of the eye
+  ViewProjection projection;
+  projection.FieldOfView = 90;
+  projection.Height = 600;  // a quarter of a pixel a metre at 1200 m
+  const std::vector<double> radii = DrawnRadii({MakeBody(0, {200, 0, 0}, {}, 0)}, observer, projection, 3);
+  EXPECT_NEAR(6, radii.at(0), 1e-9);
+}
+
 }  // namespace

@@ -62,7 +62,10 @@ void BalanceMomentum(TAstrels& bodies) {
 
 // The Sun, the eight planets at their mean longitudes of J2000 on circular orbits of their
 // semi-major axes, and the Moon about the Earth. Display radii: about one to two pixels
-// each when the whole system fills the default window.
+// each when the whole system fills the default window, but for the Earth and the Moon. The
+// Moon's orbit is 40 times smaller than such a radius, so the two are drawn 25 times their
+// true size instead, and the Moon goes round beside the Earth when the view follows it.
+// From afar they are then below a pixel, and the view's least body size shows them.
 InitialData SolarSystem() {
   struct Planet {
     const char* name;
@@ -72,7 +75,7 @@ InitialData SolarSystem() {
   const Planet planets[] = {
       {"Меркурий", PackColor(170, 160, 150), 3.3011e23, 1.2e10, 5.7909e10, 252.25084},
       {"Венера", PackColor(240, 210, 150), 4.8675e24, 1.6e10, 1.08209e11, 181.97973},
-      {"Земля", PackColor(70, 130, 255), 5.9722e24, 1.6e10, 1.49598e11, 100.46435},
+      {"Земля", PackColor(70, 130, 255), 5.9722e24, 1.6e8, 1.49598e11, 100.46435},
       {"Марс", PackColor(230, 90, 50), 6.4171e23, 1.3e10, 2.27939e11, 355.45332},
       {"Юпитер", PackColor(220, 170, 120), 1.89819e27, 3.5e10, 7.78479e11, 34.40438},
       {"Сатурн", PackColor(235, 205, 140), 5.6834e26, 3.2e10, 1.432041e12, 49.94432},
@@ -84,7 +87,7 @@ InitialData SolarSystem() {
   for (const Planet& p : planets)
     data.Bodies.push_back(Orbiting(p.name, p.color, p.mass, p.radius, SolarMass, p.a, p.longitude));
   const TAstrel& earth = data.Bodies[3];
-  data.Bodies.push_back(Orbiting("Луна", PackColor(200, 200, 200), 7.342e22, 5e9, earth.M, 3.844e8, 0,
+  data.Bodies.push_back(Orbiting("Луна", PackColor(200, 200, 200), 7.342e22, 4.4e7, earth.M, 3.844e8, 0,
                                  {earth.P.X, earth.P.Y, earth.P.Z}, {earth.V.X, earth.V.Y, earth.V.Z}));
   BalanceMomentum(data.Bodies);
   data.Observer = {0, 0, 1.2e13f, 30, 50, 0};  // the plane seen at a slant

@@ -1,9 +1,9 @@
 // Takes a picture of the main window with an initial-data file loaded and committed, for
 // the README and for looking at the view by eye:
-//   sferion-screenshot [--table] [--trails] [--labels] [--plots] INPUT.nb OUT.png [SLIDER STEPS]
+//   sferion-screenshot [--table] [--trails] [--labels] [--least-size] [--plots] INPUT.nb OUT.png [SLIDER STEPS]
 // With --table the body table is open too, with --plots the plot window beside the main
-// window, and the picture is then the part of the screen that shows them; --trails and
-// --labels turn on the view's trails and names.
+// window, and the picture is then the part of the screen that shows them; --trails,
+// --labels and --least-size turn on the view's trails, names and least body size.
 // Run it under an X server (xvfb-run -a -s "-screen 0 1280x1024x24" …).
 #include <QAction>
 #include <QScreen>
@@ -24,18 +24,19 @@
 using namespace sferion;
 
 int main(int argc, char** argv) {
-  bool withTable = false, withTrails = false, withLabels = false, withPlots = false;
+  bool withTable = false, withTrails = false, withLabels = false, withLeastSize = false, withPlots = false;
   for (; argc > 1 && std::string(argv[1]).starts_with("--"); --argc, ++argv) {
     const std::string option = argv[1];
     withTable |= option == "--table";
     withTrails |= option == "--trails";
     withLabels |= option == "--labels";
+    withLeastSize |= option == "--least-size";
     withPlots |= option == "--plots";
   }
   if (argc != 3 && argc != 5) {
-    std::fprintf(
-        stderr,
-        "usage: sferion-screenshot [--table] [--trails] [--labels] [--plots] INPUT.nb OUT.png [SLIDER STEPS]\n");
+    std::fprintf(stderr,
+                 "usage: sferion-screenshot [--table] [--trails] [--labels] [--least-size] [--plots] INPUT.nb OUT.png "
+                 "[SLIDER STEPS]\n");
     return 2;
   }
   PrepareProgramStart();
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
   }
   form.TrailsAction->setChecked(withTrails);
   form.LabelsAction->setChecked(withLabels);
+  form.LeastSizeAction->setChecked(withLeastSize);
   TChange change;
   if (argc == 5) {
     // The steps the window would take at that slider position, without the clock of a

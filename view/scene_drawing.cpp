@@ -27,18 +27,20 @@ void ApplyProjection(const ViewProjection& projection) {
   glMatrixMode(GL_MODELVIEW);
 }
 
-void DrawScene(const TAstrels& bodies, const TObserver& observer, GLUquadric* quadric) {
+void DrawScene(const TAstrels& bodies, const TObserver& observer, GLUquadric* quadric,
+               const std::vector<double>& radii) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
   glTranslatef(-observer.X, -observer.Y, -observer.Z);
   glRotatef(observer.V, 1, 0, 0);
   glRotatef(observer.W, 0, 1, 0);
-  for (const TAstrel& body : bodies) {
+  for (std::size_t k = 0; k < bodies.size(); ++k) {
+    const TAstrel& body = bodies[k];
     const std::array<float, 4> colour = DiffuseColour(body.Color);
     glPushMatrix();
     glTranslatef(body.P.X, body.P.Y, body.P.Z);
     glMaterialfv(GL_FRONT, GL_DIFFUSE, colour.data());
-    gluSphere(quadric, body.R, 20, 20);
+    gluSphere(quadric, k < radii.size() ? radii[k] : body.R, 20, 20);
     glPopMatrix();
   }
 }

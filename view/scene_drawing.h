@@ -24,8 +24,10 @@ void PrepareContext();
 // Projection matrix and viewport from the last fit; leaves the modelview matrix current.
 void ApplyProjection(const ViewProjection& projection);
 
-// One whole frame: clear, camera, then every body in index order.
-void DrawScene(const TAstrels& bodies, const TObserver& observer, GLUquadric* quadric);
+// One whole frame: clear, camera, then every body in index order, each sphere with its
+// radius from `radii` where that has one for it (see DrawnRadii), else with its own.
+void DrawScene(const TAstrels& bodies, const TObserver& observer, GLUquadric* quadric,
+               const std::vector<double>& radii = {});
 
 // After DrawScene, in its camera: each body's trail as a line in its colour, fading toward
 // the oldest point, without lighting. The state the scene relies on is put back.

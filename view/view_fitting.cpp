@@ -73,4 +73,23 @@ ViewProjection FitProjection(const TAstrels& bodies, const TObserver& observer, 
   return projection;
 }
 
+double PixelsPerMetre(double depth, const ViewProjection& projection) {
+  if (!(depth > 0)) return 0;
+  return projection.Height / (2 * depth * std::tan(Radians(projection.FieldOfView) / 2));
+}
+
+std::vector<double> DrawnRadii(const TAstrels& bodies, const TObserver& observer, const ViewProjection& projection,
+                               double leastPixels) {
+  std::vector<double> radii;
+  radii.reserve(bodies.size());
+  for (const TAstrel& body : bodies) {
+    const double own = body.R;
+    const double perMetre = PixelsPerMetre(EyeDepth(body.P, observer), projection);
+    const double least = perMetre > 0 && std::isfinite(perMetre) ? leastPixels / 2 / perMetre : 0;
+    // A radius that is not a number is raised too: the body is still somewhere to be seen.
+    radii.push_back(std::fabs(own) >= least ? own : least);
+  }
+  return radii;
+}
+
 }  // namespace sferion

@@ -1,6 +1,8 @@
 // Fitting the perspective projection's depth range to the bodies and the observer.
 #pragma once
 
+#include <vector>
+
 #include "model/bodies.h"
 
 namespace sferion {
@@ -42,5 +44,15 @@ struct ViewProjection {
 };
 
 ViewProjection FitProjection(const TAstrels& bodies, const TObserver& observer, int width, int height);
+
+// How many of the projection's pixels a metre spans at `depth` in front of the eye (pixels
+// are square, so across and up alike); 0 for a depth at or behind the eye.
+double PixelsPerMetre(double depth, const ViewProjection& projection);
+
+// The radius each body is drawn with: its own, raised where that would cover fewer than
+// `leastPixels` pixels across at its depth, so that a body far below a pixel still shows
+// where it is. A body behind the eye keeps its own; with leastPixels 0 every body does.
+std::vector<double> DrawnRadii(const TAstrels& bodies, const TObserver& observer, const ViewProjection& projection,
+                               double leastPixels);
 
 }  // namespace sferion

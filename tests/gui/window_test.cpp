@@ -169,15 +169,20 @@ class WindowTest : public QObject {
              qPrintable(CentrePixel(image).name()));  // the body behind the wall is hidden
   }
 
-  // Every body of the shipped examples lands in the view where the camera puts it.
+  // Every body of the shipped examples lands in the view where the camera puts it. In the
+  // whole solar system the Earth and the Moon are below a pixel, sized for the Moon to show
+  // beside the Earth close by: there the least body size shows them.
   void theExamplesShowAllTheirBodies_data() {
     QTest::addColumn<QString>("example");
-    QTest::newRow("solar system") << "solar-system.nb";
-    QTest::newRow("254 stars") << "cluster-254.nb";
+    QTest::addColumn<bool>("leastSize");
+    QTest::newRow("solar system") << "solar-system.nb" << true;
+    QTest::newRow("254 stars") << "cluster-254.nb" << false;
   }
   void theExamplesShowAllTheirBodies() {
     QFETCH(QString, example);
+    QFETCH(bool, leastSize);
     form_->LoadAndCommit(QString(SFERION_EXAMPLES) + "/" + example);
+    form_->LeastSizeAction->setChecked(leastSize);
     const QImage image = ViewPixels(*form_);
     const TObserver o = form_->Observer;
     const double a = Radians(o.V), b = Radians(o.W);
@@ -197,6 +202,54 @@ class WindowTest : public QObject {
       shown += lit;
     }
     QCOMPARE(shown, int(form_->Astrels.size()));
+  }
+
+  // Close by, each shipped moon goes round beside its planet, not hidden inside it: the
+  // view follows the planet from straight above the orbit.
+  void theShippedMoonsShowBesideTheirPlanets_data() {
+    QTest::addColumn<QString>("example");
+    QTest::addColumn<int>("planet");
+    QTest::addColumn<int>("moon");
+    QTest::addColumn<float>("distance");
+    QTest::newRow("the solar system's Moon") << "solar-system.nb" << 3 << 9 << 2e9f;
+    QTest::newRow("the Earth and the Moon") << "earth-moon.nb" << 0 << 1 << 1.6e9f;
+  }
+  void theShippedMoonsShowBesideTheirPlanets() {
+    QFETCH(QString, example);
+    QFETCH(int, planet);
+    QFETCH(int, moon);
+    QFETCH(float, distance);
+    form_->LoadAndCommit(QString(SFERION_EXAMPLES) + "/" + example);
+    form_->SetFrame(TFrame{TFrame::Body, std::size_t(planet)});
+    form_->Observer = TObserver{0, 0, distance, 30, 0, 0};
+    const QImage image = ViewPixels(*form_);
+    // The pixels of each body's colour, told apart by the colour's hue.
+    const auto centreOf = [&](TColor color) {
+      const QColor wanted(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+      QPointF sum;
+      int count = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const QColor pixel = image.pixelColor(x, y);
+          if (pixel.value() < 40) continue;
+          const bool grey = wanted.hsvSaturation() < 20;
+          const bool same = grey ? pixel.hsvSaturation() < 20
+                                 : pixel.hsvSaturation() >= 20 && std::abs(pixel.hsvHue() - wanted.hsvHue()) < 15;
+          if (same) {
+            sum += QPointF(x, y);
+            ++count;
+          }
+        }
+      return std::pair{count ? sum / count : QPointF(), count};
+    };
+    const auto [planetAt, planetPixels] = centreOf(form_->Astrels[planet].Color);
+    const auto [moonAt, moonPixels] = centreOf(form_->Astrels[moon].Color);
+    QVERIFY2(planetPixels > 0 && moonPixels > 0, qPrintable(QString("%1, %2").arg(planetPixels).arg(moonPixels)));
+    // Apart by more than both radii on the screen.
+    const double perMetre = PixelsPerMetre(distance, form_->Projection);
+    const double apart = QLineF(planetAt, moonAt).length();
+    QVERIFY2(apart > (form_->Astrels[planet].R + form_->Astrels[moon].R) * perMetre,
+             qPrintable(QString::number(apart)));
   }
 
   void sliderRunsOneStepPerRepaint() {

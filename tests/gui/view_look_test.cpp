@@ -1,0 +1,344 @@
+// What the view shows a person beyond the bare spheres, in a real window: bodies too small
+// for a pixel drawn a few pixels across on request, names that neither overprint one
+// another nor sink into the sphere they are written on, the readout on a panel of its own,
+// a hint in a view with nothing to show yet, and a picture of the view that holds what the
+// screen shows.
+#include <QAction>
+#include <QMenu>
+#include <QSettings>
+#include <QtTest>
+
+#include "app/application.h"
+#include "app/view_overlay.h"
+#include "model/angles.h"
+#include "model/body_name.h"
+#include "tests/gui/gui_test_main.h"
+#include "tests/gui/window_support.h"
+#include "tests/temporary_folder.h"
+#include "tests/test_bodies.h"
+
+using namespace sferion;
+
+namespace {
+
+TAstrel Coloured(TColor color, T3DPoint p, float r, float m = 0) {
+  TAstrel body = MakeBody(m, p, {}, r);
+  body.Color = color;
+  return body;
+}
+
+// The smallest rectangle holding every pixel that is not black.
+QRect LitBox(const QImage& image) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFF) != 0) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+// The view's action on `key`, as the context menu lists it.
+QAction* ActionOnKey(const TForm1& form, Qt::Key key) {
+  for (QAction* action : form.ViewMenu->actions())
+    if (action->shortcut() == QKeySequence(key)) return action;
+  return nullptr;
+}
+
+// What the screen shows of the view, once the window has drawn its latest state: the frame
+// with everything written over it.
+QImage OnScreen(TForm1& form) {
+  const int before = form.Panel4->FramesDrawn();
+  form.Panel4->update();
+  if (!QTest::qWaitFor([&] { return form.Panel4->FramesDrawn() > before; })) return {};
+  QCoreApplication::processEvents();
+  const QRect view(form.Panel4->mapTo(&form, QPoint(0, 0)), form.Panel4->size());
+  return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32).copy(view);
+}
+
+// How many pixels of two pictures of one size differ by more than the rounding of the
+// screen's composition (a unit in a channel, where a name's edge lies over a trail).
+int PixelsApart(const QImage& a, const QImage& b) {
+  int apart = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+      apart +=
+          std::abs(p.red() - q.red()) > 1 || std::abs(p.green() - q.green()) > 1 || std::abs(p.blue() - q.blue()) > 1;
+    }
+  return apart;
+}
+
+TAstrel Named(const char* name, TColor color, float m, T3DPoint p, float r) {
+  TAstrel body = Coloured(color, p, r, m);
+  body.Name = EncodeName(name);
+  return body;
+}
+
+}  // namespace
+
+class ViewLookTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TForm1> form_;
+
+  void Commit(const TAstrels& bodies, const TObserver& observer) {
+    form_->Observer = observer;
+    form_->AfterBodiesChanged(form_->Session.Commit(bodies));
+  }
+  void Press(Qt::Key key) {
+    QTest::mouseClick(form_->Panel4, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClick(form_->Panel4, key);
+  }
+
+ private slots:
+  void init() {
+    QSettings().clear();
+    form_ = std::make_unique<TForm1>();
+    QVERIFY(ShowActive(*form_));
+  }
+  void cleanup() {
+    form_.reset();
+    dynamic_cast<TApplication*>(QCoreApplication::instance())->SetLanguage("ru");
+  }
+
+  // A body far below a pixel is drawn three pixels across where the camera puts it, and
+  // goes back to nothing when the option is off again.
+  void pOnDrawsATinyBodyThreePixelsAcross_data() {
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("depth");
+    QTest::addColumn<float>("fieldOfView");
+    QTest::newRow("ahead") << 0.0f << 1e9f << 30.0f;
+    QTest::newRow("ahead, a wide view") << 0.0f << 1e9f << 90.0f;
+    QTest::newRow("nearer, a narrow view") << 0.0f << 1e6f << 5.0f;
+    QTest::newRow("off to the side") << 3e8f << 1e9f << 30.0f;
+  }
+  void pOnDrawsATinyBodyThreePixelsAcross() {
+    QFETCH(float, x);
+    QFETCH(float, depth);
+    QFETCH(float, fieldOfView);
+    Commit({Coloured(0xFFFFFF, {x, 0, -depth}, 1e-3f)}, TObserver{0, 0, 0, fieldOfView, 0, 0});
+    QCOMPARE(NonBlackPixels(ViewPixels(*form_)), 0);
+
+    Press(Qt::Key_P);
+    const QRect box = LitBox(ViewPixels(*form_));
+    QVERIFY2(box.width() >= 3 && box.height() >= 3 && box.width() <= 5 && box.height() <= 5,
+             qPrintable(QString("%1×%2").arg(box.width()).arg(box.height())));
+    // Where the projection puts the centre.
+    const QSize size = form_->Panel4->size();
+    const double f = 1 / std::tan(Radians(fieldOfView) / 2);
+    const QPointF centre((f * size.height() / size.width() * x / depth + 1) / 2 * size.width(), size.height() / 2.0);
+    QVERIFY2(
+        std::abs(QRectF(box).center().x() - centre.x()) <= 1 && std::abs(QRectF(box).center().y() - centre.y()) <= 1,
+        qPrintable(QString("at %1, %2").arg(QRectF(box).center().x()).arg(QRectF(box).center().y())));
+
+    Press(Qt::Key_P);
+    QCOMPARE(NonBlackPixels(ViewPixels(*form_)), 0);
+  }
+
+  // A body that covers more already is drawn exactly as without the option.
+  void pLeavesALargeBodyAsItWas() {
+    Commit({Coloured(0x0000FF, {0, 0, -100}, 10), Coloured(0x00FF00, {30, 5, -300}, 2)}, TObserver{});
+    const QImage plain = ViewPixels(*form_);
+    QVERIFY(NonBlackPixels(plain) > 1000);
+    Press(Qt::Key_P);
+    QVERIFY(form_->LeastSizeAction->isChecked());
+    QCOMPARE(ViewPixels(*form_), plain);
+  }
+
+  // Bodies that crowd one spot get their names on different sides, the heavier body's
+  // right of it, and a name with no room left is not written.
+  void namesDoNotOverprint_data() {
+    QTest::addColumn<TAstrels>("bodies");
+    QTest::addColumn<QStringList>("written");  // in the bodies' order
+    QTest::addColumn<QString>("heaviest");
+    // 2e12 m ahead, a pixel spans about 1.1e9 m.
+    QTest::newRow("the Earth and the Moon at one pixel")
+        << TAstrels{Named("Луна", 0xC8C8C8, 7.342e22f, {3.844e8f, 0, -2e12f}, 1),
+                    Named("Земля", 0xFF8246, 5.9722e24f, {0, 0, -2e12f}, 1)}
+        << QStringList{"Луна", "Земля"} << "Земля";
+    QTest::newRow("the Sun and Mercury three pixels apart")
+        << TAstrels{Named("Солнце", 0x50DCFF, 1.989e30f, {0, 0, -2e12f}, 3e9f),
+                    Named("Меркурий", 0x96A0AA, 3.3e23f, {3.3e9f, 1e9f, -2e12f}, 1)}
+        << QStringList{"Солнце", "Меркурий"} << "Солнце";
+    TAstrels crowd;
+    QStringList heaviest;
+    for (int k = 1; k <= 12; ++k) {
+      const QByteArray name = "Тело " + QByteArray::number(k);
+      crowd.push_back(Named(name.constData(), 0xFFFFFF, float(k), {0, 0, -2e12f}, 1));
+      if (k > 6) heaviest << QString::fromUtf8(name);
+    }
+    QTest::newRow("twelve at one spot") << crowd << heaviest << "Тело 12";
+  }
+  void namesDoNotOverprint() {
+    QFETCH(TAstrels, bodies);
+    QFETCH(QStringList, written);
+    QFETCH(QString, heaviest);
+    Commit(bodies, TObserver{});
+    Press(Qt::Key_L);
+    OnScreen(*form_);
+    const std::vector<std::pair<QRectF, QString>> labels = form_->Overlay->WrittenLabels();
+    QStringList names;
+    for (const auto& [box, text] : labels) names << text;
+    QCOMPARE(names, written);
+    for (std::size_t a = 0; a < labels.size(); ++a)
+      for (std::size_t b = a + 1; b < labels.size(); ++b)
+        QVERIFY2(!labels[a].first.intersects(labels[b].first), qPrintable(labels[a].second + " / " + labels[b].second));
+    // The heaviest body's name is right of its centre.
+    const QPointF centre(form_->Panel4->width() / 2.0, form_->Panel4->height() / 2.0);
+    const auto first = std::find_if(labels.begin(), labels.end(), [&](const auto& l) { return l.second == heaviest; });
+    QVERIFY(first != labels.end() && first->first.left() > centre.x());
+  }
+
+  // Every pixel of a name's letters is bordered all round by the outline or by more of the
+  // letters: none of its neighbours shows the sphere the name is written over as the
+  // sphere is drawn.
+  void aNameReadsOnASphereOfAnyColour_data() {
+    QTest::addColumn<TColor>("color");
+    QTest::newRow("the Sun's yellow") << TColor(0x50DCFF);
+    QTest::newRow("white") << TColor(0xFFFFFF);
+    QTest::newRow("the Moon's grey") << TColor(0xC8C8C8);
+    QTest::newRow("the Earth's blue") << TColor(0xFF8246);
+  }
+  void aNameReadsOnASphereOfAnyColour() {
+    QFETCH(TColor, color);
+    // A sphere that fills the view, so that its name is written over it; black first, to
+    // find the letters' own pixels.
+    Commit({Named("Солнце", 0, 2e30f, {0, 0, -100}, 90)}, TObserver{});
+    Press(Qt::Key_H);  // the readout off: the name alone is written
+    Press(Qt::Key_L);
+    const QImage letters = OnScreen(*form_);
+    Commit({Named("Солнце", color, 2e30f, {0, 0, -100}, 90)}, TObserver{});
+    const QImage screen = OnScreen(*form_);
+    const QImage frame = ViewPixels(*form_);
+    QCOMPARE(screen.size(), frame.size());
+    QCOMPARE(letters.size(), frame.size());
+    // How much of a pixel the letters cover, as seen over the black sphere.
+    const auto letter = [&](int x, int y) {
+      const QColor pixel = letters.pixelColor(x, y);
+      return std::min({pixel.red(), pixel.green(), pixel.blue()});
+    };
+    int inLetters = 0, bare = 0;
+    for (int y = 1; y + 1 < screen.height(); ++y)
+      for (int x = 1; x + 1 < screen.width(); ++x) {
+        if (letter(x, y) < 200) continue;
+        ++inLetters;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            bare += letter(x + dx, y + dy) < 100 && screen.pixel(x + dx, y + dy) == frame.pixel(x + dx, y + dy);
+      }
+    QVERIFY2(inLetters >= 20, qPrintable(QString::number(inLetters)));
+    QCOMPARE(bare, 0);
+  }
+
+  // Over a sphere that fills the view, no pixel of the readout's lines, between the letters
+  // or beside them, shows the sphere as it is drawn: the panel is behind them all.
+  void theReadoutHasAPanelBehindIt_data() {
+    QTest::addColumn<TColor>("color");
+    QTest::newRow("white") << TColor(0xFFFFFF);
+    QTest::newRow("the Sun's yellow") << TColor(0x50DCFF);
+  }
+  void theReadoutHasAPanelBehindIt() {
+    QFETCH(TColor, color);
+    Commit({Coloured(color, {0, 0, -100}, 90)}, TObserver{});
+    form_->RefreshReadout();
+    const QStringList lines = form_->Overlay->ReadoutLines();
+    QCOMPARE(lines.size(), 3);
+    const QImage screen = OnScreen(*form_);
+    const QImage frame = ViewPixels(*form_);
+    QCOMPARE(NonBlackPixels(frame), frame.width() * frame.height());
+    // Where the lines stand: from 8, 6, a line's height each, as wide as the widest.
+    const QFontMetrics metrics(form_->Overlay->font());
+    int width = 0;
+    for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+    const QRect written(8, 6, width, lines.size() * metrics.height());
+    int bare = 0;
+    for (int y = written.top(); y <= written.bottom(); ++y)
+      for (int x = written.left(); x <= written.right(); ++x) bare += screen.pixel(x, y) == frame.pixel(x, y);
+    QCOMPARE(bare, 0);
+    // And the panel ends there: the sphere beyond it is as drawn.
+    const QPoint beyond(written.right() + 20, written.bottom() + 20);
+    QCOMPARE(screen.pixel(beyond), frame.pixel(beyond));
+  }
+
+  // The black view at the start says how to begin, until a set is committed; a set
+  // committed empty brings it back.
+  void anEmptyViewSaysHowToBegin() {
+    const QRect middle(form_->Panel4->width() / 2 - 150, form_->Panel4->height() / 2 - 20, 300, 40);
+    // What is written over the middle of the view; the frame itself is black throughout.
+    const auto written = [&] { return NonBlackPixels(OnScreen(*form_).copy(middle)); };
+    QCOMPARE(NonBlackPixels(ViewPixels(*form_)), 0);
+    QVERIFY(written() > 100);
+    QVERIFY2(form_->Overlay->Hint().contains("Ctrl+O"), qPrintable(form_->Overlay->Hint()));
+
+    Commit({Coloured(0xFFFFFF, {0, 0, 100}, 1)}, TObserver{});  // behind the observer
+    QCOMPARE(NonBlackPixels(ViewPixels(*form_)), 0);
+    QCOMPARE(written(), 0);
+    QVERIFY(form_->Overlay->Hint().isEmpty());
+
+    Commit({}, TObserver{});
+    QVERIFY(written() > 100);
+  }
+
+  void theHintIsTranslated() {
+    auto* application = dynamic_cast<TApplication*>(QCoreApplication::instance());
+    application->SetLanguage("en");
+    QTRY_VERIFY(form_->Overlay->Hint().startsWith("Open an .nb file (Ctrl+O)"));
+    application->SetLanguage("ru");
+    QTRY_VERIFY(form_->Overlay->Hint().startsWith(QStringLiteral("Откройте файл .nb (Ctrl+O)")));
+  }
+
+  // Ctrl+Shift+S saves the view as the screen shows it, trails and names included; the
+  // readout only when "Снимок с показаниями" is on, and else the view as it shows with the
+  // readout hidden.
+  void aPictureIsWhatTheScreenShows_data() {
+    QTest::addColumn<bool>("readoutShown");
+    QTest::addColumn<bool>("withReadout");
+    QTest::newRow("no readout") << false << false;
+    QTest::newRow("the readout, in the picture too") << true << true;
+    QTest::newRow("the readout, not in the picture") << true << false;
+  }
+  void aPictureIsWhatTheScreenShows() {
+    QFETCH(bool, readoutShown);
+    QFETCH(bool, withReadout);
+    const TemporaryFolder folder("picture");
+    const QString path = QString::fromStdString(folder / "view.png");
+    form_->PictureDialog = [&](const QString&) { return std::optional<QString>(path); };
+    form_->LoadAndCommit(SFERION_EXAMPLES "/solar-system.nb");
+    Press(Qt::Key_T);
+    Press(Qt::Key_L);
+    if (!readoutShown) Press(Qt::Key_H);
+    form_->PictureReadoutAction->setChecked(withReadout);
+    // A year and a half: trails round the inner planets.
+    for (int k = 0; k < 300; ++k) form_->AfterBodiesChanged(form_->Session.Advance(600, 300));
+    QVERIFY(form_->Session.Trails().Bodies() > 0);
+    OnScreen(*form_);
+    QVERIFY(!form_->Overlay->WrittenLabels().empty());
+
+    QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    const QImage picture = QImage(path).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.size(), form_->Panel4->size());
+    if (readoutShown && !withReadout) Press(Qt::Key_H);
+    const QImage screen = OnScreen(*form_);
+    QCOMPARE(screen.size(), picture.size());
+    QCOMPARE(PixelsApart(picture, screen), 0);
+  }
+
+  void theLeastSizeIsInTheMenuAndRemembered() {
+    QAction* least = ActionOnKey(*form_, Qt::Key_P);
+    QVERIFY(least);
+    QCOMPARE(least->text(), QStringLiteral("Тела не меньше 3 пикселей"));
+    QVERIFY(!least->isChecked());
+    form_->SaveSettings();
+    form_ = std::make_unique<TForm1>();
+    form_->RestoreSettings();
+    QVERIFY(!ActionOnKey(*form_, Qt::Key_P)->isChecked());
+
+    ActionOnKey(*form_, Qt::Key_P)->trigger();
+    form_->SaveSettings();
+    form_ = std::make_unique<TForm1>();
+    form_->RestoreSettings();
+    QVERIFY(ActionOnKey(*form_, Qt::Key_P)->isChecked());
+  }
+};
+
+SFERION_GUI_TEST_MAIN(ViewLookTest)
+#include "view_look_test.moc"
