@@ -47,7 +47,7 @@ class TPlotWindow : public QDockWidget {
   QLineSeries* MomentumLine;
   QLineSeries* DriftLine;
   QLineSeries* DistanceLine;
-  QScatterSeries* Approaches;       // every close approach, marked
+  QScatterSeries* Approaches;      // every close approach, marked
   QScatterSeries* ApproachLabels;  // those whose time and distance fit beside each other
 
   void Retranslate();
