@@ -34,7 +34,7 @@ TEST(AxisTicks, RoundStepsWholeEndsShortLabels) {
       {0, 0.3, 5, 0.1, 0, 0.3, "0.3"},
       {1.29e11, 2.56e12, 4, 1e12, 0, 3e12, "3e+12"},
       {7.0e11, 7.2e11, 4, 5e9, 7e11, 7.2e11, "7.2e+11"},
-      {0, 0, 5, 0.2, 0, 1, "1"},   // nothing to show yet
+      {0, 0, 5, 0.2, 0, 1, "1"},    // nothing to show yet
       {0, NAN, 5, 0.2, 0, 1, "1"},  // no number to show
   };
   for (const Case& c : cases) {
@@ -57,11 +57,11 @@ TEST(AxisTicks, DecadesCoverTheRangeWithFewLabels) {
     int first, last, every;
   };
   const Case cases[] = {
-      {3e-9, 2e-6, 6, -9, -5, 1},    // a few decades, each labelled
-      {1e-12, 4e2, 6, -12, 3, 3},    // cluster-254's fifteen decades
-      {2e-5, 3e-5, 6, -5, -4, 1},    // within one decade: at least one shown
-      {1e-5, 1e-5, 6, -5, -4, 1},    // a single value
-      {0, 1, 6, -16, 0, 4},          // nothing to show: the empty plot's decades
+      {3e-9, 2e-6, 6, -9, -5, 1},  // a few decades, each labelled
+      {1e-12, 4e2, 6, -12, 3, 3},  // cluster-254's fifteen decades
+      {2e-5, 3e-5, 6, -5, -4, 1},  // within one decade: at least one shown
+      {1e-5, 1e-5, 6, -5, -4, 1},  // a single value
+      {0, 1, 6, -16, 0, 4},        // nothing to show: the empty plot's decades
       {1e-300, 1e300, 6, -300, 300, 150},
   };
   for (const Case& c : cases) {
