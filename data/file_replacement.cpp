@@ -70,8 +70,8 @@ std::string FollowLinks(const std::string& path) {
 // A read-only file refuses to be replaced, as it refuses to be opened for writing; the
 // mode bits are looked at as well because the super-user passes every access check.
 void RefuseReadOnly(const std::string& path, const struct stat& info) {
-  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0)
-    throw InOutError("File access denied");
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) throw InOutError("File access denied", "read-only file");
+  if (::access(path.c_str(), W_OK) != 0) throw InOutError("File access denied", SystemErrorWords(errno, path));
 }
 
 void WriteAll(int fd, const char* data, std::size_t size, const std::string& path) {
@@ -80,7 +80,7 @@ void WriteAll(int fd, const char* data, std::size_t size, const std::string& pat
     const ssize_t n = ::write(fd, data + put, size - put);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ThrowSystemError(errno, path);
-    if (n == 0) throw InOutError("Disk full");
+    if (n == 0) throw InOutError("Disk full", SystemErrorWords(ENOSPC, path));
     put += static_cast<std::size_t>(n);
   }
 }

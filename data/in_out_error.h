@@ -6,14 +6,33 @@
 
 namespace sferion {
 
+// A failure carries two texts: what() is the window's message for its loads and saves, as
+// the design words them ("I/O error 28"); Plain() says the same in the program's own short
+// words ("disk full"), for the messages the design does not give (the runner's, the exports').
 class InOutError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  // A failure with one text for both.
+  explicit InOutError(const std::string& message);
+  InOutError(const std::string& message, std::string plain);
+
+  const std::string& Plain() const noexcept { return plain_; }
+
+ private:
+  std::string plain_;
 };
 
 // Throws the system's error number `error`, met on `path`, as the message the user sees:
 // "The specified file was not found", "Invalid file name - <full path>", "Too many open
-// files", "File access denied", or "I/O error <number>".
+// files", "File access denied", or "I/O error <number>"; its plain words are
+// SystemErrorWords(error, path).
 [[noreturn]] void ThrowSystemError(int error, const std::string& path);
+
+// Why the system refused, in a few lower-case words: "disk full", "no such folder",
+// "permission denied", "file too large". `path` tells a missing file from a missing folder
+// and a FIFO without a reader from a missing device.
+std::string SystemErrorWords(int error, const std::string& path);
+
+// The plain words of a failure: an InOutError's Plain(), any other's what().
+std::string PlainWords(const std::exception& error);
 
 }  // namespace sferion

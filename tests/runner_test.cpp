@@ -118,27 +118,29 @@ TEST_F(RunnerTest, BadArgumentsGetUsageAndStatusTwoAndWriteNothing) {
 }
 
 // A run that fails says in one line which file and why, and leaves no output behind, not
-// even one that could have been written.
+// even one that could have been written. The messages are the runner's own: they say why in
+// words, where the window says what the design gives it ("I/O error 28").
 TEST_F(RunnerTest, AFailureGetsOneLineAndWritesNothing) {
   std::ofstream(Path("short.nb")) << "tiny";
   fs::create_directory(Path("folder"));
   WriteInitialData(Path("many.nb"), observer_, TAstrels(255, MakeBody(1, {})));
+  std::ofstream(Path("locked.nb")) << "old";
+  fs::permissions(Path("locked.nb"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   struct Case {
     std::vector<std::string> args;
     std::string file, message;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {{"--out", Path("out.nb"), "--csv", Path("t.csv"), Path("short.nb")},
        Path("short.nb"),
        "Read beyond end of file"},
-      {{"--out", Path("out.nb"), Path("missing.nb")}, Path("missing.nb"), "The specified file was not found"},
+      {{"--out", Path("out.nb"), Path("missing.nb")}, Path("missing.nb"), "no such file"},
       {{"--out", Path("nowhere/out.nb"), "--csv", Path("t.csv"), Path("in.nb")},
        Path("nowhere/out.nb"),
-       "Invalid file name - " + Path("nowhere/out.nb")},
-      {{"--out", Path("out.nb"), "--csv", Path("folder"), Path("in.nb")}, Path("folder"), "File access denied"},
-      {{"--csv", Path("nowhere/t.csv"), Path("in.nb")},
-       Path("nowhere/t.csv"),
-       "Invalid file name - " + Path("nowhere/t.csv")},
+       "no such folder"},
+      {{"--out", Path("out.nb"), "--csv", Path("folder"), Path("in.nb")}, Path("folder"), "is a folder"},
+      {{"--csv", Path("nowhere/t.csv"), Path("in.nb")}, Path("nowhere/t.csv"), "no such folder"},
+      {{"--csv", Path("t.csv"), "--out", Path("locked.nb"), Path("in.nb")}, Path("locked.nb"), "read-only file"},
       // No more bodies than the window takes, and a source without end is not read to its end.
       {{"--out", Path("out.nb"), Path("many.nb")},
        Path("many.nb"),
@@ -148,7 +150,7 @@ TEST_F(RunnerTest, AFailureGetsOneLineAndWritesNothing) {
   for (const Case& c : cases) {
     EXPECT_EQ(1, Run(c.args)) << c.file;
     EXPECT_EQ("sferion-run: " + c.file + ": " + c.message + "\n", err_.str());
-    EXPECT_EQ((std::vector<std::string>{"folder", "in.nb", "many.nb", "short.nb"}), Entries()) << c.file;
+    EXPECT_EQ((std::vector<std::string>{"folder", "in.nb", "locked.nb", "many.nb", "short.nb"}), Entries()) << c.file;
   }
 }
 

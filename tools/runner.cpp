@@ -325,7 +325,7 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
     }
     return 0;
   } catch (const std::exception& error) {
-    err << "sferion-run: " << file << ": " << error.what() << "\n";
+    err << "sferion-run: " << file << ": " << PlainWords(error) << "\n";
     return 1;
   }
 }
