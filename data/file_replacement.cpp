@@ -105,7 +105,7 @@ void Close(int& fd) {
 
 TFileReplacement::TFileReplacement(const std::string& path) : path_(path) {
   try {
-    Prepare();
+    Stage();
   } catch (...) {
     Drop();
     throw;
@@ -114,7 +114,7 @@ TFileReplacement::TFileReplacement(const std::string& path) : path_(path) {
 
 TFileReplacement::~TFileReplacement() { Drop(); }
 
-void TFileReplacement::Prepare() {
+void TFileReplacement::Stage() {
   struct stat info;
   if (::stat(path_.c_str(), &info) != 0) {
     if (errno != ENOENT) ThrowSystemError(errno, path_);
@@ -177,6 +177,7 @@ int TFileReplacement::CreateTemporary(bool keepMode, unsigned mode) {
 
 void TFileReplacement::StageInPlace(const std::string& where, bool regular) {
   regular_ = regular;
+  commitsInPlace_ = true;
   // Opened now, so that a file that cannot be written is known before any work is done. A
   // FIFO without a reader fails at once instead of blocking the program.
   inPlace_ = ::open(where.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (regular ? 0 : O_NONBLOCK));
@@ -190,18 +191,28 @@ void TFileReplacement::Write(const void* data, std::size_t size) {
   WriteAll(staging_, static_cast<const char*>(data), size, path_);
 }
 
+void TFileReplacement::Prepare() {
+  if (prepared_) return;
+  if (!commitsInPlace_) SyncTemporary();
+  prepared_ = true;
+}
+
 void TFileReplacement::Commit() {
-  if (inPlace_ >= 0)
+  Prepare();
+  if (commitsInPlace_)
     CommitInPlace();
   else
     CommitByRename();
 }
 
-void TFileReplacement::CommitByRename() {
+void TFileReplacement::SyncTemporary() {
   if (::fsync(staging_) != 0) ThrowSystemError(errno, path_);
   const int closed = ::close(staging_);
   staging_ = -1;
   if (closed != 0) ThrowSystemError(errno, path_);
+}
+
+void TFileReplacement::CommitByRename() {
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) ThrowSystemError(errno, path_);
   temporary_.clear();
   ForgetTemporary(slot_);

@@ -26,14 +26,23 @@ class TFileReplacement {
 
   // Appends to the content, as one write request to the system. Throws InOutError.
   void Write(const void* data, std::size_t size);
+  // Does all that may fail short of touching the file, once the content is whole (no Write
+  // after it): the temporary reaches the disk. Commit does it when it was not done. Throws
+  // InOutError.
+  void Prepare();
   // Makes the content the file's, flushed to the disk. Throws InOutError.
   void Commit();
+  // Whether Commit writes into the file itself rather than renaming a finished temporary
+  // over it: such a commit can still fail half way (a device that refuses the bytes, a FIFO
+  // whose reader leaves), which a rename does not.
+  bool CommitsInPlace() const { return commitsInPlace_; }
 
  private:
-  void Prepare();
+  void Stage();
   void Drop() noexcept;
   void StageInPlace(const std::string& where, bool regular);
   int CreateTemporary(bool keepMode, unsigned mode);
+  void SyncTemporary();
   void CommitByRename();
   void CommitInPlace();
 
@@ -43,6 +52,8 @@ class TFileReplacement {
   int staging_ = -1;       // where the content goes until Commit
   int inPlace_ = -1;       // the target itself, when it is written in place
   bool regular_ = true;
+  bool commitsInPlace_ = false;
+  bool prepared_ = false;
   int slot_ = -1;  // the temporary's entry for the signal handlers
 };
 

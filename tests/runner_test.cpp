@@ -147,6 +147,8 @@ TEST_F(RunnerTest, AFailureGetsOneLineAndWritesNothing) {
        "The file holds 255 bodies; at most 254 can be loaded"},
       {{"/dev/zero"}, "/dev/zero", "The file holds more than 254 bodies; at most 254 can be loaded"},
   };
+  if (fs::is_character_file("/dev/full"))
+    cases.push_back({{"--out", Path("out.nb"), "--series", "/dev/full", Path("in.nb")}, "/dev/full", "disk full"});
   for (const Case& c : cases) {
     EXPECT_EQ(1, Run(c.args)) << c.file;
     EXPECT_EQ("sferion-run: " + c.file + ": " + c.message + "\n", err_.str());
@@ -256,6 +258,38 @@ TEST_F(RunnerTest, AProgressBarOnlyOnATerminalAfterTheDelay) {
     if (c.bar) {
       EXPECT_EQ('\n', err.str().back());
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// An output that cannot be replaced in one step (a device here) is written before those
+// renamed into place: when it fails, they are as they were.
+TEST_F(RunnerTest, AFailingDeviceLeavesTheOtherOutputsAsTheyWere) {
+  if (!fs::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full to play a full disk";
+  const std::vector<std::vector<std::string>> cases = {
+      {"--out", Path("out.nb"), "--series", "/dev/full"},
+      {"--out", Path("out.nb"), "--csv", "/dev/full"},
+      {"--csv", Path("t.csv"), "--series", "/dev/full"},
+      {"--out", "/dev/full", "--csv", Path("t.csv"), "--series", Path("out.nb")},
+  };
+  for (std::vector<std::string> args : cases) {
+    std::ofstream(Path("out.nb")) << "old";
+    std::ofstream(Path("t.csv")) << "old";
+    args.insert(args.begin(), {"--steps", "10"});
+    args.push_back(Path("in.nb"));
+    EXPECT_EQ(1, Run(args)) << args[3];
+    EXPECT_EQ("sferion-run: /dev/full: disk full\n", err_.str());
+    EXPECT_EQ("old", ReadText(Path("out.nb"))) << args[3];
+    EXPECT_EQ("old", ReadText(Path("t.csv"))) << args[3];
+    EXPECT_EQ((std::vector<std::string>{"in.nb", "out.nb", "t.csv"}), Entries());
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -161,7 +162,7 @@ std::string CsvField(const std::string& text) {
   return quoted + "\"";
 }
 
-// The trajectory table, kept from the target until the whole run has succeeded.
+// A table, kept from the target until the whole run has succeeded.
 class TextOutput {
  public:
   TextOutput(const std::string& target, std::string header) : file_(target), text_(std::move(header)) {}
@@ -173,10 +174,7 @@ class TextOutput {
     file_.Write(text_.data(), text_.size());
     text_.clear();
   }
-  void Commit() {
-    Flush();
-    file_.Commit();
-  }
+  TFileReplacement& File() { return file_; }
 
  private:
   TFileReplacement file_;
@@ -305,18 +303,39 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
       if (step % options->Every == 0 || step == options->Steps) record(step);
       bar.Update(step);
     }
+    struct Output {
+      const std::string* Name;
+      TFileReplacement* File;
+    };
+    std::vector<Output> outputs;
     if (finalState) {
       file = options->Out;
       WriteInitialData(*finalState, data.Observer, data.Bodies);
-      finalState->Commit();
+      outputs.push_back({&options->Out, &*finalState});
     }
     if (csv) {
       file = options->Csv;
-      csv->Commit();
+      csv->Flush();
+      outputs.push_back({&options->Csv, &csv->File()});
     }
     if (series) {
       file = options->Series;
-      series->Commit();
+      series->Flush();
+      outputs.push_back({&options->Series, &series->File()});
+    }
+    // All that can fail before an output is touched is done for every output first. Then
+    // those written in place (a device, a FIFO, a file with several names), which can fail
+    // half way, go before the renames, which can hardly fail once their temporaries are on
+    // the disk: a failure in place leaves every renamed output as it was.
+    for (const Output& output : outputs) {
+      file = *output.Name;
+      output.File->Prepare();
+    }
+    std::stable_partition(outputs.begin(), outputs.end(),
+                          [](const Output& output) { return output.File->CommitsInPlace(); });
+    for (const Output& output : outputs) {
+      file = *output.Name;
+      output.File->Commit();
     }
     if (start) {
       PrintReport(out, *start, Measure(data.Bodies), data.Bodies.size(), options->Steps, dt);
