@@ -193,7 +193,10 @@ void TFileReplacement::Write(const void* data, std::size_t size) {
 
 void TFileReplacement::Prepare() {
   if (prepared_) return;
-  if (!commitsInPlace_) SyncTemporary();
+  if (commitsInPlace_)
+    ReserveInPlace();
+  else
+    SyncTemporary();
   prepared_ = true;
 }
 
@@ -210,6 +213,25 @@ void TFileReplacement::SyncTemporary() {
   const int closed = ::close(staging_);
   staging_ = -1;
   if (closed != 0) ThrowSystemError(errno, path_);
+}
+
+// The new length is taken before the first byte goes over the old content, so that a full
+// disk, a quota or a file-size limit refuses the save while the file is still whole.
+void TFileReplacement::ReserveInPlace() {
+  if (!regular_) return;  // a device or a FIFO has no length to reserve
+  struct stat staged, before;
+  if (::fstat(staging_, &staged) != 0 || ::fstat(inPlace_, &before) != 0) ThrowSystemError(errno, path_);
+  if (staged.st_size == 0) return;
+  const int error = ::posix_fallocate(inPlace_, 0, staged.st_size);
+  // Where nothing can be reserved the file is written as before.
+  if (error == 0 || error == EOPNOTSUPP || error == EINVAL || error == ENOSYS || error == ENODEV || error == ESPIPE)
+    return;
+  // A reservation that stopped half way may have lengthened the file: it gets its length back.
+  struct stat after;
+  if (::fstat(inPlace_, &after) == 0 && after.st_size != before.st_size && ::ftruncate(inPlace_, before.st_size) != 0) {
+    // The failure to tell is the reservation's.
+  }
+  ThrowSystemError(error, path_);
 }
 
 void TFileReplacement::CommitByRename() {

@@ -10,7 +10,8 @@ namespace sferion {
 
 // An ordinary file is replaced in one step: the content goes to a temporary beside it,
 // which is renamed over it on Commit. Where a rename would lose something, the content is
-// staged in an unnamed temporary file and copied into the file itself on Commit:
+// staged in an unnamed temporary file and copied into the file itself on Commit, once the
+// space for it is reserved (a full disk then fails the save before its first byte):
 //  - the folder refuses new files, but the file itself may be written;
 //  - the file has more than one name (hard links), which must all see the new content;
 //  - it is not a regular file (a device, a FIFO), and must stay what it is.
@@ -27,8 +28,9 @@ class TFileReplacement {
   // Appends to the content, as one write request to the system. Throws InOutError.
   void Write(const void* data, std::size_t size);
   // Does all that may fail short of touching the file, once the content is whole (no Write
-  // after it): the temporary reaches the disk. Commit does it when it was not done. Throws
-  // InOutError.
+  // after it): the temporary reaches the disk, or the space the file itself needs for the
+  // new content is reserved. A full disk is then known while the file is as it was. Commit
+  // does it when it was not done. Throws InOutError.
   void Prepare();
   // Makes the content the file's, flushed to the disk. Throws InOutError.
   void Commit();
@@ -43,6 +45,7 @@ class TFileReplacement {
   void StageInPlace(const std::string& where, bool regular);
   int CreateTemporary(bool keepMode, unsigned mode);
   void SyncTemporary();
+  void ReserveInPlace();
   void CommitByRename();
   void CommitInPlace();
 

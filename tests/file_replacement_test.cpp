@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +26,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The names in `folder`, sorted.
+std::vector<std::string> EntriesOf(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 class FileReplacementTest : public ::testing::Test {
  protected:
   std::string PathOf(const std::string& name) const { return folder_ / name; }
@@ -38,10 +49,16 @@ class FileReplacementTest : public ::testing::Test {
   // Runs `action` in a child process, as an ordinary user when the tests run as the
   // super-user, whom no folder refuses. Returns the child's exit status.
   static int AsOrdinaryUser(const std::function<bool()>& action) {
+    return InChild(true, [&] { return action() ? 0 : 1; });
+  }
+  // Runs `action` in a child process, as an ordinary user if `ordinary` and the tests run as
+  // the super-user. Returns the child's exit status: `action`'s, or 3 when the user could
+  // not be changed.
+  static int InChild(bool ordinary, const std::function<int()>& action) {
     const pid_t child = ::fork();
     if (child == 0) {
-      if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
-      ::_exit(action() ? 0 : 1);
+      if (ordinary && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+      ::_exit(action());
     }
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -137,6 +154,51 @@ TEST_F(FileReplacementTest, ANewFileFollowsTheUmaskAndAReplacedOneKeepsItsMode) 
   Replace(PathOf("new.nb"), "y");
   EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_write,
             fs::status(PathOf("new.nb")).permissions());
+}
+
+// A full disk, played by a file-size limit that the new content passes: past it a write
+// fails with EFBIG (once the signal that would end the process is ignored), as one on a full
+// disk fails with ENOSPC. The limit is set once the content is staged, so that only the
+// writing into the file itself meets it.
+TEST_F(FileReplacementTest, AFullDiskRefusesAnInPlaceSaveBeforeItsFirstByte) {
+  struct Case {
+    const char* name;
+    bool hardLinked;  // else a file in a folder that refuses new files, saved by an ordinary user
+  };
+  const std::string old(6000, 'o'), content(12288, 'n');
+  const rlim_t limit = 8192;  // above the old length, below the new
+  for (const Case& c : {Case{"links", true}, Case{"locked", false}}) {
+    const std::string folder = PathOf(c.name), path = folder + "/situation.nb";
+    fs::create_directory(folder);
+    std::ofstream(path) << old;
+    if (c.hardLinked) fs::create_hard_link(path, folder + "/other.nb");
+    const std::vector<std::string> names =
+        c.hardLinked ? std::vector<std::string>{"other.nb", "situation.nb"} : std::vector<std::string>{"situation.nb"};
+    if (!c.hardLinked) {
+      fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+      fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    }
+    const int status = InChild(!c.hardLinked, [&] {
+      try {
+        TFileReplacement file(path);
+        file.Write(content.data(), content.size());
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit fileSize{limit, limit};
+        if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) return 4;
+        file.Commit();
+        return 2;
+      } catch (const InOutError& error) {
+        // The window tells it in the design's words, the program's own messages in plain ones.
+        return error.what() == "I/O error " + std::to_string(EFBIG) && error.Plain() == "file too large" ? 0 : 1;
+      }
+    });
+    EXPECT_EQ(0, status) << c.name;
+    EXPECT_TRUE(ReadBytes(path) == old) << c.name << ": the old content is not all there";
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(names, EntriesOf(folder)) << c.name;
+  }
 }
 
 TEST_F(FileReplacementTest, NothingIsTouchedUntilCommitAndADroppedOneLeavesNothing) {
