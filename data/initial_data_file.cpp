@@ -1,6 +1,7 @@
 #include "data/initial_data_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,32 +15,56 @@ namespace {
 
 using Record = std::array<char, RecordSize>;
 
-class FileDescriptor {
+// The file being read, opened so that nothing waits for good. A FIFO opens at once rather
+// than waiting for a writer; with none it reads as an empty file. A pipe or a device that
+// has a writer is read as long as the bytes keep coming; once it has kept silent for
+// `silence`, what came is the whole file.
+class Source {
  public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
+  Source(const std::string& path, std::chrono::milliseconds silence)
+      : path_(path), silence_(silence), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) {
+    if (fd_ < 0) ThrowSystemError(errno, path);
   }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
+  ~Source() { ::close(fd_); }
+  Source(const Source&) = delete;
+  Source& operator=(const Source&) = delete;
+
+  // One read request of a whole record; returns the byte count that came back.
+  std::size_t ReadRecord(Record& record) {
+    std::size_t got = 0;
+    while (got < record.size() && !ended_) {
+      const ssize_t n = ::read(fd_, record.data() + got, record.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        ended_ = !AwaitBytes();
+        continue;
+      }
+      if (n < 0) ThrowSystemError(errno, path_);
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    return got;
+  }
 
  private:
-  int fd_;
-};
-
-// One read request of a whole record; returns the byte count that came back.
-std::size_t ReadRecord(int fd, Record& record, const std::string& path) {
-  std::size_t got = 0;
-  while (got < record.size()) {
-    const ssize_t n = ::read(fd, record.data() + got, record.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ThrowSystemError(errno, path);
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+  // Whether there is something to read (or an end or a failure to learn) before the silence is over.
+  bool AwaitBytes() {
+    const auto deadline = std::chrono::steady_clock::now() + silence_;
+    for (;;) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd wanted{fd_, POLLIN, 0};
+      const int ready = ::poll(&wanted, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+      if (ready > 0) return true;
+      if (ready == 0) return false;
+      if (errno != EINTR) ThrowSystemError(errno, path_);
+    }
   }
-  return got;
-}
+
+  std::string path_;
+  std::chrono::milliseconds silence_;
+  int fd_;
+  bool ended_ = false;
+};
 
 float FloatAt(const Record& record, std::size_t offset) {
   float value;
@@ -94,13 +119,12 @@ Record EncodeBody(const TAstrel& body) {
 }  // namespace
 
 void ReadInitialData(const std::string& path, const std::function<void(const TObserver&)>& onObserver,
-                     const std::function<void(const TAstrel&)>& onBody) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) ThrowSystemError(errno, path);
+                     const std::function<void(const TAstrel&)>& onBody, std::chrono::milliseconds silence) {
+  Source file(path, silence);
   Record record;
-  if (ReadRecord(file.get(), record, path) < RecordSize) throw InOutError("Read beyond end of file");
+  if (file.ReadRecord(record) < RecordSize) throw InOutError("Read beyond end of file");
   onObserver(DecodeHeader(record));
-  while (ReadRecord(file.get(), record, path) == RecordSize) onBody(DecodeBody(record));
+  while (file.ReadRecord(record) == RecordSize) onBody(DecodeBody(record));
 }
 
 InitialData ReadInitialData(const std::string& path) {

@@ -2,6 +2,7 @@
 // or count. Record 0 carries the observer, records 1..n the bodies in the layout of TAstrel.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,11 @@
 namespace sferion {
 
 inline constexpr std::size_t RecordSize = sizeof(TAstrel);
+
+// How long a pipe or a device that has a writer may keep silent before what came from it is
+// taken as the whole file: long enough for a program that makes the file, short enough for
+// a window that waits on it.
+inline constexpr std::chrono::milliseconds SilenceLimit = std::chrono::seconds(10);
 
 // The whole content of a file, for callers that want it at once.
 struct InitialData {
@@ -28,9 +34,11 @@ std::string InitialDataBytes(const TObserver& observer, const TAstrels& bodies);
 // Reads the file at `path`. Hands over the observer as soon as the header is read, then each
 // body record as soon as it is read. A trailing fragment shorter than a record is ignored.
 // Throws sferion::InOutError; whatever was handed over before the failure stays with the
-// caller.
+// caller. Nothing waits for good: a FIFO without a writer reads as an empty file, and a pipe
+// or a device that keeps silent for `silence` ends where it fell silent.
 void ReadInitialData(const std::string& path, const std::function<void(const TObserver&)>& onObserver,
-                     const std::function<void(const TAstrel&)>& onBody);
+                     const std::function<void(const TAstrel&)>& onBody,
+                     std::chrono::milliseconds silence = sferion::SilenceLimit);
 
 sferion::InitialData ReadInitialData(const std::string& path);
 

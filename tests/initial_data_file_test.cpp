@@ -1,16 +1,21 @@
 #include "data/initial_data_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <limits>
 #include <stdexcept>
 
+#include "data/load_save.h"
 #include "model/body_name.h"
 #include "tests/message_of.h"
 #include "tests/temporary_folder.h"
@@ -182,6 +187,95 @@ TEST_F(InitialDataFileTest, ReaderHandsOverRecordsAsTheyAreRead) {
       path, [&](const TObserver&) { events.push_back("observer"); },
       [&](const TAstrel& body) { events.push_back(DecodeName(body.Name)); });
   EXPECT_EQ((std::vector<std::string>{"observer", "Тело 1", "Тело 2"}), events);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether `reading` ends on its own. A read still waiting after a minute waits for good; it
+// is set free by `release` then, so that the test fails instead of hanging.
+bool EndsOnItsOwn(std::future<std::string>& reading, const std::function<void()>& release) {
+  if (reading.wait_for(std::chrono::minutes(1)) == std::future_status::ready) return true;
+  release();
+  return false;
+}
+
+// `bytes` in the pipe behind `fifo`, from a writer that stays until it is closed: opened for
+// reading too, so that it neither waits for a reader nor loses the bytes before one comes.
+int WriterWith(const std::string& fifo, const std::string& bytes) {
+  const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  EXPECT_LE(0, writer);
+  EXPECT_EQ(static_cast<ssize_t>(bytes.size()), ::write(writer, bytes.data(), bytes.size()));
+  return writer;
+}
+
+// The window's loader and the reader under it, alike.
+const std::pair<const char*, std::function<InitialData(const std::string&)>> Readers[] = {
+    {"ReadInitialData", [](const std::string& path) { return ReadInitialData(path); }},
+    {"LoadInitialData", [](const std::string& path) { return LoadInitialData(path); }},
+};
+
+// Nothing writes into the FIFO: an open that waited for a writer would wait for good, and
+// take the window with it.
+TEST_F(InitialDataFileTest, AFifoWithoutAWriterReadsAsAnEmptyFile) {
+  const std::string fifo = PathOf("pipe.nb");
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  for (const auto& [name, read] : Readers) {
+    std::future<std::string> reading =
+        std::async(std::launch::async, [&, read = read] { return MessageOf([&] { read(fifo); }); });
+    // Set free by a writer that comes and leaves.
+    EXPECT_TRUE(EndsOnItsOwn(reading, [&] { ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)); })) << name;
+    EXPECT_EQ("Read beyond end of file", reading.get()) << name;
+  }
+}
+
+// A program that makes the file and writes it into a FIFO is a fair way to feed the window.
+TEST_F(InitialDataFileTest, AFifoWithAWriterIsReadToTheWritersEnd) {
+  const std::string fifo = PathOf("pipe.nb");
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  const TAstrels bodies{Sample(1), Sample(2)};
+  for (const auto& [name, read] : Readers) {
+    const int writer = WriterWith(fifo, InitialDataBytes(TObserver{}, bodies));
+    std::future<InitialData> reading = std::async(std::launch::async, [&, read = read] { return read(fifo); });
+    // The writer leaves once the reader has taken every byte.
+    for (int waiting = 1; ::ioctl(writer, FIONREAD, &waiting) == 0 && waiting > 0;)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ::close(writer);
+    const InitialData data = reading.get();
+    ASSERT_EQ(2u, data.Bodies.size()) << name;
+    EXPECT_EQ(0, std::memcmp(bodies.data(), data.Bodies.data(), 2 * sizeof(TAstrel))) << name;
+  }
+}
+
+// A writer that says no more and stays: what came before the silence is the file.
+TEST_F(InitialDataFileTest, AFifoWhoseWriterFallsSilentEndsThere) {
+  const std::string fifo = PathOf("pipe.nb");
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  struct Case {
+    std::size_t size;  // of the bytes written before the silence
+    std::string outcome;
+  };
+  const std::string bytes = InitialDataBytes(TObserver{}, {Sample(1), Sample(2)});
+  for (const Case& c : {Case{0, "Read beyond end of file"}, Case{51, "Read beyond end of file"}, Case{52, "bodies: 0"},
+                        Case{52 * 2 + 30, "bodies: 1"}}) {
+    int writer = WriterWith(fifo, bytes.substr(0, c.size));
+    std::future<std::string> reading = std::async(std::launch::async, [&] {
+      std::size_t count = 0;
+      const std::string message = MessageOf([&] {
+        ReadInitialData(
+            fifo, [](const TObserver&) {}, [&](const TAstrel&) { ++count; }, std::chrono::milliseconds(50));
+      });
+      return message != "no error" ? message : "bodies: " + std::to_string(count);
+    });
+    auto leave = [&] {
+      ::close(writer);
+      writer = -1;
+    };
+    EXPECT_TRUE(EndsOnItsOwn(reading, leave)) << c.size;
+    EXPECT_EQ(c.outcome, reading.get()) << c.size;
+    if (writer >= 0) leave();
+  }
 }
 
 }  // namespace
