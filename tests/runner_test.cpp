@@ -1,8 +1,10 @@
 #include "tools/runner.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -270,6 +273,36 @@ std::string ReadText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Starts sferion-run with `args` in a child that first does `prepare`, with every signal at
+// its default action and unblocked, as a shell starts a program, and no core file.
+pid_t StartRun(
+    const std::vector<std::string>& args, const std::function<void()>& prepare = [] {}) {
+  std::vector<std::string> all = {SFERION_RUN};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : all) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    for (int signal = 1; signal <= SIGRTMAX; ++signal) ::signal(signal, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    prepare();
+    ::execv(SFERION_RUN, argv.data());
+    ::_exit(127);
+  }
+  return child;
+}
+
+int WaitFor(pid_t child) {
+  int status = 0;
+  EXPECT_EQ(child, ::waitpid(child, &status, 0));
+  return status;
+}
+
 // An output that cannot be replaced in one step (a device here) is written before those
 // renamed into place: when it fails, they are as they were.
 TEST_F(RunnerTest, AFailingDeviceLeavesTheOtherOutputsAsTheyWere) {
@@ -291,6 +324,56 @@ TEST_F(RunnerTest, AFailingDeviceLeavesTheOtherOutputsAsTheyWere) {
     EXPECT_EQ("old", ReadText(Path("t.csv"))) << args[3];
     EXPECT_EQ((std::vector<std::string>{"in.nb", "out.nb", "t.csv"}), Entries());
   }
+}
+
+// A stream whose every write fails.
+class RefusingBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+// What the standard output could not take fails the run, as a file that could not be
+// written does.
+TEST_F(RunnerTest, AStandardOutputThatTakesNothingFailsTheRun) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"--version"}, {"--report", Path("in.nb")}}) {
+    RefusingBuffer refusing;
+    std::ostream out(&refusing);
+    std::ostringstream err;
+    EXPECT_EQ(1, RunSferion(args, out, err)) << args[0];
+    EXPECT_EQ("sferion-run: standard output: write failed\n", err.str()) << args[0];
+  }
+  // A run that has nothing to print does not fail for it.
+  RefusingBuffer refusing;
+  std::ostream out(&refusing);
+  std::ostringstream err;
+  EXPECT_EQ(0, RunSferion({Path("in.nb")}, out, err));
+}
+
+// The same from a shell: an output to a full disk, or none at all.
+TEST_F(RunnerTest, AFullOrClosedStandardOutputIsToldOnTheErrorStream) {
+  const std::string errors = Path("errors.txt");
+  struct Case {
+    const char* output;  // nullptr: closed
+    std::string words;
+  };
+  std::vector<Case> cases = {{nullptr, "not open for writing"}};
+  if (fs::is_character_file("/dev/full")) cases.push_back({"/dev/full", "disk full"});
+  for (const Case& c : cases)
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"--version"}, {"--report", Path("in.nb")}}) {
+      const pid_t child = StartRun(args, [&] {
+        ::close(STDOUT_FILENO);
+        if (c.output) ::open(c.output, O_WRONLY);
+        const int error = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(error, STDERR_FILENO);
+        ::close(error);
+      });
+      const int status = WaitFor(child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << args[0] << " " << c.words << ": " << status;
+      EXPECT_EQ("sferion-run: standard output: " + c.words + "\n", ReadText(errors)) << args[0];
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -236,6 +237,17 @@ void PrintReport(std::ostream& out, const Conservation& start, const Conservatio
   out << std::setprecision(3) << "relative energy drift:   " << static_cast<double>(drift) << "\n";
 }
 
+// What the standard output could not take is a failure of the run, found when the output is
+// flushed as a file is closed: a full disk, a closed output, a reader gone.
+int FlushOutput(std::ostream& out, std::ostream& err, int status) {
+  errno = 0;
+  out.flush();
+  if (out) return status;
+  const int error = errno;
+  err << "sferion-run: standard output: " << (error != 0 ? SystemErrorWords(error, "") : "write failed") << "\n";
+  return 1;
+}
+
 }  // namespace
 
 int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
@@ -249,11 +261,11 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
   }
   if (options->Help) {
     out << Usage;
-    return 0;
+    return FlushOutput(out, err, 0);
   }
   if (options->Version) {
     out << "sferion-run " << SFERION_VERSION << "\n";
-    return 0;
+    return FlushOutput(out, err, 0);
   }
   std::string file = options->Input;  // the file that a failure concerns
   try {
@@ -342,7 +354,7 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
       // Two runs ended alike when these match: the final records as an initial-data file holds them.
       out << "final records SHA-256:   " << Sha256Hex(InitialDataBytes(data.Observer, data.Bodies)) << "\n";
     }
-    return 0;
+    return FlushOutput(out, err, 0);
   } catch (const std::exception& error) {
     err << "sferion-run: " << file << ": " << PlainWords(error) << "\n";
     return 1;
