@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <random>
+#include <vector>
 
 namespace sferion {
 
@@ -269,9 +270,26 @@ void TFileReplacement::CommitInPlace() {
 }
 
 void RemoveTemporariesOnSignals() {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  // Every signal whose default action ends the process, but those that say the program
+  // itself went wrong (a bad address or instruction, a trap, a bad system call): after them
+  // the names in memory are not to be trusted with unlink, and a debugger or a sanitizer
+  // wants them as they come. An abort (a failed check, an exception nobody caught) is
+  // orderly enough to clean up after.
+  std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGABRT, SIGPIPE, SIGALRM, SIGTERM,
+                              SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO};
+#ifdef SIGPWR
+  signals.push_back(SIGPWR);
+#endif
+#ifdef SIGSTKFLT
+  signals.push_back(SIGSTKFLT);
+#endif
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+  for (const int signal : signals) {
+    // One that is ignored stays ignored, and one that someone else handles (a profiler's
+    // timer, a sanitizer's) stays theirs.
     struct sigaction previous {};
-    if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+    if (::sigaction(signal, nullptr, &previous) != 0) continue;
+    if ((previous.sa_flags & SA_SIGINFO) != 0 || previous.sa_handler != SIG_DFL) continue;
     struct sigaction action {};
     action.sa_handler = RemoveTemporariesAndEnd;
     action.sa_flags = SA_RESETHAND;

@@ -60,8 +60,10 @@ class TFileReplacement {
   int slot_ = -1;  // the temporary's entry for the signal handlers
 };
 
-// On SIGINT, SIGTERM and SIGHUP, removes the temporaries of replacements under way and
-// then ends the process as the signal would have. A signal that was ignored stays ignored.
+// On any signal that would end the process (an interrupt, a termination, a broken pipe, a
+// timer, a file-size limit, an abort, ...), removes the temporaries of replacements under
+// way and then ends the process as the signal would have. A signal that was ignored stays
+// ignored; one that already has a handler keeps it.
 void RemoveTemporariesOnSignals();
 
 }  // namespace sferion

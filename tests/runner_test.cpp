@@ -303,6 +303,41 @@ int WaitFor(pid_t child) {
   return status;
 }
 
+// Every signal that would end the run leaves no temporary behind, and the run still ends as
+// that signal says; the interrupt and the termination have their own test above.
+TEST_F(RunnerTest, EverySignalThatEndsARunRemovesItsTemporaries) {
+  const int signals[] = {SIGHUP,  SIGQUIT, SIGABRT, SIGPIPE, SIGALRM, SIGUSR1,  SIGUSR2, SIGVTALRM,
+                         SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,  SIGRTMIN, SIGRTMAX};
+  for (const int signal : signals) {
+    const pid_t child =
+        StartRun({"--steps", "1000000000", "--out", Path("out.nb"), "--csv", Path("t.csv"), Path("in.nb")});
+    // Waits for the run to be under way: both temporaries are there.
+    for (int attempt = 0; Entries().size() < 3 && attempt < 500; ++attempt)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(3u, Entries().size()) << signal;
+    ::kill(child, signal);
+    const int status = WaitFor(child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << ": " << status;
+    EXPECT_EQ((std::vector<std::string>{"in.nb"}), Entries()) << signal;
+    // What one signal left behind is not held against the next.
+    for (const std::string& name : Entries())
+      if (name != "in.nb") fs::remove(Path(name.c_str()));
+  }
+}
+
+// A file-size limit (ulimit -f) that the trajectory table outgrows ends the run with its
+// signal, which the run sends itself.
+TEST_F(RunnerTest, AFileSizeLimitEndsARunWithoutItsTemporaries) {
+  const pid_t child =
+      StartRun({"--steps", "1000000000", "--out", Path("out.nb"), "--csv", Path("t.csv"), Path("in.nb")}, [] {
+        const rlimit fileSize{1 << 16, 1 << 16};
+        ::setrlimit(RLIMIT_FSIZE, &fileSize);
+      });
+  const int status = WaitFor(child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+  EXPECT_EQ((std::vector<std::string>{"in.nb"}), Entries());
+}
+
 // An output that cannot be replaced in one step (a device here) is written before those
 // renamed into place: when it fails, they are as they were.
 TEST_F(RunnerTest, AFailingDeviceLeavesTheOtherOutputsAsTheyWere) {
