@@ -102,6 +102,14 @@ void Close(int& fd) {
   fd = -1;
 }
 
+// The owner and group of the file being replaced, as far as the saver may give them: the
+// super-user gives both, an ordinary user a group of theirs. What may not be kept becomes
+// the saver's, as for any file they create.
+bool KeepOwner(int fd, const struct stat& replaced) {
+  return ::fchown(fd, replaced.st_uid, replaced.st_gid) == 0 ||
+         ::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid) == 0;
+}
+
 }  // namespace
 
 TFileReplacement::TFileReplacement(const std::string& path) : path_(path) {
@@ -120,7 +128,7 @@ void TFileReplacement::Stage() {
   if (::stat(path_.c_str(), &info) != 0) {
     if (errno != ENOENT) ThrowSystemError(errno, path_);
     target_ = FollowLinks(path_);
-    if (const int error = CreateTemporary(false, 0)) ThrowSystemError(error, path_);
+    if (const int error = CreateTemporary(nullptr)) ThrowSystemError(error, path_);
     return;
   }
   if (S_ISDIR(info.st_mode)) ThrowSystemError(EISDIR, path_);
@@ -134,7 +142,7 @@ void TFileReplacement::Stage() {
     StageInPlace(target_, true);
     return;
   }
-  const int error = CreateTemporary(true, info.st_mode & 07777);
+  const int error = CreateTemporary(&info);
   if (error == EACCES || error == EPERM) {
     Drop();
     StageInPlace(target_, true);
@@ -155,8 +163,9 @@ void TFileReplacement::Drop() noexcept {
 }
 
 // Created as any new file is, so that a new target follows the umask; a replaced one keeps
-// its mode. Returns the system's error number, 0 on success.
-int TFileReplacement::CreateTemporary(bool keepMode, unsigned mode) {
+// its mode, and its owner and group where the saver may give them (after them, since a new
+// owner clears the set-user-ID bits). Returns the system's error number, 0 on success.
+int TFileReplacement::CreateTemporary(const struct stat* replaced) {
   const fs::path folder = fs::path(target_).parent_path();
   static std::mt19937 engine{std::random_device{}()};
   static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -170,7 +179,10 @@ int TFileReplacement::CreateTemporary(bool keepMode, unsigned mode) {
     staging_ = fd;
     temporary_ = candidate;
     slot_ = RegisterTemporary(temporary_);
-    if (keepMode && ::fchmod(fd, mode) != 0) return errno;
+    if (replaced) {
+      KeepOwner(fd, *replaced);
+      if (::fchmod(fd, replaced->st_mode & 07777) != 0) return errno;
+    }
     return 0;
   }
   return EEXIST;

@@ -1,6 +1,8 @@
 // Writing a file so that it ends up with either the whole new content or what it had.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <string>
 
@@ -9,7 +11,8 @@
 namespace sferion {
 
 // An ordinary file is replaced in one step: the content goes to a temporary beside it,
-// which is renamed over it on Commit. Where a rename would lose something, the content is
+// which takes the file's mode, and its owner and group as far as the saver may give them,
+// and is renamed over it on Commit. Where a rename would lose something, the content is
 // staged in an unnamed temporary file and copied into the file itself on Commit, once the
 // space for it is reserved (a full disk then fails the save before its first byte):
 //  - the folder refuses new files, but the file itself may be written;
@@ -43,7 +46,7 @@ class TFileReplacement {
   void Stage();
   void Drop() noexcept;
   void StageInPlace(const std::string& where, bool regular);
-  int CreateTemporary(bool keepMode, unsigned mode);
+  int CreateTemporary(const struct stat* replaced);
   void SyncTemporary();
   void ReserveInPlace();
   void CommitByRename();

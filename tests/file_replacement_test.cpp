@@ -201,6 +201,43 @@ TEST_F(FileReplacementTest, AFullDiskRefusesAnInPlaceSaveBeforeItsFirstByte) {
   }
 }
 
+// Only the super-user may give a file to another owner; an ordinary user who may write the
+// file of another goes on saving it as before, and the file becomes theirs.
+TEST_F(FileReplacementTest, AReplacedFileKeepsItsOwnerAndGroupWhereTheSaverMayGiveThem) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs the super-user, to give a file to another owner";
+  const std::string path = PathOf("owned.nb");
+  std::ofstream(path) << "old";
+  ASSERT_EQ(0, ::chown(path.c_str(), 12345, 23456));
+  // Set-user-ID too, which a change of owner clears.
+  const fs::perms mode = fs::perms::set_uid | fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
+  fs::permissions(path, mode);
+  Replace(path, "new");
+  struct stat info {};
+  ASSERT_EQ(0, ::stat(path.c_str(), &info));
+  EXPECT_EQ(12345u, info.st_uid);
+  EXPECT_EQ(23456u, info.st_gid);
+  EXPECT_EQ(mode, fs::status(path).permissions());
+  EXPECT_EQ("new", ReadBytes(path));
+
+  const std::string shared = PathOf("shared"), other = shared + "/other.nb";
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms::all);
+  std::ofstream(other) << "old";
+  ASSERT_EQ(0, ::chown(other.c_str(), 12345, 23456));
+  fs::permissions(other, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                             fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+  EXPECT_EQ(0, AsOrdinaryUser([&] {
+              try {
+                Replace(other, "mine");
+                return true;
+              } catch (const std::exception&) {
+                return false;
+              }
+            }));
+  EXPECT_EQ("mine", ReadBytes(other));
+  EXPECT_EQ(std::vector<std::string>{"other.nb"}, EntriesOf(shared));
+}
+
 TEST_F(FileReplacementTest, NothingIsTouchedUntilCommitAndADroppedOneLeavesNothing) {
   const std::string path = PathOf("kept.nb");
   std::ofstream(path) << "kept";
