@@ -10,6 +10,7 @@
 #include <climits>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -101,6 +102,34 @@ void Close(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
 }
+
+// While it lives, a FIFO whose reader has left refuses the bytes with EPIPE, a failure told
+// as any other, instead of with the signal that would end the program, the window included.
+class QuietBrokenPipe {
+ public:
+  QuietBrokenPipe() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pending;
+    wasPending_ = ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    ::pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+  }
+  ~QuietBrokenPipe() {
+    // The signal a refused write left behind is taken before it is let through again.
+    sigset_t pending;
+    if (!wasPending_ && ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+      const timespec now{};
+      ::sigtimedwait(&pipe_, nullptr, &now);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  QuietBrokenPipe(const QuietBrokenPipe&) = delete;
+  QuietBrokenPipe& operator=(const QuietBrokenPipe&) = delete;
+
+ private:
+  sigset_t pipe_, previous_;
+  bool wasPending_ = false;
+};
 
 // The owner and group of the file being replaced, as far as the saver may give them: the
 // super-user gives both, an ordinary user a group of theirs. What may not be kept becomes
@@ -261,6 +290,8 @@ void TFileReplacement::CommitByRename() {
 }
 
 void TFileReplacement::CommitInPlace() {
+  std::optional<QuietBrokenPipe> quiet;
+  if (!regular_) quiet.emplace();
   if (::lseek(staging_, 0, SEEK_SET) != 0) ThrowSystemError(errno, path_);
   char chunk[1 << 16];
   off_t size = 0;

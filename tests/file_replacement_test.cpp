@@ -125,6 +125,32 @@ TEST_F(FileReplacementTest, DevicesAndFifosStayWhatTheyAre) {
   EXPECT_EQ(std::vector<std::string>{"pipe"}, folder_.Entries());
 }
 
+// The reader of a FIFO leaves before the bytes come: the save fails and says so, where a
+// broken pipe would otherwise end the program, and the program goes on as it was.
+TEST_F(FileReplacementTest, AFifoWhoseReaderLeftFailsTheSaveAndNotTheProgram) {
+  const std::string fifo = PathOf("pipe");
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  const int status = InChild(false, [&] {
+    ::signal(SIGPIPE, SIG_DFL);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    try {
+      TFileReplacement file(fifo);
+      file.Write("bytes", 5);
+      ::close(reader);
+      file.Commit();
+      return 2;
+    } catch (const InOutError& error) {
+      if (error.what() != "I/O error " + std::to_string(EPIPE) || error.Plain() != "the reader went away") return 1;
+    }
+    sigset_t blocked, pending;
+    ::pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+    ::sigpending(&pending);
+    return sigismember(&blocked, SIGPIPE) || sigismember(&pending, SIGPIPE) ? 4 : 0;
+  });
+  EXPECT_EQ(0, status);
+  EXPECT_EQ(std::vector<std::string>{"pipe"}, folder_.Entries());
+}
+
 TEST_F(FileReplacementTest, LinksAreWrittenThroughAndStayLinks) {
   const std::string link = PathOf("link.nb"), real = PathOf("real.nb");
   fs::create_symlink("real.nb", link);  // dangling: the file it names does not exist yet
