@@ -13,7 +13,6 @@ namespace sferion {
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setOrganizationName("Sferion");
   setApplicationName("sferion");
-  setApplicationDisplayName(QStringLiteral("Сферион"));
   setApplicationVersion(SFERION_VERSION);
   setDesktopFileName("io.github.sferion.Sferion");
   qtTexts_ = new QTranslator(this);
@@ -35,6 +34,8 @@ void TApplication::SetLanguage(const QString& language) {
   } else if (ownTexts_->load(":/i18n/sferion_en.qm")) {
     installTranslator(ownTexts_);
   }
+  // The name that message boxes carry in their title.
+  setApplicationDisplayName(translate("TForm1", "Сферион"));
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

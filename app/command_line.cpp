@@ -7,6 +7,14 @@
 
 namespace sferion {
 
+QString LanguageArgument(const QStringList& arguments) {
+  QCommandLineParser parser;
+  const QCommandLineOption language("lang", QString(), "ru|en");
+  parser.addOption(language);
+  parser.parse(arguments);  // the other options are the full parse's concern
+  return parser.value(language);
+}
+
 TStartOptions ParseCommandLine(const QStringList& arguments) {
   QCommandLineParser parser;
   parser.setApplicationDescription(

@@ -10,8 +10,8 @@ int main(int argc, char** argv) {
   PrepareProgramStart();
   RemoveTemporariesOnSignals();
   TApplication application(argc, argv);
+  application.SetLanguage(StartLanguage(LanguageArgument(application.arguments())));
   const TStartOptions options = ParseCommandLine(application.arguments());
-  application.SetLanguage(StartLanguage(options.Language));
   TForm1 form;
   Form1 = &form;
   form.RestoreSettings();

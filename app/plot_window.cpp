@@ -27,13 +27,13 @@ struct TimeUnit {
 };
 // The largest unit in which the run's time is at least 2.
 TimeUnit UnitFor(double seconds) {
-  static const TimeUnit Units[] = {{365.25 * 86400, QT_TRANSLATE_NOOP("TPlotWindow", "лет")},
-                                   {86400, QT_TRANSLATE_NOOP("TPlotWindow", "сут")},
-                                   {3600, QT_TRANSLATE_NOOP("TPlotWindow", "ч")},
-                                   {60, QT_TRANSLATE_NOOP("TPlotWindow", "мин")}};
+  static const TimeUnit Units[] = {{365.25 * 86400, QT_TRANSLATE_NOOP("sferion::TPlotWindow", "лет")},
+                                   {86400, QT_TRANSLATE_NOOP("sferion::TPlotWindow", "сут")},
+                                   {3600, QT_TRANSLATE_NOOP("sferion::TPlotWindow", "ч")},
+                                   {60, QT_TRANSLATE_NOOP("sferion::TPlotWindow", "мин")}};
   for (const TimeUnit& unit : Units)
     if (seconds >= 2 * unit.Seconds) return unit;
-  return {1, QT_TRANSLATE_NOOP("TPlotWindow", "с")};
+  return {1, QT_TRANSLATE_NOOP("sferion::TPlotWindow", "с")};
 }
 
 template <typename Axis>

@@ -11,13 +11,16 @@
 #include <QOpenGLContext>
 #include <QPushButton>
 #include <QSlider>
+#include <QTableWidgetItem>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "app/error_report.h"
 #include "app/labeled_edit.h"
 #include "app/plot_window.h"
+#include "app/string_grid.h"
 #include "app/view_overlay.h"
+#include "data/body_table.h"
 #include "model/advance_bodies.h"
 #include "view/drawing_surface.h"
 #include "view/scene_drawing.h"
@@ -51,7 +54,6 @@ TForm1::~TForm1() { FormDestroy(); }
 
 void TForm1::BuildLayout() {
   setObjectName("Form1");
-  setWindowTitle(QStringLiteral("Сферион"));
   // The closest to the designed 11-pixel "MS Sans Serif" that every Debian desktop has.
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setPixelSize(11);
@@ -69,7 +71,7 @@ void TForm1::BuildLayout() {
   Panel4->setFocusPolicy(Qt::ClickFocus);
   column->addWidget(Panel4, 1);
 
-  GroupBox1 = AddGroupBox(QStringLiteral("Параметры"), "GroupBox1", GroupBox1Height, client, column);
+  GroupBox1 = AddGroupBox(QString(), "GroupBox1", GroupBox1Height, client, column);
   auto* bottom = new QVBoxLayout(GroupBox1);
   bottom->setContentsMargins(2, 0, 2, 2);
   bottom->setSpacing(0);
@@ -81,11 +83,11 @@ void TForm1::BuildLayout() {
   Panel3->setObjectName("Panel3");
   Panel3->setFixedWidth(95);
   row->addWidget(Panel3);
-  Button1 = new QPushButton(QStringLiteral("Тела"), Panel3);
+  Button1 = new QPushButton(Panel3);
   Button1->setObjectName("Button1");
   Button1->setGeometry(8, 8, 75, 25);
 
-  GroupBox3 = new QGroupBox(QStringLiteral("Наблюдатель"), GroupBox1);
+  GroupBox3 = new QGroupBox(GroupBox1);
   GroupBox3->setObjectName("GroupBox3");
   row->addWidget(GroupBox3, 1);
   struct EditPlace {
@@ -107,7 +109,7 @@ void TForm1::BuildLayout() {
     (*place.edit)->setObjectName(place.name);
   }
 
-  GroupBox2 = AddGroupBox(QStringLiteral("Шаг по времени"), "GroupBox2", GroupBox2Height, GroupBox1, bottom);
+  GroupBox2 = AddGroupBox(QString(), "GroupBox2", GroupBox2Height, GroupBox1, bottom);
   auto* track = new QVBoxLayout(GroupBox2);
   track->setContentsMargins(4, 0, 4, 0);
   TrackBar1 = new QSlider(Qt::Horizontal, GroupBox2);
@@ -120,7 +122,7 @@ void TForm1::BuildLayout() {
   TrackBar1->setEnabled(false);
   track->addWidget(TrackBar1);
 
-  Panel1 = new QDockWidget(QStringLiteral("Параметры тел"), this);
+  Panel1 = new QDockWidget(this);
   Panel1->setObjectName("Panel1");
   Panel1->setAllowedAreas(Qt::NoDockWidgetArea);
   Panel1->setFloating(true);
@@ -142,6 +144,38 @@ void TForm1::BuildLayout() {
   BuildPlotControls();
   BuildFileControls();
   RetranslateView();
+}
+
+// The design's captions. They are the source texts, so Russian shows them as designed;
+// a language change sets them again.
+void TForm1::RetranslateCaptions() {
+  setWindowTitle(tr("Сферион"));
+  GroupBox1->setTitle(tr("Параметры"));
+  GroupBox2->setTitle(tr("Шаг по времени"));
+  GroupBox3->setTitle(tr("Наблюдатель"));
+  Button1->setText(tr("Тела"));
+  Panel1->setWindowTitle(tr("Параметры тел"));
+  const std::pair<QPushButton*, QString> buttons[] = {
+      {BitBtn1, tr("Загрузить")}, {BitBtn2, tr("Сохранить")}, {BitBtn3, tr("Добавить")},
+      {BitBtn4, tr("Удалить")},   {BitBtn5, tr("OK")},
+  };
+  for (const auto& [button, caption] : buttons) button->setText(caption);
+  // The titles live in the core, which has no translations; these marks put them in ours.
+  static const char* const Titles[] = {
+      QT_TR_NOOP("Цвет"),     QT_TR_NOOP("Название"), QT_TR_NOOP("Масса (кг)"), QT_TR_NOOP("Радиус (м)"),
+      QT_TR_NOOP("X (м)"),    QT_TR_NOOP("Y (м)"),    QT_TR_NOOP("Z (м)"),      QT_TR_NOOP("Vx (м/с)"),
+      QT_TR_NOOP("Vy (м/с)"), QT_TR_NOOP("Vz (м/с)"),
+  };
+  static_assert(std::size(Titles) == ColumnCount);
+  const QFontMetrics metrics(StringGrid1->font());
+  for (int c = 0; c < ColumnCount; ++c) {
+    const QString title = tr(ColumnTitles[c]);
+    if (QTableWidgetItem* item = StringGrid1->horizontalHeaderItem(c))
+      item->setText(title);
+    else
+      StringGrid1->setHorizontalHeaderItem(c, new QTableWidgetItem(title));
+    StringGrid1->setColumnWidth(c, std::max(StringGrid1->columnWidth(c), metrics.horizontalAdvance(title) + 8));
+  }
 }
 
 void TForm1::FormCreate() {

@@ -229,6 +229,7 @@ class TForm1 : public QMainWindow {
   void BuildFileControls();
   void BuildPlotControls();
   void RetranslateView();
+  void RetranslateCaptions();
   sferion::TReadoutWords ReadoutWords() const;
   bool FilterTableDrop(QObject* watched, QEvent* event);
   void FillFrameMenu(QMenu* menu);

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <array>
 
+#include "app/application.h"
 #include "app/unit1.h"
 #include "app/view_overlay.h"
 #include "data/readout_text.h"
@@ -177,7 +178,8 @@ void TForm1::RefreshReadout() {
   QString warning;
   const std::vector<std::string>& names = Session.Names();
   if (const std::optional<TMeeting>& meeting = run.Meeting(); meeting && meeting->Second < names.size())
-    warning = QString::fromStdString(MeetingText(*meeting, names[meeting->First], names[meeting->Second]));
+    warning =
+        QString::fromStdString(MeetingText(*meeting, names[meeting->First], names[meeting->Second], readout.Words));
   Overlay->SetReadout(lines, warning);
 }
 
@@ -215,6 +217,10 @@ void TForm1::RetranslateView() {
   ExamplesMenu->setTitle(tr("Примеры"));
   RecentMenu->setTitle(tr("Недавние файлы"));
   LanguageMenu->setTitle(tr("Язык / Language"));
+  const auto* application = dynamic_cast<const TApplication*>(QCoreApplication::instance());
+  for (QAction* language : LanguageMenu->actions())
+    language->setChecked(application && language->data().toString() == application->Language());
+  RetranslateCaptions();
   ShowStepLength();
 }
 

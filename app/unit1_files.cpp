@@ -2,6 +2,7 @@
 // shortcuts of the context menu (open, save, picture, quit, about), the shipped examples,
 // the recent files, and the settings that outlive a run.
 #include <QAction>
+#include <QActionGroup>
 #include <QDir>
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -78,8 +79,9 @@ void TForm1::BuildFileControls() {
       RecentMenu->addAction(QDir::toNativeSeparators(path), this, [this, path] { OpenFromCommandLine(path); });
   });
   LanguageMenu = ViewMenu->addMenu(QString());
-  for (const auto& [code, name] : {std::pair{"ru", "Русский"}, std::pair{"en", "English"}})
-    LanguageMenu->addAction(QString::fromUtf8(name), this, [this, language = QString(code)] {
+  auto* languages = new QActionGroup(LanguageMenu);  // the one in use is marked
+  for (const auto& [code, name] : {std::pair{"ru", "Русский"}, std::pair{"en", "English"}}) {
+    QAction* choice = LanguageMenu->addAction(QString::fromUtf8(name), this, [this, language = QString(code)] {
       if (auto* application = dynamic_cast<TApplication*>(QCoreApplication::instance())) {
         application->SetLanguage(language);
         TSettings settings = TSettings::Load();
@@ -87,6 +89,10 @@ void TForm1::BuildFileControls() {
         settings.Save();
       }
     });
+    choice->setData(QString(code));
+    choice->setCheckable(true);
+    languages->addAction(choice);
+  }
   ViewMenu->addSeparator();
   AboutAction = add(Qt::Key_F1, &TForm1::ShowAbout);
   QuitAction = add(QKeySequence::Quit, nullptr);

@@ -10,13 +10,11 @@ using namespace sferion;
 
 namespace {
 
-const QString NbFilter = QStringLiteral("Исходные данные (*.nb)");
-
 std::optional<QString> AskFile(QWidget* parent, const QString& lastFile, QFileDialog::AcceptMode mode) {
   QFileDialog dialog(parent);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  dialog.setNameFilter(NbFilter);
+  dialog.setNameFilter(TForm1::tr("Исходные данные (*.nb)"));
   dialog.setDefaultSuffix("nb");
   dialog.setOption(QFileDialog::ReadOnly, false);
   if (!lastFile.isEmpty()) dialog.selectFile(lastFile);

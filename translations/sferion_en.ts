@@ -44,7 +44,7 @@
     </message>
     <message>
         <source>Шагов: %1 по %2 с, ×%3</source>
-        <translation>Steps: %1 of %2 s, ×%3</translation>
+        <translation>Steps: %1 × %2 s, ×%3</translation>
     </message>
     <message>
         <source>%1 шаг/с</source>
@@ -164,7 +164,7 @@
     </message>
     <message>
         <source>Язык / Language</source>
-        <translation>Язык / Language</translation>
+        <translation>Language</translation>
     </message>
     <message>
         <source>Изображение PNG (*.png)</source>
@@ -188,28 +188,93 @@ Examples are in the right-click menu.</translation>
         <source>&lt;h3&gt;Сферион %1&lt;/h3&gt;&lt;p&gt;Гравитационная задача N тел: до 254 тел, шаг предиктор-корректор, перспективный вид.&lt;/p&gt;&lt;p&gt;Лицензия: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Мышь:&lt;/b&gt; левая кнопка поворачивает сцену, колесо приближает, средняя кнопка (или Shift) сдвигает. &lt;b&gt;Клавиши:&lt;/b&gt; пробел — пуск и пауза, → — шаг, Home — к началу, + и − — скорость, A — показать всё, H — показания, T — следы, L — подписи, P — тела не меньше 3 пикселей, Ctrl+O — открыть, Ctrl+S — сохранить, Ctrl+Shift+S — снимок вида, Ctrl+Q — выход, F1 — эта справка.&lt;/p&gt;</source>
         <translation>&lt;h3&gt;Sferion %1&lt;/h3&gt;&lt;p&gt;The gravitational N-body problem: up to 254 bodies, a predictor-corrector step, a perspective view.&lt;/p&gt;&lt;p&gt;Licence: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Mouse:&lt;/b&gt; the left button turns the scene, the wheel comes closer, the middle button (or Shift) moves across. &lt;b&gt;Keys:&lt;/b&gt; Space runs and pauses, → takes a step, Home goes back to the start, + and − change the speed, A shows all, H the readout, T trails, L labels, P bodies at least 3 pixels across, Ctrl+O opens, Ctrl+S saves, Ctrl+Shift+S saves a picture of the view, Ctrl+Q quits, F1 shows this.&lt;/p&gt;</translation>
     </message>
-</context>
-<context>
-    <name>TPlotWindow</name>
     <message>
-        <source>лет</source>
-        <translation>years</translation>
+        <source>Сферион</source>
+        <translation>Sferion</translation>
     </message>
     <message>
-        <source>сут</source>
-        <translation>days</translation>
+        <source>Параметры</source>
+        <translation>Parameters</translation>
     </message>
     <message>
-        <source>ч</source>
-        <translation>h</translation>
+        <source>Шаг по времени</source>
+        <translation>Time step</translation>
     </message>
     <message>
-        <source>мин</source>
-        <translation>min</translation>
+        <source>Наблюдатель</source>
+        <translation>Observer</translation>
     </message>
     <message>
-        <source>с</source>
-        <translation>s</translation>
+        <source>Тела</source>
+        <translation>Bodies</translation>
+    </message>
+    <message>
+        <source>Параметры тел</source>
+        <translation>Body parameters</translation>
+    </message>
+    <message>
+        <source>Загрузить</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Добавить</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Цвет</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Название</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Масса (кг)</source>
+        <translation>Mass (kg)</translation>
+    </message>
+    <message>
+        <source>Радиус (м)</source>
+        <translation>Radius (m)</translation>
+    </message>
+    <message>
+        <source>X (м)</source>
+        <translation>X (m)</translation>
+    </message>
+    <message>
+        <source>Y (м)</source>
+        <translation>Y (m)</translation>
+    </message>
+    <message>
+        <source>Z (м)</source>
+        <translation>Z (m)</translation>
+    </message>
+    <message>
+        <source>Vx (м/с)</source>
+        <translation>Vx (m/s)</translation>
+    </message>
+    <message>
+        <source>Vy (м/с)</source>
+        <translation>Vy (m/s)</translation>
+    </message>
+    <message>
+        <source>Vz (м/с)</source>
+        <translation>Vz (m/s)</translation>
+    </message>
+    <message>
+        <source>Исходные данные (*.nb)</source>
+        <translation>Initial data (*.nb)</translation>
     </message>
 </context>
 <context>
@@ -269,6 +334,30 @@ Examples are in the right-click menu.</translation>
     <message>
         <source>Изображение PNG (*.png)</source>
         <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>лет</source>
+        <translation>years</translation>
+    </message>
+    <message>
+        <source>сут</source>
+        <translation>days</translation>
+    </message>
+    <message>
+        <source>ч</source>
+        <translation>h</translation>
+    </message>
+    <message>
+        <source>мин</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>с</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>@xPoint %1, @yPoint м</source>
+        <translation>@xPoint %1, @yPoint m</translation>
     </message>
 </context>
 </TS>

@@ -163,7 +163,7 @@ class DesktopTest : public QObject {
     QCOMPARE(form_->geometry(), designed);
   }
 
-  // English is our own translation; the texts the design gives stay as they are.
+  // English is our own translation, the design's captions included; Russian is the design.
   void englishIsChosenFromTheMenuAndRemembered() {
     form_->OpenFromCommandLine(Example);
     QAction* english = nullptr;
@@ -174,8 +174,8 @@ class DesktopTest : public QObject {
     QTRY_COMPARE(form_->PauseAction->text(), QStringLiteral("Run / pause"));  // windows hear of it from the queue
     QVERIFY(form_->Overlay->ReadoutLines().first().startsWith("Time: "));
     QCOMPARE(form_->TrackBar1->toolTip(), QStringLiteral("Δt = 0 s"));
-    QCOMPARE(form_->Button1->text(), QStringLiteral("Тела"));
-    QCOMPARE(form_->windowTitle(), QStringLiteral("Сферион"));
+    QCOMPARE(form_->Button1->text(), QStringLiteral("Bodies"));
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Sferion"));
     QMessageBox box(QMessageBox::Question, "", "", QMessageBox::Cancel);
     QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Cancel"));
     QCOMPARE(StartLanguage(""), QStringLiteral("en"));
@@ -183,6 +183,8 @@ class DesktopTest : public QObject {
 
     dynamic_cast<TApplication*>(QCoreApplication::instance())->SetLanguage("ru");
     QTRY_COMPARE(form_->PauseAction->text(), QStringLiteral("Пуск / пауза"));
+    QCOMPARE(form_->Button1->text(), QStringLiteral("Тела"));
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Сферион"));
     QVERIFY(form_->Overlay->ReadoutLines().first().startsWith(QStringLiteral("Время: ")));
   }
 
