@@ -16,7 +16,7 @@ namespace sferion {
 struct TSettings {
   QRect WindowRect;                         // window/rect: the main window's normal geometry
   bool WindowMaximized = false;             // window/maximized
-  std::optional<QSize> TableSize;           // table/size: only once the table has been floated
+  std::optional<QSize> TableSize;           // table/size: only once the table has been shown
   QStringList RecentFiles;                  // files/recent: newest first
   QString LastOpenedFile;                   // files/lastOpened
   QString LastSavedFile;                    // files/lastSaved
@@ -24,19 +24,37 @@ struct TSettings {
   QString LastPlotFile;                     // files/lastPlot
   bool PictureWithReadout = false;          // view/pictureWithReadout
   bool LeastBodySize = false;               // view/leastBodySize: every body drawn a few pixels across
-  std::optional<QRect> PlotsRect;           // plots/rect: only once the plot window has been placed
+  std::optional<QRect> PlotsRect;           // plots/rect: only once the plot window has been shown
   QString Language = QStringLiteral("ru");  // language: "ru" or "en"
 
-  // A key that is missing leaves its default. A value is taken as it is stored: whether a
-  // place is still on a screen, say, is for the window that uses it to judge.
+  // A key that is missing leaves its default, and so does a value that is not one of its
+  // kind: a yes or no that is not "true" or "false", a place or size that no screen could
+  // hold, a blank path, a language other than the two. Blank entries are left out of the
+  // recent files. Whether a place is on one of today's screens, or a file still exists,
+  // is for the window that uses it to judge.
+  //
+  // The file of the program's own is read only when it, and every file it falls back on,
+  // is a regular file: a FIFO or a device could block the start for ever. Otherwise every
+  // value is its default, and standard error says so once.
   static TSettings Load();
   static TSettings Load(const QSettings& from);
   // Every value; an optional one that is empty leaves what is stored under its key, so that
-  // a window not placed in this run keeps its place from an earlier one.
+  // a window not shown in this run keeps its place from an earlier one. Nothing is written
+  // to a settings file that Load refuses.
   void Save() const;
   void Save(QSettings& to) const;
 
   bool operator==(const TSettings&) const = default;
 };
+
+// The largest width or height, and the farthest coordinate, that a kept place may have:
+// the X protocol's limit, and so that of every window the program can open.
+inline constexpr int LargestCoordinate = 32767;
+
+// The files that QSettings() reads for this program, its own first: the user's, then the
+// system's, each with the organisation's file it falls back on.
+QStringList SettingsFiles();
+// The first of SettingsFiles() that exists but is not a regular file, or else nothing.
+std::optional<QString> RefusedSettingsFile();
 
 }  // namespace sferion

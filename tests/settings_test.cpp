@@ -1,8 +1,13 @@
 #include "app/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QCoreApplication>
 #include <QSettings>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -163,6 +168,105 @@ TEST_F(SettingsTest, TheRecentFilesInEachFormTheFileHoldsThem) {
     }
     EXPECT_EQ(list, TSettings::Load(QSettings(Written(Text(again)), QSettings::IniFormat)).RecentFiles);
   }
+}
+
+// A value that is not one of its kind leaves the default; so does a place or a size that no
+// screen could hold. Blank recent files are left out.
+TEST_F(SettingsTest, AValueNotOfItsKindLeavesTheDefault) {
+  const auto with = [](auto change) {
+    TSettings settings;
+    change(settings);
+    return settings;
+  };
+  const TSettings defaults;
+  const std::pair<const char*, TSettings> cases[] = {
+      {"[view]\npictureWithReadout=banana\n", defaults},
+      {"[view]\npictureWithReadout=1\n", defaults},
+      {"[view]\npictureWithReadout=\n", defaults},
+      {"[view]\npictureWithReadout=False\n", defaults},
+      {"[view]\npictureWithReadout=true\n", with([](TSettings& s) { s.PictureWithReadout = true; })},
+      {"[window]\nmaximized=yes\n", defaults},
+      {"[window]\nmaximized=@Rect(0 0 10 10)\n", defaults},
+      {"[window]\nrect=banana\n", defaults},
+      {"[window]\nrect=@Rect(0 0 0 0)\n", defaults},
+      {"[window]\nrect=@Size(800 500)\n", defaults},
+      {"[window]\nrect=@Rect(-1000000 -1000000 2000640 2000512)\n", defaults},
+      {"[window]\nrect=@Rect(10 10 40000 300)\n", defaults},
+      {"[window]\nrect=@Rect(32000 10 800 500)\n", defaults},
+      {"[window]\nrect=@Rect(-2000 -100 20000 9000)\n",
+       with([](TSettings& s) { s.WindowRect = QRect(-2000, -100, 20000, 9000); })},
+      {"[table]\nsize=@Size(-5 300)\n", defaults},
+      {"[table]\nsize=@Size(640 0)\n", defaults},
+      {"[table]\nsize=@Rect(0 0 640 300)\n", defaults},
+      {"[table]\nsize=640x300\n", defaults},
+      {"[table]\nsize=@Size(200 132)\n", with([](TSettings& s) { s.TableSize = QSize(200, 132); })},
+      {"[plots]\nrect=@Size(600 700)\n", defaults},
+      {"[plots]\nrect=@Rect(100 100 600 99999)\n", defaults},
+      {"[files]\nlastOpened=\"  \"\n", defaults},
+      {"[files]\nlastSaved=/a.nb, /b.nb\n", defaults},
+      {"[files]\nlastPicture=@Size(1 1)\n", defaults},
+      {"[files]\nlastPlot=\" \"\n", defaults},
+      {"[files]\nrecent=\"\", /home/u/a.nb, \" \"\n", with([](TSettings& s) { s.RecentFiles = {"/home/u/a.nb"}; })},
+      {"[files]\nrecent=\"\"\n", defaults},
+      {"language=de\n", defaults},
+      {"language=EN\n", defaults},
+      {"language=\n", defaults},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(expected, TSettings::Load(QSettings(Written(text), QSettings::IniFormat)));
+  }
+}
+
+// The program's own settings file, read as QSettings() reads it, in a child process whose
+// configuration folder is `folder`: the child sets its names as the program does, runs
+// `body`, and ends with its status. A child that is still blocked after a while is ended by
+// SIGALRM, and so fails, instead of holding the suite.
+template <typename Body>
+void InChild(const std::filesystem::path& folder, Body body) {
+  ::alarm(20);
+  ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+  QCoreApplication::setOrganizationName("Sferion");
+  QCoreApplication::setApplicationName("sferion");
+  std::exit(body());
+}
+
+TEST_F(SettingsTest, TheFilesCheckedAreThoseQSettingsReads) {
+  EXPECT_EXIT(InChild(folder_.Path(),
+                      [] {
+                        const QStringList files = SettingsFiles();
+                        return files.size() == 4 && files.first() == QSettings().fileName() ? 0 : 3;
+                      }),
+              testing::ExitedWithCode(0), "");
+}
+
+// A settings file that is a FIFO, a device or a folder would block the start, or be replaced
+// by a regular file: it is neither read nor written, every value is its default, and
+// standard error says so once.
+TEST_F(SettingsTest, ASettingsFileThatIsNotARegularFileIsNeitherReadNorWritten) {
+  const std::filesystem::path own = folder_.Path() / "Sferion";
+  std::filesystem::create_directories(own);
+  const std::filesystem::path fifo = own / "sferion.conf";
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  EXPECT_EXIT(InChild(folder_.Path(),
+                      [] {
+                        if (TSettings::Load() != TSettings{}) return 3;
+                        TSettings changed;
+                        changed.Language = "en";
+                        changed.Save();
+                        return TSettings::Load() == TSettings{} ? 0 : 4;
+                      }),
+              testing::ExitedWithCode(0),
+              "^sferion: [^\n]*/Sferion/sferion.conf is not a regular file; the settings are neither read nor "
+              "written\n$");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+  // The organisation's file, which QSettings falls back on, is read as well.
+  std::filesystem::remove(fifo);
+  std::filesystem::create_directory(folder_.Path() / "Sferion.conf");
+  EXPECT_EXIT(InChild(folder_.Path(), [] { return TSettings::Load() == TSettings{} ? 0 : 3; }),
+              testing::ExitedWithCode(0), "Sferion.conf is not a regular file");
+  EXPECT_TRUE(std::filesystem::is_directory(folder_.Path() / "Sferion.conf"));
 }
 
 }  // namespace
