@@ -92,7 +92,6 @@ class TForm1 : public QMainWindow {
   std::function<std::optional<QColor>(const QColor& initial)> ColorDialog1;
   std::function<std::optional<QString>(const QString& lastFile)> OpenDialog1;
   std::function<std::optional<QString>(const QString& lastFile)> SaveDialog1;
-  QColor LastChosenColor = Qt::black;
   QString LastOpenedFile, LastSavedFile;
 
   sferion::TIdleHook OnIdle;

@@ -50,6 +50,7 @@ void TForm1::BitBtn1Click() {
   if (const std::optional<QString> path = OpenDialog1(LastOpenedFile)) {
     LastOpenedFile = *path;
     LoadFile(*path);
+    RememberFile(*path);
   }
   RewriteObserverEdits();
 }

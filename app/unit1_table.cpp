@@ -159,10 +159,7 @@ void TForm1::Button1Click() {
 
 void TForm1::StringGrid1MouseDown(int column, int row) {
   if (row >= 0 && column == 0 && row < BodyRowCount()) {
-    if (const std::optional<QColor> chosen = ColorDialog1(LastChosenColor)) {
-      LastChosenColor = *chosen;
-      Colors[row] = ToTColor(*chosen);
-    }
+    if (const std::optional<QColor> chosen = ColorDialog1(ToQColor(Colors[row]))) Colors[row] = ToTColor(*chosen);
   }
   StringGrid1->viewport()->update();
 }

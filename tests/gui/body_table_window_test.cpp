@@ -179,16 +179,18 @@ class BodyTableTest : public QObject {
     QCOMPARE(form_->StringGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
   }
 
-  void theColourDialogOpensWithItsLastColour() {
+  void theColourDialogOpensWithTheColourOfTheRowClicked() {
     form_->Astrels = {Named("А", 1, 0x123456), Named("Б", 2, 0x654321)};
     OpenTable();
     colourAnswer_ = QColor(255, 0, 0);
     ClickSwatch(1);
     colourAnswer_.reset();  // the user cancels
     ClickSwatch(0);
-    QCOMPARE(colourAsked_.size(), size_t(2));
-    QCOMPARE(colourAsked_[0], QColor(Qt::black));
-    QCOMPARE(colourAsked_[1], QColor(255, 0, 0));
+    ClickSwatch(1);
+    QCOMPARE(colourAsked_.size(), size_t(3));
+    QCOMPARE(colourAsked_[0], QColor(0x21, 0x43, 0x65));  // 0x00BBGGRR
+    QCOMPARE(colourAsked_[1], QColor(0x56, 0x34, 0x12));
+    QCOMPARE(colourAsked_[2], QColor(255, 0, 0));  // the row's colour as just chosen
     QCOMPARE(form_->Colors, (std::vector<TColor>{0x123456, 0x0000FF}));
     // The swatch shows it.
     const QRect cell = form_->StringGrid1->visualRect(form_->StringGrid1->model()->index(1, 0));
@@ -411,6 +413,22 @@ class BodyTableTest : public QObject {
     fileAnswer_.reset();  // a cancelled save writes nothing
     Click(form_->BitBtn2);
     QCOMPARE(ReadInitialData(Path("keep.nb")).Bodies.size(), size_t(1));
+  }
+
+  // A file loaded into the table is offered among the recent files, as one opened and
+  // committed is.
+  void aFileLoadedIntoTheTableIsARecentFile() {
+    const QString example = QStringLiteral(SFERION_EXAMPLES "/figure-eight.nb");
+    OpenTable();
+    fileAnswer_ = example;
+    Click(form_->BitBtn1);
+    QCOMPARE(form_->StringGrid1->rowCount(), 3);
+    QCOMPARE(form_->RecentFiles, QStringList{example});
+    // A file that does not load is not offered.
+    std::ofstream(Path("bad.nb")) << "short";
+    fileAnswer_ = QString::fromStdString(Path("bad.nb"));
+    QCOMPARE(ErrorBoxOf([&] { Click(form_->BitBtn1); }), QStringLiteral("Read beyond end of file."));
+    QCOMPARE(form_->RecentFiles, QStringList{example});
   }
 
   void cancellingTheOpenDialogRewritesTheObserverEdits() {
