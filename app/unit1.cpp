@@ -2,6 +2,7 @@
 
 #include <GL/glu.h>
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QEvent>
 #include <QFont>
@@ -312,7 +313,28 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 bool TForm1::event(QEvent* event) {
-  if (event->type() == QEvent::WindowUnblocked) OnIdle.Unblocked();
+  switch (event->type()) {
+    case QEvent::WindowBlocked:
+      // A dialog opens over the window: what had the keys, for when it closes.
+      activeBeforeModal_ = isActiveWindow();
+      viewFocusedBeforeModal_ = focusWidget() == Panel4;
+      break;
+    case QEvent::WindowUnblocked:
+      OnIdle.Unblocked();
+      // A dialog whose parent is hidden (the file dialogs of Ctrl+O and Ctrl+S belong to the
+      // table) or that closes before the window manager has moved on leaves no window
+      // active, and the view's keys would wait for a click.
+      if (activeBeforeModal_ && !QApplication::activeWindow()) activateWindow();
+      if (viewFocusedBeforeModal_) Panel4->setFocus(Qt::ActiveWindowFocusReason);
+      activeBeforeModal_ = viewFocusedBeforeModal_ = false;
+      break;
+    case QEvent::WindowActivate:
+      // Back in the window with nothing of ours holding the keys: they go to the view.
+      if (!focusWidget() && Panel4) Panel4->setFocus(Qt::ActiveWindowFocusReason);
+      break;
+    default:
+      break;
+  }
   return QMainWindow::event(event);
 }
 

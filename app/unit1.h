@@ -256,6 +256,8 @@ class TForm1 : public QMainWindow {
   QString pendingCellReport_;  // a typed number that does not parse, reported once the editor is gone
   QSize panel1DesignedSize_;
   bool panel1Floated_ = false;
+  bool activeBeforeModal_ = false;
+  bool viewFocusedBeforeModal_ = false;
 };
 
 // The main form, created once at start-up by main(). Everything reaches the form's state

@@ -2,6 +2,7 @@
 // shortcuts of the view's menu, settings that survive a restart, its language.
 #include <QAction>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
@@ -186,6 +187,59 @@ class DesktopTest : public QObject {
     QCOMPARE(form_->Button1->text(), QStringLiteral("Тела"));
     QCOMPARE(form_->windowTitle(), QStringLiteral("Сферион"));
     QVERIFY(form_->Overlay->ReadoutLines().first().startsWith(QStringLiteral("Время: ")));
+  }
+
+  // A dialog closed, the view has the keys again if it had them before, whatever the
+  // dialog's parent: the next shortcut works without a click.
+  void theViewHasTheKeysBackAfterADialog() {
+    form_->OpenFromCommandLine(Example);
+    std::ofstream(Path("bad.nb").toStdString()) << "short";
+    // Answers the dialog that opens next once it has the keys, as a user would.
+    const auto answerWith = [](Qt::Key key) {
+      WhenModalOpens([key](QWidget* dialog) {
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClick(dialog->windowHandle(), key);
+      });
+    };
+    const auto fileDialog = [answerWith](QWidget* parent) {
+      return [parent, answerWith](const QString&) -> std::optional<QString> {
+        QFileDialog dialog(parent);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        answerWith(Qt::Key_Escape);
+        dialog.exec();
+        return std::nullopt;
+      };
+    };
+    struct Case {
+      const char* name;
+      std::function<void()> prepare;  // sets the dialog up
+      QKeyCombination key;            // opens it
+    };
+    const Case cases[] = {
+        {"about", [&] { answerWith(Qt::Key_Return); }, QKeyCombination(Qt::Key_F1)},
+        {"open", [&] { form_->OpenDialog1 = fileDialog(form_->Panel1); }, Qt::CTRL | Qt::Key_O},
+        {"save", [&] { form_->SaveDialog1 = fileDialog(form_->Panel1); }, Qt::CTRL | Qt::Key_S},
+        {"picture", [&] { form_->PictureDialog = fileDialog(form_.get()); }, Qt::CTRL | Qt::SHIFT | Qt::Key_S},
+        {"error box",
+         [&] {
+           answer_ = Path("bad.nb");
+           form_->OpenDialog1 = [this](const QString&) { return answer_; };
+           answerWith(Qt::Key_Return);
+         },
+         Qt::CTRL | Qt::Key_O},
+    };
+    for (const Case& c : cases) {
+      form_->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+      QTest::mouseClick(form_->Panel4, Qt::LeftButton, {}, QPoint(5, 5));
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form_->Panel4));
+      c.prepare();
+      QTest::keyClick(form_->windowHandle(), c.key.key(), c.key.keyboardModifiers());
+      QTRY_VERIFY2(QApplication::focusWidget() == form_->Panel4, c.name);
+      const bool trails = form_->TrailsAction->isChecked();
+      QTest::keyClick(form_->windowHandle(), Qt::Key_T);
+      QVERIFY2(form_->TrailsAction->isChecked() != trails, c.name);
+    }
   }
 
   void theExamplesAreFound() {
