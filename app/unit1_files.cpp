@@ -74,6 +74,8 @@ void TForm1::BuildFileControls() {
       ExamplesMenu->addAction(name, this, [this, path = folder.filePath(name)] { OpenFromCommandLine(path); });
   });
   connect(RecentMenu, &QMenu::aboutToShow, this, [this] {
+    // A file moved or deleted since is no longer offered, nor kept.
+    RecentFiles.removeIf([](const QString& path) { return !QFileInfo(path).isFile(); });
     RecentMenu->clear();
     for (const QString& path : RecentFiles)
       RecentMenu->addAction(QDir::toNativeSeparators(path), this, [this, path] { OpenFromCommandLine(path); });

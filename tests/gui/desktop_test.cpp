@@ -189,6 +189,26 @@ class DesktopTest : public QObject {
     QVERIFY(form_->Overlay->ReadoutLines().first().startsWith(QStringLiteral("Время: ")));
   }
 
+  // The recent files offered are those still there; blank entries of the settings file are
+  // not offered at all.
+  void recentFilesThatAreGoneOrBlankAreNotOffered() {
+    std::ofstream(Path("gone.nb").toStdString()) << "x";
+    QSettings().setValue("files/recent", QStringList{"", Example, Path("gone.nb"), " ", Path("never.nb")});
+    NewForm();
+    form_->RestoreSettings();
+    QCOMPARE(form_->RecentFiles, (QStringList{Example, Path("gone.nb"), Path("never.nb")}));
+    QFile::remove(Path("gone.nb"));
+    form_->ViewMenu->popup(form_->mapToGlobal(QPoint(10, 10)));
+    form_->RecentMenu->popup(form_->mapToGlobal(QPoint(20, 20)));
+    QVERIFY(QTest::qWaitForWindowExposed(form_->RecentMenu));
+    QStringList offered;
+    for (const QAction* action : form_->RecentMenu->actions()) offered << action->text();
+    form_->RecentMenu->close();
+    form_->ViewMenu->close();
+    QCOMPARE(offered, QStringList{Example});
+    QCOMPARE(form_->RecentFiles, QStringList{Example});
+  }
+
   // A dialog closed, the view has the keys again if it had them before, whatever the
   // dialog's parent: the next shortcut works without a click.
   void theViewHasTheKeysBackAfterADialog() {
