@@ -32,7 +32,7 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-constexpr int DesignedWidth = 921, DesignedHeight = 608;
+constexpr int DesignedWidth = TForm1::DesignedSize.width(), DesignedHeight = TForm1::DesignedSize.height();
 constexpr int GroupBox1Height = 115, GroupBox2Height = 51;
 
 // A group box of fixed height, added to `layout`.
@@ -339,6 +339,7 @@ bool TForm1::event(QEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  NoteWindowShown(watched, event);
   if (FilterBodyTableEvent(watched, event) || FilterObserverEvent(watched, event) || FilterViewEvent(watched, event) ||
       FilterTableDrop(watched, event) || KeepControlKeys(watched, event))
     return true;

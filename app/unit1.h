@@ -47,6 +47,9 @@ class TForm1 : public QMainWindow {
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
 
+  static constexpr QSize DesignedSize{921, 608};
+  static constexpr QSize PlotsDesignedSize{560, 640};  // the plot window as it first opens
+
   // Drawing resources. The platform's surface owns the device and rendering contexts.
   //
   // The palette is for indexed-colour displays. Qt offers GL surfaces on true-colour
@@ -231,6 +234,7 @@ class TForm1 : public QMainWindow {
   void RetranslateCaptions();
   sferion::TReadoutWords ReadoutWords() const;
   bool FilterTableDrop(QObject* watched, QEvent* event);
+  void NoteWindowShown(const QObject* watched, const QEvent* event);
   void FillFrameMenu(QMenu* menu);
   bool FilterViewEvent(QObject* watched, QEvent* event);
   bool KeepControlKeys(QObject* watched, QEvent* event);
@@ -250,12 +254,15 @@ class TForm1 : public QMainWindow {
   bool dragPans_ = false;  // the drag under way moves the observer across instead of turning
   QTimer* readoutTimer_;
   bool plotsPlaced_ = false;
+  std::optional<QRect> plotsKept_;  // the place of an earlier run, taken when the window first shows
+  bool plotsShown_ = false;         // in this run: only then is its place worth keeping
   QElapsedTimer rateClock_;
   unsigned long long rateSteps_ = 0;
   double stepsPerSecond_ = 0;
   QString pendingCellReport_;  // a typed number that does not parse, reported once the editor is gone
   QSize panel1DesignedSize_;
-  bool panel1Floated_ = false;
+  std::optional<QSize> panel1Kept_;  // the size of an earlier run, taken at the first opening
+  bool panel1Shown_ = false;         // in this run: the next opening keeps the size it has
   bool activeBeforeModal_ = false;
   bool viewFocusedBeforeModal_ = false;
 };

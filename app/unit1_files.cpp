@@ -20,6 +20,7 @@
 #include "app/settings.h"
 #include "app/unit1.h"
 #include "app/view_overlay.h"
+#include "app/window_place.h"
 #include "data/initial_data_file.h"
 #include "view/drawing_surface.h"
 
@@ -36,9 +37,6 @@ QString DroppedFile(const QMimeData* data) {
     if (url.isLocalFile() && url.toLocalFile().endsWith(".nb", Qt::CaseInsensitive)) return url.toLocalFile();
   return {};
 }
-
-// Whether a window placed there would be seen: its centre lies on one of the screens.
-bool OnAScreen(const QRect& frame) { return QGuiApplication::screenAt(frame.center()) != nullptr; }
 
 }  // namespace
 
@@ -109,6 +107,10 @@ void TForm1::BuildFileControls() {
   setAcceptDrops(true);
   Panel1->setAcceptDrops(true);
   Panel1->installEventFilter(this);
+  Plots->installEventFilter(this);
+  // The charts keep the room they need to be read: the window does not shrink until the
+  // lists of the pair run over a chart.
+  Plots->setMinimumSize(Plots->minimumSizeHint());
 }
 
 void TForm1::OpenFromCommandLine(const QString& path) {
@@ -178,14 +180,13 @@ void TForm1::RememberFile(const QString& path) {
 
 void TForm1::RestoreSettings() {
   const TSettings settings = TSettings::Load();
-  // A window is put back only where a screen still shows it; otherwise it keeps its
-  // designed place and size.
-  if (settings.WindowRect.isValid() && OnAScreen(settings.WindowRect)) setGeometry(settings.WindowRect);
+  // A window is put back only where a screen still shows its centre, and only as far as
+  // that screen reaches; otherwise it keeps its designed place and size.
+  if (const std::optional<QRect> area = AvailableAreaAt(settings.WindowRect); area && settings.WindowRect.isValid())
+    setGeometry(FitToArea(settings.WindowRect, DesignedSize, minimumSizeHint(), *area));
   if (settings.WindowMaximized) setWindowState(windowState() | Qt::WindowMaximized);
-  if (settings.TableSize && settings.TableSize->isValid() && OnAScreen(QRect(pos(), *settings.TableSize))) {
-    Panel1->resize(*settings.TableSize);
-    panel1Floated_ = true;  // the next opening keeps that size
-  }
+  // The table opens centred on the window, at this size, fitted to the screen then.
+  panel1Kept_ = settings.TableSize;
   RecentFiles = settings.RecentFiles.mid(0, MaxRecentFiles);
   LastOpenedFile = settings.LastOpenedFile;
   LastSavedFile = settings.LastSavedFile;
@@ -193,19 +194,25 @@ void TForm1::RestoreSettings() {
   PictureReadoutAction->setChecked(settings.PictureWithReadout);
   LeastSizeAction->setChecked(settings.LeastBodySize);
   LastPlotFile = settings.LastPlotFile;
-  if (settings.PlotsRect && settings.PlotsRect->isValid() && OnAScreen(*settings.PlotsRect)) {
-    Plots->setGeometry(*settings.PlotsRect);
-    plotsPlaced_ = true;
-  }
+  if (settings.PlotsRect)
+    if (const std::optional<QRect> area = AvailableAreaAt(*settings.PlotsRect)) {
+      // Taken when the window first shows: a hidden floating window loses a size given earlier.
+      plotsKept_ = FitToArea(*settings.PlotsRect, PlotsDesignedSize, Plots->minimumSize(), *area);
+      plotsPlaced_ = true;
+    }
 }
 
 void TForm1::SaveSettings() {
-  // Loaded first for what the windows do not hold: the language, and the places of windows
-  // not shown in this run.
+  // Loaded first for what the windows do not hold: the language.
   TSettings settings = TSettings::Load();
   settings.WindowRect = normalGeometry();
   settings.WindowMaximized = isMaximized();
-  if (panel1Floated_) settings.TableSize = Panel1->size();
+  // Only a window shown in this run has a size of the user's; the place kept from an
+  // earlier run stays as it is stored.
+  settings.TableSize.reset();
+  if (panel1Shown_) settings.TableSize = Panel1->size();
+  settings.PlotsRect.reset();
+  if (plotsShown_) settings.PlotsRect = Plots->geometry();
   settings.RecentFiles = RecentFiles;
   settings.LastOpenedFile = LastOpenedFile;
   settings.LastSavedFile = LastSavedFile;
@@ -213,8 +220,16 @@ void TForm1::SaveSettings() {
   settings.PictureWithReadout = PictureReadoutAction->isChecked();
   settings.LeastBodySize = LeastSizeAction->isChecked();
   settings.LastPlotFile = LastPlotFile;
-  if (plotsPlaced_) settings.PlotsRect = Plots->geometry();
   settings.Save();
+}
+
+void TForm1::NoteWindowShown(const QObject* watched, const QEvent* event) {
+  if (event->type() != QEvent::Show) return;
+  if (watched == Panel1) panel1Shown_ = true;
+  if (watched == Plots) {
+    plotsShown_ = true;
+    if (plotsKept_) Plots->setGeometry(*std::exchange(plotsKept_, std::nullopt));
+  }
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

@@ -19,6 +19,7 @@
 #include "app/error_report.h"
 #include "app/string_grid.h"
 #include "app/unit1.h"
+#include "app/window_place.h"
 #include "data/body_table.h"
 #include "data/number_text.h"
 #include "model/colour.h"
@@ -104,6 +105,12 @@ void TForm1::BuildBodyTable() {
   int columnsWidth = 0;
   for (int c = 0; c < ColumnCount; ++c) columnsWidth += StringGrid1->columnWidth(c);
   panel1DesignedSize_ = QSize(std::max(593, columnsWidth + 2 * StringGrid1->frameWidth() + 20), 345);
+  // However small the user makes it, the five buttons and two rows stay whole; at that
+  // width the columns scroll, so the scroll bar takes its room too.
+  Panel2->setMinimumWidth(BitBtn5->geometry().right() + 1 + BitBtn1->x());
+  StringGrid1->setMinimumHeight(
+      StringGrid1->horizontalHeader()->sizeHint().height() + 2 * StringGrid1->verticalHeader()->defaultSectionSize() +
+      StringGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * StringGrid1->frameWidth());
 
   ColorDialog1 = [this](const QColor& initial) -> std::optional<QColor> {
     const QColor chosen = QColorDialog::getColor(initial, Panel1);
@@ -127,13 +134,16 @@ void TForm1::FloatPanel1() {
   // Centred by the form's outer size taken in its client coordinates, so a little right of
   // and below the true centre: the place users of the table know it at.
   const QSize outer = frameGeometry().size();
-  // The designed size the first time, then the size the user last gave it.
-  const QSize size = panel1Floated_ ? Panel1->size() : panel1DesignedSize_;
-  panel1Floated_ = true;
+  // The size the user last gave it: in this run, or else in an earlier one, or else the
+  // designed size.
+  const QSize size = panel1Shown_ ? Panel1->size() : panel1Kept_.value_or(panel1DesignedSize_);
   const QPoint topLeft =
       centralWidget()->mapToGlobal(QPoint((outer.width() - size.width()) / 2, (outer.height() - size.height()) / 2));
+  QRect place(topLeft, size);
+  if (const std::optional<QRect> area = AvailableAreaAt(place))
+    place = FitToArea(place, panel1DesignedSize_, Panel1->minimumSizeHint(), *area);
   Panel1->setFloating(true);
-  Panel1->setGeometry(QRect(topLeft, size));
+  Panel1->setGeometry(place);
   Panel1->show();
   Panel1->raise();
   Panel1->activateWindow();

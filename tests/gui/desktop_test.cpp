@@ -1,8 +1,11 @@
 // The program as a desktop citizen: started on a file, files dropped on its windows, the
 // shortcuts of the view's menu, settings that survive a restart, its language.
 #include <QAction>
+#include <QChartView>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
@@ -13,6 +16,7 @@
 
 #include "app/application.h"
 #include "app/labeled_edit.h"
+#include "app/plot_window.h"
 #include "app/view_overlay.h"
 #include "data/initial_data_file.h"
 #include "tests/gui/gui_test_main.h"
@@ -187,6 +191,136 @@ class DesktopTest : public QObject {
     QCOMPARE(form_->Button1->text(), QStringLiteral("Тела"));
     QCOMPARE(form_->windowTitle(), QStringLiteral("Сферион"));
     QVERIFY(form_->Overlay->ReadoutLines().first().startsWith(QStringLiteral("Время: ")));
+  }
+
+  // A place kept from an earlier run is fitted to the screen: cut to its edges, grown back
+  // to the designed size where that took something off, never larger than the screen.
+  void keptPlacesAreFittedToTheScreen() {
+    QCOMPARE(form_->screen()->availableGeometry(), QRect(0, 0, 1280, 1024));  // the test's screen
+    const QRect designed(143, 73, 921, 608);
+    const std::pair<QRect, QRect> windows[] = {
+        {QRect(60, 80, 800, 500), QRect(60, 80, 800, 500)},
+        {QRect(-1000000, -1000000, 2000640, 2000512), designed},  // no screen holds it
+        {QRect(-9000, -9000, 19000, 19000), QRect(0, 0, 1280, 1024)},
+        {QRect(0, 0, 1280, 2000), QRect(0, 0, 1280, 1024)},
+        {QRect(-300, 100, 1000, 500), QRect(0, 100, 921, 608)},
+        {QRect(1000, 800, 400, 300), QRect(359, 416, 921, 608)},
+        {QRect(1000, 900, 400, 300), designed},  // its centre is off the screen
+    };
+    for (const auto& [kept, placed] : windows) {
+      QSettings().setValue("window/rect", kept);
+      NewForm();
+      form_->RestoreSettings();
+      QVERIFY(ShowActive(*form_));
+      QVERIFY2(
+          form_->geometry() == placed,
+          qPrintable(
+              QString("window/rect %1 %2 %3 %4").arg(kept.x()).arg(kept.y()).arg(kept.width()).arg(kept.height())));
+    }
+    // Too small a size grows to what the window needs.
+    QSettings().setValue("window/rect", QRect(100, 100, 20, 20));
+    NewForm();
+    form_->RestoreSettings();
+    QVERIFY(ShowActive(*form_));
+    QCOMPARE(form_->pos(), QPoint(100, 100));
+    QVERIFY(form_->width() >= form_->minimumSizeHint().width() && form_->width() > 20);
+    QVERIFY(form_->height() >= form_->minimumSizeHint().height() && form_->height() > 20);
+    QSettings().clear();
+
+    const std::pair<QSize, QSize> tables[] = {
+        {QSize(640, 300), QSize(640, 300)},
+        {QSize(20000, 20000), QSize(1280, 1024)},
+    };
+    for (const auto& [kept, opened] : tables) {
+      QSettings().setValue("table/size", kept);
+      NewForm();
+      form_->RestoreSettings();
+      QVERIFY(ShowActive(*form_));
+      form_->Button1Click();
+      QVERIFY(QTest::qWaitForWindowExposed(form_->Panel1));
+      QVERIFY2(form_->Panel1->size() == opened,
+               qPrintable(QString("table/size %1 %2").arg(kept.width()).arg(kept.height())));
+      QVERIFY(QRect(0, 0, 1280, 1024).contains(form_->Panel1->geometry()));
+    }
+    QSettings().clear();
+
+    const std::pair<QRect, QRect> plots[] = {
+        {QRect(300, 200, 600, 700), QRect(300, 200, 600, 700)},
+        {QRect(-9000, -9000, 19000, 19000), QRect(0, 0, 1280, 1024)},
+        {QRect(1000, 800, 400, 300), QRect(720, 384, 560, 640)},
+    };
+    for (const auto& [kept, placed] : plots) {
+      QSettings().setValue("plots/rect", kept);
+      NewForm();
+      form_->RestoreSettings();
+      QVERIFY(ShowActive(*form_));
+      form_->PlotsAction->setChecked(true);
+      QVERIFY(QTest::qWaitForWindowExposed(form_->Plots));
+      QVERIFY2(form_->Plots->geometry() == placed,
+               qPrintable(
+                   QString("plots/rect %1 %2 %3 %4").arg(kept.x()).arg(kept.y()).arg(kept.width()).arg(kept.height())));
+    }
+  }
+
+  // A window not shown in this run leaves its stored size as it is; one shown keeps its own.
+  void sizesAreKeptOnlyFromWindowsShownInThisRun() {
+    QSettings().setValue("table/size", QSize(640, 300));
+    QSettings().setValue("plots/rect", QRect(300, 200, 600, 700));
+    NewForm();
+    form_->RestoreSettings();
+    QVERIFY(ShowActive(*form_));
+    form_->SaveSettings();
+    QCOMPARE(QSettings().value("table/size").toSize(), QSize(640, 300));
+    QCOMPARE(QSettings().value("plots/rect").toRect(), QRect(300, 200, 600, 700));
+
+    QSettings().clear();
+    NewForm();
+    form_->RestoreSettings();
+    QVERIFY(ShowActive(*form_));
+    form_->SaveSettings();
+    QVERIFY(!QSettings().contains("table/size"));
+    QVERIFY(!QSettings().contains("plots/rect"));
+
+    form_->Button1Click();
+    QVERIFY(QTest::qWaitForWindowExposed(form_->Panel1));
+    form_->Panel1->resize(700, 400);
+    form_->PlotsAction->setChecked(true);
+    QVERIFY(QTest::qWaitForWindowExposed(form_->Plots));
+    form_->Plots->setGeometry(QRect(200, 100, 650, 720));
+    form_->Panel1->close();
+    form_->PlotsAction->setChecked(false);
+    form_->SaveSettings();
+    QCOMPARE(QSettings().value("table/size").toSize(), QSize(700, 400));
+    QCOMPARE(QSettings().value("plots/rect").toRect(), QRect(200, 100, 650, 720));
+  }
+
+  // However small the user makes them, the table keeps its buttons whole and two rows in
+  // sight, and the lists of the plot window stay clear of the charts.
+  void theTableAndThePlotsHaveAMinimumSize() {
+    form_->Button1Click();
+    QVERIFY(QTest::qWaitForWindowExposed(form_->Panel1));
+    form_->Panel1->resize(200, 132);
+    QTest::qWait(1);
+    for (QPushButton* button : {form_->BitBtn1, form_->BitBtn2, form_->BitBtn3, form_->BitBtn4, form_->BitBtn5})
+      QVERIFY2(form_->Panel1->rect().contains(QRect(button->mapTo(form_->Panel1, QPoint(0, 0)), button->size())),
+               qPrintable(button->text()));
+    QVERIFY(form_->StringGrid1->viewport()->height() >= 2 * form_->StringGrid1->verticalHeader()->defaultSectionSize());
+
+    form_->PlotsAction->setChecked(true);
+    QVERIFY(QTest::qWaitForWindowExposed(form_->Plots));
+    form_->Plots->resize(200, 100);
+    QTest::qWait(1);
+    QWidget* plots = form_->Plots;
+    const auto placeOf = [plots](const QWidget* widget) {
+      return QRect(widget->mapTo(plots, QPoint(0, 0)), widget->size());
+    };
+    const QList<QChartView*> charts = plots->findChildren<QChartView*>();
+    QCOMPARE(charts.size(), 3);
+    for (const QWidget* list : {form_->Plots->FirstBody, form_->Plots->SecondBody}) {
+      QVERIFY(plots->rect().contains(placeOf(list)));
+      for (const QChartView* chart : charts) QVERIFY(!placeOf(list).intersects(placeOf(chart)));
+    }
+    for (const QChartView* chart : charts) QVERIFY(chart->height() >= chart->minimumHeight());
   }
 
   // The recent files offered are those still there; blank entries of the settings file are
