@@ -108,9 +108,6 @@ void TForm1::BuildFileControls() {
   Panel1->setAcceptDrops(true);
   Panel1->installEventFilter(this);
   Plots->installEventFilter(this);
-  // The charts keep the room they need to be read: the window does not shrink until the
-  // lists of the pair run over a chart.
-  Plots->setMinimumSize(Plots->minimumSizeHint());
 }
 
 void TForm1::OpenFromCommandLine(const QString& path) {
