@@ -15,10 +15,13 @@
 #include <fstream>
 
 #include "app/application.h"
+#include "app/error_report.h"
 #include "app/labeled_edit.h"
 #include "app/plot_window.h"
+#include "app/program_start.h"
 #include "app/view_overlay.h"
 #include "data/initial_data_file.h"
+#include "model/step_variants.h"
 #include "tests/gui/gui_test_main.h"
 #include "tests/gui/table_support.h"
 #include "tests/temporary_folder.h"
@@ -394,6 +397,37 @@ class DesktopTest : public QObject {
       QTest::keyClick(form_->windowHandle(), Qt::Key_T);
       QVERIFY2(form_->TrailsAction->isChecked() != trails, c.name);
     }
+  }
+
+  // A SFERION_STEP that names no step is said once, as the window opens, and the run takes
+  // the automatic choice: the slider runs the bodies with no box on any frame. The choice is
+  // made once a process, so the test runs in a child of its own.
+  void aBadStepNameIsSaidOnceAndTheRunGoesOn() {
+    const char* const name = "aBadStepNameIsSaidOnceAndTheRunGoesOn";
+    if (qEnvironmentVariableIsEmpty("SFERION_TEST_CHILD")) {
+      QProcess child;
+      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+      environment.insert("SFERION_TEST_CHILD", "1");
+      environment.insert("SFERION_STEP", "bogus");
+      child.setProcessEnvironment(environment);
+      child.start(QCoreApplication::applicationFilePath(), {name});
+      QVERIFY(child.waitForFinished(120000));
+      const QString output = QString::fromUtf8(child.readAllStandardOutput() + child.readAllStandardError());
+      QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+      QVERIFY2(output.contains(QString("PASS   : DesktopTest::%1()").arg(name)), qPrintable(output));
+      return;
+    }
+    // As main() starts.
+    const std::optional<QString> problem = SettleStepVariant();
+    QCOMPARE(problem.value_or(""), QStringLiteral("SFERION_STEP=bogus: not a step; choose avx2 or x87"));
+    QCOMPARE(ChosenStepVariant(), ChooseStepVariant(nullptr));
+    form_->OpenFromCommandLine(Example);
+    const QStringList boxes = ErrorBoxesOf([&] {
+      ShowErrorReport(*problem);
+      form_->TrackBar1->setValue(100);
+      QTRY_VERIFY(form_->StepsTaken > 20);  // as many frames
+    });
+    QCOMPARE(boxes, QStringList{"SFERION_STEP=bogus: not a step; choose avx2 or x87."});
   }
 
   void theExamplesAreFound() {
