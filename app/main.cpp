@@ -1,3 +1,6 @@
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/error_report.h"
@@ -22,6 +25,10 @@ int main(int argc, char** argv) {
   if (!options.File.isEmpty()) form.OpenFromCommandLine(options.File);
   const int status = application.exec();
   form.SaveSettings();
-  Form1 = nullptr;
-  return status;
+  // All that outlives the run is written by now: the settings here, every file at its own
+  // command. The rest (the GL surface and its driver, the charts, the link to the display)
+  // the system takes back at once, where taking it down piece by piece keeps the user
+  // waiting on a program already closed.
+  std::fflush(nullptr);
+  std::_Exit(status);
 }
