@@ -14,7 +14,7 @@
 //    table does) and saved, it is the same file again, but for a name the table cannot
 //    show as it is: an empty name is shown, and so saved, as one space, and the byte
 //    Windows-1251 leaves undefined comes back as the default character;
-//  - read from the texts the table shows, the bodies show the same texts again;
+//  - read from the texts the table shows, the first bodies show the same texts again;
 //  - a few steps of the first bodies with every step variant the processor runs, and with
 //    the step written out plainly (tests/reference_step.h), give the bits of the extended
 //    code.
@@ -37,6 +37,7 @@
 #include "data/initial_data_file.h"
 #include "data/load_save.h"
 #include "model/advance_bodies.h"
+#include "model/body_name.h"
 #include "model/fp_environment.h"
 #include "model/gravity.h"
 #include "model/step_variants.h"
@@ -189,21 +190,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SaveInitialData(outputPath, loaded.Observer, rows, colors, separator);
   Require(ReadBytes(outputPath) == TableForm(written), "the file saved from the table differs from the file loaded");
 
-  // The name cell reads as the table form's name: the texts compare from there.
+  // The texts and the steps take the first bodies only: past the extended code's first block
+  // of partners (64) and two AVX2 groups more. Rows are read one by one and a larger set
+  // reaches no other code of the step, while their texts and steps would take most of the
+  // time of every large input.
+  constexpr std::size_t FewBodies = 72;
+  const std::size_t few = std::min(loaded.Bodies.size(), FewBodies);
+  shownRows.resize(few);
+  colors.resize(few);
   const TAstrels shown = BodiesFromRows(shownRows, colors, separator);
   const InitialData saved = LoadInitialData(outputPath);
-  for (std::size_t k = 0; k < shown.size(); ++k) {
+  for (std::size_t k = 0; k < few; ++k) {
     RowTexts expected = shownRows[k].Texts;
-    expected[1] = RowFromBody(saved.Bodies[k], separator)[1];
+    expected[1] = DecodeName(saved.Bodies[k].Name);  // as the table form has it
     Require(RowFromBody(shown[k], separator) == expected, "the texts read back show other texts");
   }
 
-  // The steps take the first bodies only: past the extended code's first block of partners
-  // (64) and two AVX2 groups more. A larger set reaches no other code, and its steps would
-  // take most of the time of every large input.
-  constexpr std::size_t SteppedBodies = 72;
-  const TAstrels stepped(loaded.Bodies.begin(), loaded.Bodies.begin() + std::min(loaded.Bodies.size(), SteppedBodies));
+  const TAstrels stepped(loaded.Bodies.begin(), loaded.Bodies.begin() + few);
   const int slider = 1 + data[1] % 100;
-  CheckSteps(stepped, StepLength(slider), stepped.size() <= 16 ? 3 : 1);
+  CheckSteps(stepped, StepLength(slider), few <= 16 ? 3 : 1);
   return 0;
 }
