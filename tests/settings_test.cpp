@@ -185,6 +185,8 @@ TEST_F(SettingsTest, AValueNotOfItsKindLeavesTheDefault) {
       {"[view]\npictureWithReadout=\n", defaults},
       {"[view]\npictureWithReadout=False\n", defaults},
       {"[view]\npictureWithReadout=true\n", with([](TSettings& s) { s.PictureWithReadout = true; })},
+      {"[view]\nleastBodySize=banana\n", defaults},
+      {"[view]\nleastBodySize=true\n", with([](TSettings& s) { s.LeastBodySize = true; })},
       {"[window]\nmaximized=yes\n", defaults},
       {"[window]\nmaximized=@Rect(0 0 10 10)\n", defaults},
       {"[window]\nrect=banana\n", defaults},
