@@ -156,13 +156,6 @@ std::string Shortest(float value) {
   return std::string(buffer, result.ptr);
 }
 
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
-}
-
 // A table, kept from the target until the whole run has succeeded.
 class TextOutput {
  public:

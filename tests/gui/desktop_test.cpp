@@ -23,6 +23,7 @@
 #include "data/initial_data_file.h"
 #include "model/step_variants.h"
 #include "tests/gui/gui_test_main.h"
+#include "tests/gui/run_program.h"
 #include "tests/gui/table_support.h"
 #include "tests/temporary_folder.h"
 #include "tests/test_bodies.h"
@@ -43,14 +44,6 @@ void Drop(QWidget* target, const QString& path) {
   QVERIFY(enter.isAccepted());
   QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &drop);
-}
-
-// The program itself, started with `arguments`: its status and what it printed.
-std::pair<int, QString> RunProgram(const QStringList& arguments) {
-  QProcess program;
-  program.start(SFERION_PROGRAM, arguments);
-  program.waitForFinished(20000);
-  return {program.exitCode(), QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError())};
 }
 
 }  // namespace

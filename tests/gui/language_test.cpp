@@ -23,6 +23,7 @@
 #include "app/plot_window.h"
 #include "app/view_overlay.h"
 #include "tests/gui/gui_test_main.h"
+#include "tests/gui/run_program.h"
 #include "tests/gui/table_support.h"
 #include "tests/temporary_folder.h"
 
@@ -98,13 +99,6 @@ QList<BoxTexts> BoxesOf(const std::function<void()>& action) {
   action();
   QTest::qWait(100);
   return boxes;
-}
-
-std::pair<int, QString> RunProgram(const QStringList& arguments) {
-  QProcess program;
-  program.start(SFERION_PROGRAM, arguments);
-  program.waitForFinished(20000);
-  return {program.exitCode(), QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError())};
 }
 
 }  // namespace
