@@ -14,26 +14,23 @@ struct Vector3 {
   Extended X = 0, Y = 0, Z = 0;
 };
 
-// Every pair once; one square root and one division per pair.
-void Accelerations(const TPhases& phases, const std::vector<Extended>& gm, const Vector3* at, Vector3* acc) {
-  const std::size_t n = phases.size();
-  for (std::size_t k = 0; k < n; ++k) acc[k] = {};
-  for (std::size_t i = 0; i + 1 < n; ++i) {
+// Each body's pull from every other, summed in registers. Every pair is met twice, so its
+// square root and division are paid twice: storing an 80-bit sum to memory for the partner,
+// as a pass over each pair once must, costs more than both.
+void Accelerations(const std::vector<Extended>& gm, const Vector3* at, Vector3* acc, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
     const Vector3 si = at[i];
-    Vector3 ai = acc[i];
-    for (std::size_t j = i + 1; j < n; ++j) {
+    Extended ax = 0, ay = 0, az = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+      if (j == i) continue;
       const Extended dx = at[j].X - si.X, dy = at[j].Y - si.Y, dz = at[j].Z - si.Z;
       const Extended squared = (dx * dx + dy * dy) + dz * dz;
-      const Extended inverseCube = 1 / (squared * __builtin_sqrtl(squared));
-      const Extended pullOfJ = gm[j] * inverseCube, pullOfI = gm[i] * inverseCube;
-      ai.X += pullOfJ * dx;
-      ai.Y += pullOfJ * dy;
-      ai.Z += pullOfJ * dz;
-      acc[j].X -= pullOfI * dx;
-      acc[j].Y -= pullOfI * dy;
-      acc[j].Z -= pullOfI * dz;
+      const Extended pull = gm[j] / (squared * __builtin_sqrtl(squared));
+      ax += pull * dx;
+      ay += pull * dy;
+      az += pull * dz;
     }
-    acc[i] = ai;
+    acc[i] = {ax, ay, az};
   }
 }
 
@@ -74,13 +71,13 @@ void AdvanceExtended(TPhases& phases, const TAstrels& bodies, Extended dt) {
     at[k] = {phases[k].P[0], phases[k].P[1], phases[k].P[2]};
   }
   const Extended dtSquared = dt * dt;
-  Accelerations(phases, gm, at.data(), a.data());
+  Accelerations(gm, at.data(), a.data(), n);
   for (std::size_t k = 0; k < n; ++k) {
     const TPhase& s = phases[k];
     at[k] = {Drift(s.P[0], s.V[0], a[k].X, dt, dtSquared), Drift(s.P[1], s.V[1], a[k].Y, dt, dtSquared),
              Drift(s.P[2], s.V[2], a[k].Z, dt, dtSquared)};
   }
-  Accelerations(phases, gm, at.data(), b.data());
+  Accelerations(gm, at.data(), b.data(), n);
   for (std::size_t k = 0; k < n; ++k) {
     TPhase& s = phases[k];
     const Extended mean[3] = {(a[k].X + b[k].X) / 2, (a[k].Y + b[k].Y) / 2, (a[k].Z + b[k].Z) / 2};

@@ -16,73 +16,12 @@
 namespace sferion {
 namespace {
 
-// A light moon on an eccentric orbit round a planet of the Earth's mass, the pair standing
-// at the Earth's distance from the origin: its place there has a last unit of 8 km, while
-// the moon moves some 40 km a step of 6 s about the planet.
-struct TMoonOrbit {
-  static constexpr float Far = 1e11f;
-  TAstrels Bodies;
-  long double Mu = 0;
-  TKeplerState Start;
-
-  TMoonOrbit() {
-    const float planet = 6e24f, moon = 1e20f;
-    const long double periapsis = 1e7, e = 0.5;
-    Mu = GravitationalConstant * (static_cast<long double>(planet) + moon);
-    const float speed = static_cast<float>(std::sqrt(Mu * (1 + e) / periapsis));
-    // The planet moves against the moon so that the pair's centre stands still.
-    const float recoil = -speed * moon / planet;
-    Bodies = {MakeBody(planet, {Far, 0, 0}, {0, recoil, 0}), MakeBody(moon, {Far + 1e7f, 0, 0}, {0, speed, 0})};
-    Start = Relative(Bodies);
-  }
-
-  static TKeplerState Relative(const TAstrels& b) {
-    return {{static_cast<long double>(b[1].P.X) - b[0].P.X, static_cast<long double>(b[1].P.Y) - b[0].P.Y,
-             static_cast<long double>(b[1].P.Z) - b[0].P.Z},
-            {static_cast<long double>(b[1].V.X) - b[0].V.X, static_cast<long double>(b[1].V.Y) - b[0].V.Y,
-             static_cast<long double>(b[1].V.Z) - b[0].V.Z}};
-  }
-  static TKeplerState Relative(const TPhases& s) {
-    TKeplerState r;
-    for (int k = 0; k < 3; ++k) {
-      r.R[k] = s[1].P[k] - s[0].P[k];
-      r.V[k] = s[1].V[k] - s[0].V[k];
-    }
-    return r;
-  }
-};
-
-struct TOrbitError {
-  long double Place = 0;      // |r − r_exact| / a after about one period
-  long double Periapsis = 0;  // rad the pericentre turned
-};
-
-TOrbitError AfterOnePeriod(TPrecision precision, int slider) {
-  SetFloatingPointEnvironment();
-  const TMoonOrbit orbit;
-  TAstrels bodies = orbit.Bodies;
-  TRun run;
-  run.Commit(bodies);
-  run.SetPrecision(precision);
-  const float dt = StepLength(slider);
-  const auto steps = static_cast<int>(Period(orbit.Start, orbit.Mu) / dt);
-  run.Advance(bodies, dt, steps);
-  const TKeplerState end = run.Phases() ? TMoonOrbit::Relative(*run.Phases()) : TMoonOrbit::Relative(bodies);
-  const TKeplerState exact = KeplerAfter(orbit.Start, orbit.Mu, static_cast<long double>(steps) * dt);
-  long double miss[3];
-  for (int k = 0; k < 3; ++k) miss[k] = end.R[k] - exact.R[k];
-  long double e0[3], e1[3];
-  Eccentricity(orbit.Start, orbit.Mu, e0);
-  Eccentricity(end, orbit.Mu, e1);
-  return {Length(miss) / SemiMajorAxis(orbit.Start, orbit.Mu),
-          std::fabs(std::atan2(e1[1], e1[0]) - std::atan2(e0[1], e0[0]))};
-}
-
 // At a small step the scheme's own error is small; single precision's grid is not. Moving
 // about 5 units of the last place a step, the moon's orbit in single precision is a fifth of
 // its size off after one period and its pericentre has turned by 0.07 rad, where the same
 // scheme in extended precision is off by 2e-4 and 1.4e-5 and shows its second order.
 TEST(ExtendedStateTest, AtASmallStepOnlyTheExtendedStateKeepsTheOrbit) {
+  SetFloatingPointEnvironment();
   constexpr long double Place = 1e-3, Periapsis = 1e-4;
   const TOrbitError single = AfterOnePeriod(TPrecision::Single, 1);
   const TOrbitError extended = AfterOnePeriod(TPrecision::Extended, 1);
@@ -97,6 +36,7 @@ TEST(ExtendedStateTest, AtASmallStepOnlyTheExtendedStateKeepsTheOrbit) {
 
 // At a large step the scheme's error is all there is, and both precisions show it alike.
 TEST(ExtendedStateTest, AtALargeStepBothShowTheSchemesError) {
+  SetFloatingPointEnvironment();
   const TOrbitError single = AfterOnePeriod(TPrecision::Single, 50);
   const TOrbitError extended = AfterOnePeriod(TPrecision::Extended, 50);
   EXPECT_GT(extended.Place, 0.1L);
