@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     std::printf("| %g s | %.1Le, %.1Le rad | %.1Le, %.1Le rad |\n", StepLength(slider), single.Place, single.Periapsis,
                 extended.Place, extended.Periapsis);
   }
-  std::printf("\n| Δt | solar system, a year: single |ΔE/E₀| | extended |ΔE/E₀| |\n|---|---|---|\n");
+  std::printf("\n| Δt | solar system, a year: single, size of ΔE/E₀ | extended, size of ΔE/E₀ |\n|---|---|---|\n");
   const InitialData solar = LoadInitialData(examples + "/solar-system.nb");
   for (int slider : {1, 10, 100}) {
     long double errors[2];
