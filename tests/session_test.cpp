@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "model/advance_bodies.h"
 #include "model/body_name.h"
 #include "model/fp_environment.h"
@@ -121,6 +123,24 @@ TEST_F(SessionTest, SpeedsStopAtTheirEnds) {
   EXPECT_EQ(100, session_.StepsPerRepaint());
   session_.ChangeSpeed(-1);
   EXPECT_EQ(50, session_.StepsPerRepaint());
+}
+
+// In extended precision the plots and the watch measure the extended state, not its singles:
+// a far planet that single precision freezes keeps its energy there to the last digits.
+TEST_F(SessionTest, TheExtendedStateIsWhatIsMeasured) {
+  const TAstrels start = {MakeBody(2e30f, {0, 0, 0}), MakeBody(1e26f, {3.2e12f, 3.2e12f, 0}, {-3840, 3840, 0})};
+  session_.Commit(start);
+  session_.SetPrecision(TPrecision::Extended);
+  session_.Advance(6, 2000, TSampling::Now);
+  const TPhases* state = session_.Run().Phases();
+  ASSERT_NE(nullptr, state);
+  const Conservation now = session_.Look();
+  const long double exact = RelativeEnergyChange(session_.Run().AtCommit(), Measure(bodies_, state));
+  EXPECT_EQ(exact, RelativeEnergyChange(session_.Run().AtCommit(), now));
+  EXPECT_EQ(static_cast<double>(std::fabs(exact)), session_.Series().Samples().back().EnergyError);
+  // The records' singles are a poorer measure of the same run.
+  EXPECT_LT(std::fabs(exact) * 1000, std::fabs(RelativeEnergyChange(session_.Run().AtCommit(), Measure(bodies_))));
+  EXPECT_EQ(TAlarm::Calm, session_.Watch().Energy().Level);
 }
 
 }  // namespace
