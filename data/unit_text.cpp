@@ -107,4 +107,12 @@ std::optional<float> TryParseQuantity(std::string_view text, TQuantity quantity,
   return static_cast<float>(converted->Value);
 }
 
+std::optional<long double> TryParseExtendedQuantity(std::string_view text, TQuantity quantity,
+                                                    std::string_view separator) {
+  if (const std::optional<long double> plain = TryParseExtended(text, separator)) return plain;
+  const std::optional<TUnitValue> converted = ReadNumberWithUnit(text, separator);
+  if (!converted || converted->Quantity != quantity) return std::nullopt;
+  return converted->Value;
+}
+
 }  // namespace sferion

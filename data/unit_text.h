@@ -34,4 +34,9 @@ std::optional<TUnitValue> ReadNumberWithUnit(std::string_view text, std::string_
 // for anything else, a unit of another quantity included.
 std::optional<float> TryParseQuantity(std::string_view text, TQuantity quantity, std::string_view separator);
 
+// The same reading before the rounding to single, for a value that is not stored as typed
+// (an option of a generator): a plain number as TryParseExtended reads it.
+std::optional<long double> TryParseExtendedQuantity(std::string_view text, TQuantity quantity,
+                                                    std::string_view separator);
+
 }  // namespace sferion
