@@ -1,5 +1,6 @@
 #include "systems/ring_disc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
