@@ -17,6 +17,23 @@ std::array<float*, ColumnCount - FirstNumberColumn> NumberFields(TAstrel& body) 
 
 }  // namespace
 
+TQuantity ColumnQuantity(int column) {
+  if (column == FirstNumberColumn) return TQuantity::Mass;
+  return column >= FirstNumberColumn + 5 ? TQuantity::Speed : TQuantity::Length;
+}
+
+std::optional<float> CellValue(std::string_view text, int column, std::string_view separator) {
+  return TryParseQuantity(text, ColumnQuantity(column), separator);
+}
+
+std::optional<ConvertError> CellError(std::string_view text, int column, std::string_view separator) {
+  if (CellValue(text, column, separator)) return std::nullopt;
+  const std::optional<TUnitValue> other = ReadNumberWithUnit(text, separator);
+  if (!other) return ConvertError(text);
+  return ConvertError(text, std::string("the column \"") + ColumnTitles[column] + "\" takes " +
+                                QuantityName(ColumnQuantity(column)) + ", not " + QuantityName(other->Quantity));
+}
+
 RowTexts RowFromBody(const TAstrel& body, std::string_view separator) {
   RowTexts row;
   row[0] = " ";
@@ -43,8 +60,8 @@ TAstrel BodyFromRow(const TableRow& row, TColor color, std::string_view separato
   int column = FirstNumberColumn;
   for (float* field : NumberFields(body)) {
     const std::optional<float> value =
-        row.Kept[column] ? row.Kept[column] : TryParseNumber(row.Texts[column], separator);
-    if (!value) throw BadCellError(row.Texts[column], index, column);
+        row.Kept[column] ? row.Kept[column] : CellValue(row.Texts[column], column, separator);
+    if (!value) throw BadCellError(*CellError(row.Texts[column], column, separator), index, column);
     *field = *value;
     ++column;
   }

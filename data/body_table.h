@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/number_text.h"
+#include "data/unit_text.h"
 #include "model/bodies.h"
 
 namespace sferion {
@@ -39,17 +40,33 @@ RowTexts RowFromBody(const TAstrel& body, std::string_view separator);
 // The same texts, each number cell keeping the body's value.
 TableRow FilledRow(const TAstrel& body, std::string_view separator);
 
+// What a number column holds: the mass, the radius and the place are a mass and lengths,
+// the velocity speeds.
+TQuantity ColumnQuantity(int column);
+
+// The single that a number cell's text commits as, in SI units: a plain number as the
+// number grammar reads it, a number with a unit of the column's quantity converted ("1 au"
+// in a place column is 1.495978707e11). Nothing for a text that OK refuses.
+std::optional<float> CellValue(std::string_view text, int column, std::string_view separator);
+
+// Why OK refuses a number cell's text, or nothing when it takes it. A unit of another
+// quantity names the column: "'1 kg' is not a valid floating point value: the column
+// "X (м)" takes a length, not a mass".
+std::optional<ConvertError> CellError(std::string_view text, int column, std::string_view separator);
+
 // A number cell that does not parse: the conversion error, and where the cell is.
 class BadCellError : public ConvertError {
  public:
   BadCellError(std::string_view text, std::size_t row, int column) : ConvertError(text), Row(row), Column(column) {}
+  BadCellError(const ConvertError& error, std::size_t row, int column)
+      : ConvertError(error), Row(row), Column(column) {}
   std::size_t Row;  // body index, from 0
   int Column;
 };
 
 // The body that row `index` describes. Takes each number cell's kept value, or else reads
-// its text, from the mass to the last velocity; throws BadCellError at the first text that
-// does not parse.
+// its text as CellValue does, from the mass to the last velocity; throws BadCellError, with
+// CellError's message, at the first text that does not parse.
 TAstrel BodyFromRow(const TableRow& row, TColor color, std::string_view separator, std::size_t index = 0);
 
 // Every row as a body, with its colour (black where `colors` runs short); throws

@@ -132,12 +132,15 @@ std::string FormatGeneralNumberText(float value, std::string_view separator) {
 ConvertError::ConvertError(std::string_view text)
     : std::runtime_error("'" + std::string(text) + "' is not a valid floating point value") {}
 
+ConvertError::ConvertError(std::string_view text, std::string_view why)
+    : std::runtime_error("'" + std::string(text) + "' is not a valid floating point value: " + std::string(why)) {}
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // "INF", "-INF", "NAN" as the program writes them, with spaces around and in any case.
-std::optional<float> ParseNonFinite(std::string_view text) {
+std::optional<long double> ParseNonFinite(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return std::nullopt;
   text = text.substr(first, text.find_last_not_of(' ') - first + 1);
@@ -150,14 +153,15 @@ std::optional<float> ParseNonFinite(std::string_view text) {
     return text.size() == word.size() &&
            std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) { return (a & ~0x20) == b; });
   };
-  if (equalsIgnoringCase("INF")) return negative ? -INFINITY : INFINITY;
-  if (equalsIgnoringCase("NAN")) return NAN;
+  constexpr long double infinity = std::numeric_limits<long double>::infinity();
+  if (equalsIgnoringCase("INF")) return negative ? -infinity : infinity;
+  if (equalsIgnoringCase("NAN")) return std::numeric_limits<long double>::quiet_NaN();
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<float> TryParseNumber(std::string_view text, std::string_view separator) {
+std::optional<long double> TryParseExtended(std::string_view text, std::string_view separator) {
   std::size_t at = 0;
   auto skipSpaces = [&] {
     while (at < text.size() && text[at] == ' ') ++at;
@@ -192,7 +196,7 @@ std::optional<float> TryParseNumber(std::string_view text, std::string_view sepa
 
   const std::string digits = integerDigits + fractionDigits;
   const std::size_t firstNonZero = digits.find_first_not_of('0');
-  if (firstNonZero == std::string::npos) return negative ? -0.0f : 0.0f;
+  if (firstNonZero == std::string::npos) return negative ? -0.0L : 0.0L;
 
   std::string normalized =
       (integerDigits.empty() ? "0" : integerDigits) + "." + fractionDigits + "e" + std::to_string(exponent);
@@ -204,11 +208,17 @@ std::optional<float> TryParseNumber(std::string_view text, std::string_view sepa
     const long double magnitude =
         static_cast<long double>(integerDigits.size()) - static_cast<long double>(firstNonZero) + exponent;
     if (magnitude > 0) return std::nullopt;
-    return negative ? -0.0f : 0.0f;
+    return negative ? -0.0L : 0.0L;
   }
   if (result.ec != std::errc() || result.ptr != normalized.data() + normalized.size()) return std::nullopt;
-  const float single = static_cast<float>(value);  // beyond the single range: an infinity, no error
-  return negative ? -single : single;
+  return negative ? -value : value;
+}
+
+std::optional<float> TryParseNumber(std::string_view text, std::string_view separator) {
+  // Rounding is symmetric, so rounding the signed value gives the bits that negating the
+  // rounded magnitude gave; beyond the single range it is an infinity, no error.
+  if (const std::optional<long double> value = TryParseExtended(text, separator)) return static_cast<float>(*value);
+  return std::nullopt;
 }
 
 float ParseNumber(std::string_view text, std::string_view separator) {

@@ -22,6 +22,8 @@ std::string FormatGeneralNumberText(float value, std::string_view separator);
 class ConvertError : public std::runtime_error {
  public:
   explicit ConvertError(std::string_view text);
+  // The same message with why after it: "'1 kg' is not a valid floating point value: …".
+  ConvertError(std::string_view text, std::string_view why);
 };
 
 // Reads a number typed by the user or held by the table: spaces, an optional sign, digits
@@ -30,6 +32,10 @@ class ConvertError : public std::runtime_error {
 // The program's own texts for infinities and not-a-number read back too.
 // Throws ConvertError.
 float ParseNumber(std::string_view text, std::string_view separator);
+
+// The same grammar's reading before that rounding, in the 80-bit extended range: what a
+// conversion of units starts from, so that the stored single is rounded only once.
+std::optional<long double> TryParseExtended(std::string_view text, std::string_view separator);
 
 // Same grammar without the exception: nothing for a text that does not parse.
 std::optional<float> TryParseNumber(std::string_view text, std::string_view separator);

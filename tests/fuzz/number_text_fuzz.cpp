@@ -11,7 +11,10 @@
 //  - the three-digit text is the exact value rounded half away from zero (the digits the C
 //    library prints with every digit exact), and reading it back shows the same text;
 //  - the general text (the tooltip of a kept cell) reads back to the very same single,
-//    a zero aside, which it shows unsigned.
+//    a zero aside, which it shows unsigned;
+//  - a text the grammar reads has no unit and reads the same in a cell of every quantity;
+//    with " km" after it, it reads as a thousand times its extended value rounded once, in a
+//    length cell only.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +25,7 @@
 #include <string_view>
 
 #include "data/number_text.h"
+#include "data/unit_text.h"
 #include "model/fp_environment.h"
 
 using namespace sferion;
@@ -108,6 +112,19 @@ void CheckValue(float value, std::string_view separator) {
     Require(SameBits(exact, value), "the general text reads back to another single");
 }
 
+void CheckUnits(std::string_view text, std::string_view separator, std::optional<float> value) {
+  for (TQuantity quantity : {TQuantity::Mass, TQuantity::Length, TQuantity::Speed})
+    if (value)
+      Require(SameBits(TryParseQuantity(text, quantity, separator), value), "a plain number reads otherwise in a cell");
+  if (!value) return;
+  Require(!ReadNumberWithUnit(text, separator), "a plain number reads as one with a unit");
+  const std::string kilometres = std::string(text) + " km";
+  const float expected = static_cast<float>(*TryParseExtended(text, separator) * 1000);
+  Require(SameBits(TryParseQuantity(kilometres, TQuantity::Length, separator), expected),
+          "a number of kilometres is not a thousand metres rounded once");
+  Require(!TryParseQuantity(kilometres, TQuantity::Mass, separator), "a length reads as a mass");
+}
+
 void CheckText(std::string_view text, std::string_view separator) {
   const std::optional<float> value = TryParseNumber(text, separator);
   Require(IsNumberText(text, separator) == value.has_value(), "IsNumberText disagrees with TryParseNumber");
@@ -125,6 +142,8 @@ void CheckText(std::string_view text, std::string_view separator) {
   if (text.find(other) == std::string_view::npos)
     Require(SameBits(TryParseNumber(Replaced(text, separator, other), other), value),
             "another separator in the same place reads differently");
+
+  CheckUnits(text, separator, value);
 
   const std::size_t first = text.find_first_not_of(' ');
   if (!value || std::isnan(*value)) return;

@@ -1,0 +1,73 @@
+#include "systems/new_system.h"
+
+#include <cmath>
+
+#include "model/body_name.h"
+#include "view/camera.h"
+
+namespace sferion {
+
+TPlacedBody PlacedBody(std::string_view name, TColor color, long double mass, long double radius,
+                       const TVector3& position, const TVector3& velocity) {
+  TPlacedBody body;
+  body.Record.Color = color;
+  body.Record.Name = EncodeName(name);
+  body.Record.M = static_cast<float>(mass);
+  body.Record.R = static_cast<float>(radius);
+  body.Position = position;
+  body.Velocity = velocity;
+  return body;
+}
+
+void MoveToCentreOfMass(std::vector<TPlacedBody>& bodies) {
+  long double total = 0;
+  TVector3 centre, drift;
+  for (const TPlacedBody& body : bodies) {
+    const long double m = body.Record.M;
+    total += m;
+    centre = {centre.X + m * body.Position.X, centre.Y + m * body.Position.Y, centre.Z + m * body.Position.Z};
+    drift = {drift.X + m * body.Velocity.X, drift.Y + m * body.Velocity.Y, drift.Z + m * body.Velocity.Z};
+  }
+  if (!(total > 0)) return;
+  centre = {centre.X / total, centre.Y / total, centre.Z / total};
+  drift = {drift.X / total, drift.Y / total, drift.Z / total};
+  for (TPlacedBody& body : bodies) {
+    body.Position = {body.Position.X - centre.X, body.Position.Y - centre.Y, body.Position.Z - centre.Z};
+    body.Velocity = {body.Velocity.X - drift.X, body.Velocity.Y - drift.Y, body.Velocity.Z - drift.Z};
+  }
+}
+
+TAstrels Stored(const std::vector<TPlacedBody>& bodies) {
+  TAstrels records;
+  records.reserve(bodies.size());
+  for (const TPlacedBody& body : bodies) {
+    TAstrel record = body.Record;
+    record.P = {static_cast<float>(body.Position.X), static_cast<float>(body.Position.Y),
+                static_cast<float>(body.Position.Z)};
+    record.V = {static_cast<float>(body.Velocity.X), static_cast<float>(body.Velocity.Y),
+                static_cast<float>(body.Velocity.Z)};
+    records.push_back(record);
+  }
+  return records;
+}
+
+TAstrels Centred(std::vector<TPlacedBody> bodies) {
+  MoveToCentreOfMass(bodies);
+  return Stored(bodies);
+}
+
+TObserver ObserverShowing(const TAstrels& bodies, float alpha, double aspect, const TAstrels& alsoShown) {
+  TAstrels shown = bodies;
+  shown.insert(shown.end(), alsoShown.begin(), alsoShown.end());
+  TObserver observer;
+  observer.V = alpha;
+  return ShowingAll(shown, observer, aspect);
+}
+
+bool AllStoredFinite(const TAstrels& bodies) {
+  for (const TAstrel& body : bodies)
+    if (!AllFinite(body) || !std::isfinite(body.M) || !std::isfinite(body.R)) return false;
+  return true;
+}
+
+}  // namespace sferion
