@@ -42,8 +42,8 @@ class TTableTarget {
 };
 
 // One step of the history. `what` is a source text of TForm1's translations, marked with
-// QT_TR_NOOP: before its line break the words "Отменить" and "Повторить" are followed by
-// ("правку ячейки"), after it the step's name ("правка ячейки").
+// QT_TR_NOOP: the step's name ("правка ячейки"), and where the words "Отменить" and
+// "Повторить" want another form of it, that form after a line break ("правку ячейки").
 class TTableCommand : public QUndoCommand {
  public:
   TTableCommand(TTableTarget& target, const char* what);

@@ -218,9 +218,9 @@ class TForm1 : public QMainWindow {
   // An edit of the table from elsewhere (a dialog that adds bodies, a generator) becomes one
   // step of the history: the whole table replaced, or rows put in before row `at` (at
   // BodyRowCount(), after the last). `what` names the step for the menu: a source text marked
-  // QT_TR_NOOP, "загрузку\nзагрузка" say, whose part before the line break follows
-  // "Отменить" and "Повторить". Colours missing from a state are black. Throws, with the
-  // table left as it was, when it would hold more than MaxBodies bodies.
+  // QT_TR_NOOP, as in TTableCommand ("загрузка\nзагрузку": the part after the line break
+  // follows "Отменить" and "Повторить"). Colours missing from a state are black. Throws,
+  // with the table left as it was, when it would hold more than MaxBodies bodies.
   sferion::TableState TableNow() const;
   void PushTableEdit(const char* what, sferion::TableState after);
   void PushTableInsert(const char* what, int at, sferion::TableState rows);

@@ -37,7 +37,7 @@ void TForm1::LoadFile(const QString& path) {
     loaded.Rows.push_back(FilledRow(body, DecimalSeparator()));
     loaded.Colors.push_back(body.Color);
   }
-  PushTableEdit(QT_TR_NOOP("загрузку\nзагрузка"), std::move(loaded));
+  PushTableEdit(QT_TR_NOOP("загрузка\nзагрузку"), std::move(loaded));
   // The observer is the camera as well, which the mouse moves outside the table's history:
   // an undone load gives back the rows only.
   Observer = data.Observer;

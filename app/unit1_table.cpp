@@ -1,5 +1,6 @@
 // The body table: a floating window of rows of text beside their colours, committed to the
 // body set only by OK.
+#include <QAction>
 #include <QColorDialog>
 #include <QDockWidget>
 #include <QHBoxLayout>
@@ -177,8 +178,8 @@ void TForm1::StringGrid1MouseDown(int column, int row) {
   if (row >= 0 && column == 0 && row < BodyRowCount()) {
     const std::optional<QColor> chosen = ColorDialog1(ToQColor(Colors[row]));
     if (chosen && ToTColor(*chosen) != Colors[row])
-      TableHistory->push(new TSetColourCommand(*tableTarget_, QT_TR_NOOP("выбор цвета\nвыбор цвета"), row, Colors[row],
-                                               ToTColor(*chosen)));
+      TableHistory->push(
+          new TSetColourCommand(*tableTarget_, QT_TR_NOOP("выбор цвета"), row, Colors[row], ToTColor(*chosen)));
   }
   StringGrid1->viewport()->update();
 }
@@ -208,14 +209,14 @@ void TForm1::BitBtn3Click() {
   TableState empty;
   empty.Rows.emplace_back();
   empty.Colors.push_back(0);
-  PushTableInsert(QT_TR_NOOP("добавление тела\nдобавление тела"), BodyRowCount(), std::move(empty));
+  PushTableInsert(QT_TR_NOOP("добавление тела"), BodyRowCount(), std::move(empty));
 }
 
 void TForm1::BitBtn4Click() {
   const int rows = BodyRowCount();
   if (rows == 0) return;
   const int current = StringGrid1->currentRow() >= 0 ? StringGrid1->currentRow() : rows - 1;
-  TableHistory->push(new TRemoveRowsCommand(*tableTarget_, QT_TR_NOOP("удаление тела\nудаление тела"), current, 1));
+  TableHistory->push(new TRemoveRowsCommand(*tableTarget_, QT_TR_NOOP("удаление тела"), current, 1));
 }
 
 void TForm1::BitBtn5Click() {
@@ -242,6 +243,13 @@ bool TForm1::FilterBodyTableEvent(QObject* watched, QEvent* event) {
     const QModelIndex index = StringGrid1->indexAt(at);
     ReportErrors([&] { StringGrid1MouseDown(index.column(), index.isValid() ? index.row() : -1); });
     return false;  // the grid goes on to make the cell current
+  }
+  // The table's keys act on whole rows and its history, not on the grid's current cell alone.
+  if (watched == StringGrid1 && event->type() == QEvent::ShortcutOverride) {
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    for (const QAction* action : {TableUndoAction, TableRedoAction, TableCopyAction, TablePasteAction})
+      if (action->shortcuts().contains(pressed)) return true;
+    return false;
   }
   if (watched == StringGrid1 && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();

@@ -129,7 +129,7 @@ void TForm1::StringGrid1Edited(int column, int row, const QString& text, bool ty
     return TEditCellCommand::Cell{of.Texts[static_cast<std::size_t>(column)],
                                   of.Kept[static_cast<std::size_t>(column)]};
   };
-  TableHistory->push(new TEditCellCommand(*tableTarget_, QT_TR_NOOP("правку ячейки\nправка ячейки"), row, column,
+  TableHistory->push(new TEditCellCommand(*tableTarget_, QT_TR_NOOP("правка ячейки\nправку ячейки"), row, column,
                                           cell(before), cell(after)));
   if (after.Texts != before.Texts) StringGrid1SetEditText(column, row, text);
 }
@@ -185,7 +185,7 @@ void TForm1::PasteTableRows() {
   CheckRowCount(BodyRowCount() + count,
                 tr("Тел в таблице стало бы %1, а их может быть не больше %2. Ничего не вставлено."));
   const int at = StringGrid1->currentRow() >= 0 ? StringGrid1->currentRow() + 1 : BodyRowCount();
-  PushTableInsert(QT_TR_NOOP("вставку строк\nвставка строк"), at, std::move(*rows));
+  PushTableInsert(QT_TR_NOOP("вставка строк\nвставку строк"), at, std::move(*rows));
   tableTarget_->Show(at, count);
 }
 
