@@ -62,8 +62,8 @@ class TableHistoryTest : public QObject {
   void ClickCell(int row, int column, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {}) {
     QTest::mouseClick(form_->StringGrid1->viewport(), button, keys, CellCentre(row, column));
   }
-  // A key pressed in the table window, as the user would with the grid in focus.
-  void Keys(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  // The table window active with the grid in focus, as after a click into it.
+  void ActivateTable() {
     // A floating tool window counts as active while the main window is; the keys go where
     // the focus is, so the table is waited for in its own right. Without a window manager
     // the server may keep the focus where it was (a request older than its last change of
@@ -74,6 +74,10 @@ class TableHistoryTest : public QObject {
       QApplication::setActiveWindow(form_->Panel1);
     QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(form_->Panel1));
     form_->StringGrid1->setFocus();
+  }
+  // A key pressed in the table window, as the user would with the grid in focus.
+  void Keys(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    ActivateTable();
     QTest::keyClick(form_->StringGrid1, key, modifiers);
   }
   // A right click at `at` in the grid's viewport. Sent to the window, as the display server
@@ -227,6 +231,7 @@ class TableHistoryTest : public QObject {
     form_->Astrels = TwoBodies();
     OpenTable();
     TypeIntoCell(*form_, 1, 1, "В");
+    ActivateTable();
     form_->StringGrid1->setCurrentCell(0, 1);
     QTest::keyClick(form_->StringGrid1, Qt::Key_Return);
     QLineEdit* editor = OpenCellEditor(*form_);
@@ -239,6 +244,9 @@ class TableHistoryTest : public QObject {
     QCOMPARE(CellText(*form_, 1, 1), QStringLiteral("В"));
     QTest::keyClick(editor, Qt::Key_Escape);
     QCOMPARE(form_->TableUndoAction->text(), QStringLiteral("Отменить правку ячейки"));
+    // Closed, the editor hands the keys back to the table.
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(CellText(*form_, 1, 1), QStringLiteral("Б"));
   }
 
   // The table opens on the committed bodies with a history of its own.
