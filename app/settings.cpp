@@ -43,6 +43,7 @@ void ForEachEntry(Visit&& visit) {
   visit("files/lastPicture", &TSettings::LastPictureFile, IsPath);
   visit("view/pictureWithReadout", &TSettings::PictureWithReadout, Anything<bool>);
   visit("view/leastBodySize", &TSettings::LeastBodySize, Anything<bool>);
+  visit("run/extendedPrecision", &TSettings::ExtendedPrecision, Anything<bool>);
   visit("files/lastPlot", &TSettings::LastPlotFile, IsPath);
   visit("plots/rect", &TSettings::PlotsRect, IsPlace);
   visit("language", &TSettings::Language, IsLanguage);

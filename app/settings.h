@@ -14,16 +14,19 @@ class QSettings;
 namespace sferion {
 
 struct TSettings {
-  QRect WindowRect;                         // window/rect: the main window's normal geometry
-  bool WindowMaximized = false;             // window/maximized
-  std::optional<QSize> TableSize;           // table/size: only once the table has been shown
-  QStringList RecentFiles;                  // files/recent: newest first
-  QString LastOpenedFile;                   // files/lastOpened
-  QString LastSavedFile;                    // files/lastSaved
-  QString LastPictureFile;                  // files/lastPicture
-  QString LastPlotFile;                     // files/lastPlot
-  bool PictureWithReadout = false;          // view/pictureWithReadout
-  bool LeastBodySize = false;               // view/leastBodySize: every body drawn a few pixels across
+  QRect WindowRect;                 // window/rect: the main window's normal geometry
+  bool WindowMaximized = false;     // window/maximized
+  std::optional<QSize> TableSize;   // table/size: only once the table has been shown
+  QStringList RecentFiles;          // files/recent: newest first
+  QString LastOpenedFile;           // files/lastOpened
+  QString LastSavedFile;            // files/lastSaved
+  QString LastPictureFile;          // files/lastPicture
+  QString LastPlotFile;             // files/lastPlot
+  bool PictureWithReadout = false;  // view/pictureWithReadout
+  bool LeastBodySize = false;       // view/leastBodySize: every body drawn a few pixels across
+  // run/extendedPrecision: a run's state kept in extended precision; empty (single, as
+  // before the choice existed) until the window says.
+  std::optional<bool> ExtendedPrecision;
   std::optional<QRect> PlotsRect;           // plots/rect: only once the plot window has been shown
   QString Language = QStringLiteral("ru");  // language: "ru" or "en"
 

@@ -119,6 +119,7 @@ class TForm1 : public QMainWindow {
   QAction* TrailsAction;
   QAction* LabelsAction;
   QAction* LeastSizeAction;  // every body drawn at least LeastBodyPixels across
+  QAction* PrecisionAction;  // checked: a run's state kept in extended precision
   static constexpr double LeastBodyPixels = 3;
   QMenu* TrailLengthMenu;
   QMenu* FrameMenu;

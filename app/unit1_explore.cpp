@@ -54,7 +54,9 @@ void TForm1::BuildExploreControls() {
   TrailsAction = AddViewAction(Qt::Key_T, nullptr);
   LabelsAction = AddViewAction(Qt::Key_L, nullptr);
   LeastSizeAction = AddViewAction(Qt::Key_P, nullptr);
-  for (QAction* toggle : {ReadoutAction, TrailsAction, LabelsAction, LeastSizeAction}) toggle->setCheckable(true);
+  PrecisionAction = AddViewAction(Qt::Key_E, nullptr);
+  for (QAction* toggle : {ReadoutAction, TrailsAction, LabelsAction, LeastSizeAction, PrecisionAction})
+    toggle->setCheckable(true);
   ReadoutAction->setChecked(true);
   connect(TrailsAction, &QAction::toggled, this, [this](bool on) {
     Session.SetTrailsOn(on);
@@ -62,6 +64,10 @@ void TForm1::BuildExploreControls() {
   });
   connect(LabelsAction, &QAction::toggled, this, [this] { Panel4->update(); });
   connect(LeastSizeAction, &QAction::toggled, this, [this] { Panel4->update(); });
+  connect(PrecisionAction, &QAction::toggled, this, [this](bool extended) {
+    Session.SetPrecision(extended ? TPrecision::Extended : TPrecision::Single);
+    RefreshReadout();
+  });
 
   TrailLengthMenu = ViewMenu->addMenu(QString());
   auto* lengthGroup = new QActionGroup(TrailLengthMenu);
@@ -170,7 +176,8 @@ void TForm1::RefreshReadout() {
   readout.StepsPerRepaint = Session.StepsPerRepaint();
   readout.StepsPerSecond = stepsPerSecond_;
   readout.Running = OnIdle.Hooked() && !run.Meeting();
-  const Conservation now = Measure(Astrels);
+  readout.Extended = Session.Precision() == TPrecision::Extended;
+  const Conservation now = Session.Look();
   readout.EnergyChange = RelativeEnergyChange(run.AtCommit(), now);
   readout.MomentumChange = RelativeMomentumChange(run.AtCommit(), now);
   QStringList lines;
@@ -180,7 +187,13 @@ void TForm1::RefreshReadout() {
   if (const std::optional<TMeeting>& meeting = run.Meeting(); meeting && meeting->Second < names.size())
     warning =
         QString::fromStdString(MeetingText(*meeting, names[meeting->First], names[meeting->Second], readout.Words));
-  Overlay->SetReadout(lines, warning);
+  // Single precision's coarse grid matters only while the state is kept in it.
+  const std::vector<std::size_t> coarse =
+      readout.Extended ? std::vector<std::size_t>{} : CoarsenedBodies(Astrels, readout.Dt);
+  std::vector<TViewOverlay::Alert> alerts;
+  for (const TAlert& alert : WatchAlerts(Session.Watch().Energy(), coarse, names, DecimalSeparator(), readout.Words))
+    alerts.push_back({QString::fromStdString(alert.Text), alert.Level == TAlarm::Red});
+  Overlay->SetReadout(lines, warning, alerts, static_cast<int>(Session.Watch().Energy().Level));
 }
 
 TReadoutWords TForm1::ReadoutWords() const {
@@ -194,6 +207,14 @@ TReadoutWords TForm1::ReadoutWords() const {
   words.Met = text(tr("Тела «%1» и «%2» встретились на шаге %3: движение остановлено (Home — к началу)"));
   words.Broke =
       text(tr("Положение тела «%1» перестало быть числом на шаге %3: движение остановлено (Home — к началу)"));
+  words.Extended = text(tr("расширенная точность"));
+  words.EnergyAmber = text(tr("|ΔE/E₀| > %1 с t = %2, сближение «%3» и «%4» до %5 м: %6"));
+  words.EnergyRed = text(tr("|ΔE/E₀| > %1 с t = %2, сближение «%3» и «%4» до %5 м: результат ненадёжен, %6"));
+  words.Coarse = text(tr("Одинарная точность огрубляет движение %1: %2"));
+  words.MoreBodies = text(tr("и ещё %1"));
+  words.Quoted = text(tr("«%1»"));
+  words.SmallerStep = text(tr("уменьшите шаг"));
+  words.ExtendedOrLonger = text(tr("включите расширенную точность (E) или увеличьте шаг"));
   return words;
 }
 
@@ -211,6 +232,7 @@ void TForm1::RetranslateView() {
   };
   for (const auto& [action, text] : texts) action->setText(text);
   LeastSizeAction->setText(tr("Тела не меньше 3 пикселей"));
+  PrecisionAction->setText(tr("Расширенная точность"));
   TrailLengthMenu->setTitle(tr("Длина следов"));
   for (QAction* length : TrailLengthMenu->actions()) length->setText(tr("%1 точек").arg(length->data().toULongLong()));
   FrameMenu->setTitle(tr("Система отсчёта"));

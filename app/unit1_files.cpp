@@ -190,6 +190,7 @@ void TForm1::RestoreSettings() {
   LastPictureFile = settings.LastPictureFile;
   PictureReadoutAction->setChecked(settings.PictureWithReadout);
   LeastSizeAction->setChecked(settings.LeastBodySize);
+  PrecisionAction->setChecked(settings.ExtendedPrecision.value_or(false));
   LastPlotFile = settings.LastPlotFile;
   if (settings.PlotsRect)
     if (const std::optional<QRect> area = AvailableAreaAt(*settings.PlotsRect)) {
@@ -216,6 +217,7 @@ void TForm1::SaveSettings() {
   settings.LastPictureFile = LastPictureFile;
   settings.PictureWithReadout = PictureReadoutAction->isChecked();
   settings.LeastBodySize = LeastSizeAction->isChecked();
+  settings.ExtendedPrecision = PrecisionAction->isChecked();
   settings.LastPlotFile = LastPlotFile;
   settings.Save();
 }

@@ -18,6 +18,9 @@ constexpr double PanelMargin = 4;
 const QColor PanelColour(20, 24, 32, 170);
 const QColor OutlineColour(0, 0, 0);
 const QColor LabelColour(230, 230, 230), ReadoutColour(210, 230, 210), WarningColour(255, 70, 70);
+const QColor AmberColour(255, 190, 60);
+// The readout's line that shows the energy error, coloured by its level.
+constexpr int EnergyLine = 2;
 const QColor HintColour(200, 210, 225);
 
 // Text with a dark outline all round it, which reads on the black sky and on a lit sphere
@@ -47,10 +50,13 @@ bool TViewOverlay::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-void TViewOverlay::SetReadout(const QStringList& lines, const QString& warning) {
-  if (lines == lines_ && warning == warning_) return;
+void TViewOverlay::SetReadout(const QStringList& lines, const QString& warning, const std::vector<Alert>& alerts,
+                              int energyLevel) {
+  if (lines == lines_ && warning == warning_ && alerts == alerts_ && energyLevel == energyLevel_) return;
   lines_ = lines;
   warning_ = warning;
+  alerts_ = alerts;
+  energyLevel_ = energyLevel;
   update();
 }
 
@@ -69,6 +75,7 @@ void TViewOverlay::SetHint(const QString& hint) {
 QRectF TViewOverlay::ReadoutPanel() const {
   QStringList shown = lines_;
   if (!warning_.isEmpty()) shown << warning_;
+  for (const Alert& alert : alerts_) shown << alert.Text;
   if (shown.isEmpty()) return {};
   const QFontMetricsF metrics(font());
   double width = 0;
@@ -111,13 +118,22 @@ void TViewOverlay::Draw(QPainter& painter, int layers) const {
       painter.drawRoundedRect(panel, PanelMargin, PanelMargin);
     }
     QPointF at = ReadoutAt + QPointF(0, metrics.ascent());
-    painter.setPen(ReadoutColour);
-    for (const QString& line : lines_) {
-      painter.drawText(at, line);
+    for (int k = 0; k < lines_.size(); ++k) {
+      const bool energy = k == EnergyLine && energyLevel_ > 0;
+      painter.setPen(!energy ? ReadoutColour : energyLevel_ > 1 ? WarningColour : AmberColour);
+      painter.drawText(at, lines_[k]);
       at.ry() += metrics.height();
     }
     painter.setPen(WarningColour);
-    if (!warning_.isEmpty()) painter.drawText(at, warning_);
+    if (!warning_.isEmpty()) {
+      painter.drawText(at, warning_);
+      at.ry() += metrics.height();
+    }
+    for (const Alert& alert : alerts_) {
+      painter.setPen(alert.Red ? WarningColour : AmberColour);
+      painter.drawText(at, alert.Text);
+      at.ry() += metrics.height();
+    }
   }
   if ((layers & HintLayer) && !hint_.isEmpty()) {
     const QStringList lines = hint_.split('\n');

@@ -1,8 +1,8 @@
 // What is written over the 3D view: the readout on a translucent panel in its top left
-// corner, a warning in red below it, the bodies' names beside them, and a hint in the
-// middle of a view with nothing to show yet. It lets every mouse event through to the view
-// and draws nothing into the view's own frame; a picture of the view has it draw what the
-// picture is to hold (Draw).
+// corner, a warning in red below it and the watch's alerts in amber or red, the bodies'
+// names beside them, and a hint in the middle of a view with nothing to show yet. It lets every mouse event through to
+// the view and draws nothing into the view's own frame; a picture of the view has it draw what the picture is to hold
+// (Draw).
 #pragma once
 
 #include <QColor>
@@ -31,11 +31,23 @@ class TViewOverlay : public QWidget {
   // What Draw draws, as flags.
   enum Layer { NameLayer = 1, ReadoutLayer = 2, HintLayer = 4, AllLayers = NameLayer | ReadoutLayer | HintLayer };
 
-  void SetReadout(const QStringList& lines, const QString& warning);
+  // A warning of how far the run can be trusted: amber, or red.
+  struct Alert {
+    QString Text;
+    bool Red = false;
+    bool operator==(const Alert&) const = default;
+  };
+
+  // The readout's lines, the warning of a stopped run, the alerts below it, and the level
+  // of the energy error (0 calm, 1 amber, 2 red) that colours the line that shows it.
+  void SetReadout(const QStringList& lines, const QString& warning, const std::vector<Alert>& alerts = {},
+                  int energyLevel = 0);
   void SetLabels(std::vector<Label> labels);
   void SetHint(const QString& hint);  // lines apart by '\n'; empty: none
   const QStringList& ReadoutLines() const { return lines_; }
   const QString& Warning() const { return warning_; }
+  const std::vector<Alert>& Alerts() const { return alerts_; }
+  int EnergyLevel() const { return energyLevel_; }
   const QString& Hint() const { return hint_; }
 
   // The panel behind the readout and the warning; empty while neither is shown.
@@ -53,6 +65,8 @@ class TViewOverlay : public QWidget {
  private:
   QStringList lines_;
   QString warning_;
+  std::vector<Alert> alerts_;
+  int energyLevel_ = 0;
   QString hint_;
   std::vector<Label> labels_;
 };

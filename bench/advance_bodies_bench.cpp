@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/advance_bodies.h"
+#include "model/extended_state.h"
 #include "model/fp_environment.h"
 #include "model/gravity.h"
 #include "reference_step.h"
@@ -66,6 +67,35 @@ void BM_StepRatio(benchmark::State& state) {
   state.counters["x87_us"] =
       std::chrono::duration<double, std::micro>(referenceTime).count() / static_cast<double>(state.iterations());
 }
+
+// The step in extended precision against the records' extended-precision code, interleaved
+// as above: "ratio" is the extended state's time over the x87 single step's.
+void BM_ExtendedStateRatio(benchmark::State& state) {
+  SetFloatingPointEnvironment();
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  TAstrels reference = RandomCluster(n, 42);
+  const TAstrels masses = reference;
+  TPhases phases = PhasesOf(reference);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration extendedTime{}, referenceTime{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    AdvanceExtended(phases, masses, 600);
+    const Clock::time_point middle = Clock::now();
+    AdvanceBodiesWith(TStepVariant::X87, reference, 600);
+    referenceTime += Clock::now() - middle;
+    extendedTime += middle - start;
+    benchmark::DoNotOptimize(phases.data());
+    benchmark::DoNotOptimize(reference.data());
+  }
+  state.counters["ratio"] = std::chrono::duration<double>(extendedTime) / std::chrono::duration<double>(referenceTime);
+  state.counters["extended_us"] =
+      std::chrono::duration<double, std::micro>(extendedTime).count() / static_cast<double>(state.iterations());
+  state.counters["x87_us"] =
+      std::chrono::duration<double, std::micro>(referenceTime).count() / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_ExtendedStateRatio)->ArgName("bodies")->Arg(10)->Arg(50)->Arg(254)->MinTime(2);
 
 // Every variant of the table but the extended code itself.
 std::vector<std::int64_t> FastVariants() {

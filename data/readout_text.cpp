@@ -25,14 +25,21 @@ std::string ThreeDigits(double value, std::string_view separator) {
   return Printed(value >= 100 ? "%.0f" : value >= 10 ? "%.1f" : "%.2f", value, separator);
 }
 
-// `pattern` with %1, %2 and %3 replaced by the arguments.
-std::string Fill(std::string pattern, const std::vector<std::string>& arguments) {
-  for (std::size_t k = 0; k < arguments.size(); ++k) {
-    const std::string mark = "%" + std::to_string(k + 1);
-    const std::size_t at = pattern.find(mark);
-    if (at != std::string::npos) pattern.replace(at, mark.size(), arguments[k]);
+// `pattern` with %1 … %9 replaced by the arguments, in one pass: a body's name that holds
+// "%2" is written as it stands.
+std::string Fill(const std::string& pattern, const std::vector<std::string>& arguments) {
+  std::string filled;
+  for (std::size_t at = 0; at < pattern.size(); ++at) {
+    const char next = at + 1 < pattern.size() ? pattern[at + 1] : 0;
+    const std::size_t k = static_cast<std::size_t>(next - '1');
+    if (pattern[at] == '%' && next >= '1' && next <= '9' && k < arguments.size()) {
+      filled += arguments[k];
+      ++at;
+    } else {
+      filled += pattern[at];
+    }
   }
-  return pattern;
+  return filled;
 }
 
 }  // namespace
@@ -60,12 +67,39 @@ std::vector<std::string> ReadoutLines(const TReadout& readout, std::string_view 
                                          std::to_string(readout.StepsPerRepaint)});
   steps +=
       ", " + (readout.Running ? Fill(words.Rate, {Printed("%.0f", readout.StepsPerSecond, separator)}) : words.Paused);
+  if (readout.Extended) steps += ", " + words.Extended;
   return {
       Fill(words.Time, {FormatDuration(readout.Time, separator, words)}),
       steps,
       "ΔE/E₀: " + FormatRelativeChange(readout.EnergyChange, separator) +
           "   Δp: " + FormatRelativeChange(readout.MomentumChange, separator),
   };
+}
+
+std::vector<TAlert> WatchAlerts(const TEnergyAlarm& energy, const std::vector<std::size_t>& coarse,
+                                const std::vector<std::string>& names, std::string_view separator,
+                                const TReadoutWords& words) {
+  auto name = [&](std::size_t k) { return k < names.size() ? names[k] : std::to_string(k + 1); };
+  const std::string& remedy = coarse.empty() ? words.SmallerStep : words.ExtendedOrLonger;
+  std::vector<TAlert> alerts;
+  if (energy.Level != TAlarm::Calm) {
+    const bool red = energy.Level == TAlarm::Red;
+    alerts.push_back(
+        {energy.Level, Fill(red ? words.EnergyRed : words.EnergyAmber,
+                            {red ? "1e-2" : "1e-4", FormatDuration(energy.Since, separator, words),
+                             name(energy.Pass.First), name(energy.Pass.Second),
+                             Printed("%.2e", static_cast<double>(energy.Pass.Distance), separator), remedy})});
+  }
+  if (!coarse.empty()) {
+    // A few names say which; a crowd is counted.
+    constexpr std::size_t Named = 3;
+    std::string bodies;
+    for (std::size_t k = 0; k < coarse.size() && k < Named; ++k)
+      bodies += (k ? ", " : "") + Fill(words.Quoted, {name(coarse[k])});
+    if (coarse.size() > Named) bodies += " " + Fill(words.MoreBodies, {std::to_string(coarse.size() - Named)});
+    alerts.push_back({TAlarm::Amber, Fill(words.Coarse, {bodies, words.ExtendedOrLonger})});
+  }
+  return alerts;
 }
 
 std::string MeetingText(const TMeeting& meeting, const std::string& first, const std::string& second,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/run.h"
+#include "model/run_watch.h"
 
 namespace sferion {
 
@@ -20,6 +21,15 @@ struct TReadoutWords {
   std::array<std::string, 5> Units = {"с", "мин", "ч", "сут", "лет"};
   std::string Met = "Тела «%1» и «%2» встретились на шаге %3: движение остановлено (Home — к началу)";
   std::string Broke = "Положение тела «%1» перестало быть числом на шаге %3: движение остановлено (Home — к началу)";
+  std::string Extended = "расширенная точность";  // after the rate, while the state is kept so
+  // Threshold, time it was passed, the closest pair then and their distance, the remedy.
+  std::string EnergyAmber = "|ΔE/E₀| > %1 с t = %2, сближение «%3» и «%4» до %5 м: %6";
+  std::string EnergyRed = "|ΔE/E₀| > %1 с t = %2, сближение «%3» и «%4» до %5 м: результат ненадёжен, %6";
+  std::string Coarse = "Одинарная точность огрубляет движение %1: %2";  // the bodies, the remedy
+  std::string MoreBodies = "и ещё %1";
+  std::string Quoted = "«%1»";  // a body's name in a list
+  std::string SmallerStep = "уменьшите шаг";
+  std::string ExtendedOrLonger = "включите расширенную точность (E) или увеличьте шаг";
 };
 
 // Three significant digits in the largest unit that keeps the number at 1 or more:
@@ -38,10 +48,25 @@ struct TReadout {
   long double EnergyChange = 0;    // ΔE/E₀
   long double MomentumChange = 0;  // |Δp| / Σ m|v₀|
   bool Running = false;
+  bool Extended = false;  // the state is kept in extended precision
   TReadoutWords Words;
 };
 
 std::vector<std::string> ReadoutLines(const TReadout& readout, std::string_view separator);
+
+// A warning of the readout, and how loud it is.
+struct TAlert {
+  TAlarm Level = TAlarm::Amber;
+  std::string Text;
+};
+
+// What the watch has to say, loudest first: the energy error past a threshold, with the
+// pass near which it got there and a remedy, and the bodies whose motion single precision
+// coarsens at this step (given only while the state is kept in single). The remedy for the
+// energy is the precision while single precision coarsens some body, else a smaller step.
+std::vector<TAlert> WatchAlerts(const TEnergyAlarm& energy, const std::vector<std::size_t>& coarse,
+                                const std::vector<std::string>& names, std::string_view separator,
+                                const TReadoutWords& words = {});
 
 // Why the run stopped, naming the bodies: the pair that met, or the one body concerned.
 std::string MeetingText(const TMeeting& meeting, const std::string& first, const std::string& second,

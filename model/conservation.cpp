@@ -6,15 +6,18 @@
 
 namespace sferion {
 
-Conservation Measure(const TAstrels& bodies) {
+namespace {
+
+template <typename StateOf>
+Conservation MeasureWith(const TAstrels& bodies, StateOf stateOf) {
   Conservation c;
   long double mass = 0;
   long double weighted[3] = {};
   for (std::size_t i = 0; i < bodies.size(); ++i) {
     const TAstrel& b = bodies[i];
     const long double m = b.M;
-    const long double v[3] = {b.V.X, b.V.Y, b.V.Z};
-    const long double p[3] = {b.P.X, b.P.Y, b.P.Z};
+    long double p[3], v[3];
+    stateOf(i, p, v);
     c.Kinetic += m * (v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) / 2;
     c.MomentumScale += std::fabs(m) * std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     for (int k = 0; k < 3; ++k) {
@@ -23,13 +26,32 @@ Conservation Measure(const TAstrels& bodies) {
     }
     mass += m;
     for (std::size_t j = i + 1; j < bodies.size(); ++j) {
-      const TAstrel& o = bodies[j];
-      const long double dx = p[0] - o.P.X, dy = p[1] - o.P.Y, dz = p[2] - o.P.Z;
-      c.Potential -= GravitationalConstant * m * o.M / std::sqrt(dx * dx + dy * dy + dz * dz);
+      long double q[3], w[3];
+      stateOf(j, q, w);
+      const long double dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
+      c.Potential -= GravitationalConstant * m * bodies[j].M / std::sqrt(dx * dx + dy * dy + dz * dz);
     }
   }
   for (int k = 0; k < 3; ++k) c.CentreOfMass[k] = mass != 0 ? weighted[k] / mass : NAN;
   return c;
+}
+
+}  // namespace
+
+Conservation Measure(const TAstrels& bodies, const TPhases* phases) {
+  if (phases && phases->size() == bodies.size())
+    return MeasureWith(bodies, [&](std::size_t k, long double* p, long double* v) {
+      const TPhase& s = (*phases)[k];
+      for (int c = 0; c < 3; ++c) {
+        p[c] = s.P[c];
+        v[c] = s.V[c];
+      }
+    });
+  return MeasureWith(bodies, [&](std::size_t k, long double* p, long double* v) {
+    const TAstrel& b = bodies[k];
+    p[0] = b.P.X, p[1] = b.P.Y, p[2] = b.P.Z;
+    v[0] = b.V.X, v[1] = b.V.Y, v[2] = b.V.Z;
+  });
 }
 
 long double RelativeEnergyChange(const Conservation& start, const Conservation& now) {

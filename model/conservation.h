@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/bodies.h"
+#include "model/extended_state.h"
 
 namespace sferion {
 
@@ -14,7 +15,9 @@ struct Conservation {
   long double Total() const { return Kinetic + Potential; }
 };
 
-Conservation Measure(const TAstrels& bodies);
+// Masses from the records; places and speeds from `phases` when given (a run kept in
+// extended precision), else from the records.
+Conservation Measure(const TAstrels& bodies, const TPhases* phases = nullptr);
 
 // (E − E₀) / |E₀|: how far the total energy has moved since `start`.
 long double RelativeEnergyChange(const Conservation& start, const Conservation& now);

@@ -34,6 +34,7 @@ const TAstrels& TRun::Restart() {
   steps_ = 0;
   time_ = timeBefore_ = 0;
   meeting_.reset();
+  phasesKept_ = false;
   atCommit_ = Measure(committed_);
   return committed_;
 }
@@ -41,7 +42,15 @@ const TAstrels& TRun::Restart() {
 int TRun::Advance(TAstrels& bodies, float dt, int count) {
   for (int k = 0; k < count; ++k) {
     before_ = bodies;
-    AdvanceBodies(bodies, dt);
+    if (precision_ == TPrecision::Extended) {
+      if (!phasesKept_) phases_ = PhasesOf(bodies);
+      phasesKept_ = true;
+      phasesBefore_ = phases_;
+      AdvanceExtended(phases_, bodies, dt);
+      StoreSingles(phases_, bodies);
+    } else {
+      AdvanceBodies(bodies, dt);
+    }
     ++steps_;
     timeBefore_ = time_;
     time_ += dt;
@@ -61,9 +70,15 @@ int TRun::Advance(TAstrels& bodies, float dt, int count) {
   return count;
 }
 
+void TRun::SetPrecision(TPrecision precision) {
+  precision_ = precision;
+  if (precision == TPrecision::Single) phasesKept_ = false;
+}
+
 void TRun::StandBeforeMeeting(TAstrels& bodies) {
   if (!meeting_ || meeting_->Step != steps_) return;
   bodies = before_;
+  if (phasesKept_) phases_ = phasesBefore_;
   --steps_;
   time_ = timeBefore_;
 }

@@ -15,6 +15,11 @@ double DistanceBetween(const TAstrel& a, const TAstrel& b) {
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
+double DistanceBetween(const TPhase& a, const TPhase& b) {
+  const long double dx = a.P[0] - b.P[0], dy = a.P[1] - b.P[1], dz = a.P[2] - b.P[2];
+  return static_cast<double>(std::sqrt(dx * dx + dy * dy + dz * dz));
+}
+
 }  // namespace
 
 TSeries::TSeries(std::size_t capacity) : capacity_(capacity < 4 ? 4 : capacity) {}
@@ -38,12 +43,13 @@ void TSeries::SetPair(std::size_t first, std::size_t second) {
 }
 
 std::optional<TSample> MeasureSample(const TAstrels& bodies, const Conservation& atStart, std::size_t first,
-                                     std::size_t second, unsigned long long step, double time) {
+                                     std::size_t second, unsigned long long step, double time, const TPhases* phases) {
+  if (phases && phases->size() != bodies.size()) phases = nullptr;
   // The bodies decide: with no mass or no energy at the start a ratio may be no number
   // while the run is sound.
   for (const TAstrel& body : bodies)
     if (!AllFinite(body)) return std::nullopt;
-  const Conservation now = Measure(bodies);
+  const Conservation now = Measure(bodies, phases);
   TSample sample;
   sample.Step = step;
   sample.Time = time;
@@ -56,23 +62,25 @@ std::optional<TSample> MeasureSample(const TAstrels& bodies, const Conservation&
   }
   sample.CentreDrift = std::sqrt(drift);
   const bool pair = first < bodies.size() && second < bodies.size();
-  sample.Distance = pair ? DistanceBetween(bodies[first], bodies[second]) : 0;
+  sample.Distance = !pair    ? 0
+                    : phases ? DistanceBetween((*phases)[first], (*phases)[second])
+                             : DistanceBetween(bodies[first], bodies[second]);
   return sample;
 }
 
-bool TSeries::Offer(const TAstrels& bodies, unsigned long long step, double time) {
+bool TSeries::Offer(const TAstrels& bodies, unsigned long long step, double time, const TPhases* phases) {
   if (stopped_ || offers_++ % stride_ != 0) return false;
-  return Append(bodies, step, time);
+  return Append(bodies, step, time, phases);
 }
 
-bool TSeries::Take(const TAstrels& bodies, unsigned long long step, double time) {
+bool TSeries::Take(const TAstrels& bodies, unsigned long long step, double time, const TPhases* phases) {
   if (stopped_) return false;
   if (!samples_.empty() && samples_.back().Step == step) samples_.pop_back();
-  return Append(bodies, step, time);
+  return Append(bodies, step, time, phases);
 }
 
-bool TSeries::Append(const TAstrels& bodies, unsigned long long step, double time) {
-  const std::optional<TSample> sample = MeasureSample(bodies, atStart_, first_, second_, step, time);
+bool TSeries::Append(const TAstrels& bodies, unsigned long long step, double time, const TPhases* phases) {
+  const std::optional<TSample> sample = MeasureSample(bodies, atStart_, first_, second_, step, time, phases);
   if (!sample) {
     stopped_ = true;
     return false;

@@ -23,9 +23,11 @@ struct TSample {
 
 // The sample of `bodies` at a step, against the conservation of the committed set; nothing
 // once a position or velocity is not a finite number. A pair index out of range gives
-// distance 0.
+// distance 0. Places and speeds come from `phases` when a run keeps its state in extended
+// precision.
 std::optional<TSample> MeasureSample(const TAstrels& bodies, const Conservation& atStart, std::size_t first,
-                                     std::size_t second, unsigned long long step, double time);
+                                     std::size_t second, unsigned long long step, double time,
+                                     const TPhases* phases = nullptr);
 
 // A close approach of the chosen pair: a sample nearer than both its neighbours.
 struct TApproach {
@@ -53,10 +55,10 @@ class TSeries {
 
   // Offers the bodies at a step. Returns whether a sample was taken. Once a value is not a
   // number the series has stopped (that sample is not kept) and takes no more.
-  bool Offer(const TAstrels& bodies, unsigned long long step, double time);
+  bool Offer(const TAstrels& bodies, unsigned long long step, double time, const TPhases* phases = nullptr);
   // A sample whatever the spacing, such as the first of a new pair; it takes the place of a
   // sample of the same step. Returns whether it was taken.
-  bool Take(const TAstrels& bodies, unsigned long long step, double time);
+  bool Take(const TAstrels& bodies, unsigned long long step, double time, const TPhases* phases = nullptr);
 
   const std::vector<TSample>& Samples() const { return samples_; }
   bool Stopped() const { return stopped_; }
@@ -64,7 +66,7 @@ class TSeries {
   std::vector<TApproach> Approaches() const;
 
  private:
-  bool Append(const TAstrels& bodies, unsigned long long step, double time);
+  bool Append(const TAstrels& bodies, unsigned long long step, double time, const TPhases* phases);
 
   std::size_t capacity_;
   std::size_t first_ = 0, second_ = 1;

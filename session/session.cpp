@@ -16,6 +16,7 @@ TChange TSession::Commit(TAstrels bodies) {
   for (const TAstrel& body : bodies_) names_.push_back(DecodeName(body.Name));
   trails_.Clear();
   StartSeries();
+  watch_.Start();
   shownValid_ = false;
   return {.Sampled = true, .Started = true};
 }
@@ -24,6 +25,7 @@ TChange TSession::Home() {
   bodies_ = run_.Restart();
   trails_.Clear();
   StartSeries();
+  watch_.Start();
   shownValid_ = false;
   return {.Sampled = true, .Started = true};
 }
@@ -61,7 +63,13 @@ bool TSession::Sample(TSampling sampling) {
   const auto now = std::chrono::steady_clock::now();
   if (sampling == TSampling::WhenDue && (!sampleInterval_ || now - lastSample_ < *sampleInterval_)) return false;
   lastSample_ = now;
-  return series_.Offer(bodies_, run_.Steps(), static_cast<double>(run_.Time()));
+  return series_.Offer(bodies_, run_.Steps(), static_cast<double>(run_.Time()), run_.Phases());
+}
+
+Conservation TSession::Look() {
+  const Conservation now = run_.MeasureNow(bodies_);
+  watch_.Look(bodies_, run_.AtCommit(), now, run_.Time());
+  return now;
 }
 
 const TAstrels& TSession::Shown() {
@@ -103,7 +111,7 @@ void TSession::SetTrailLength(std::size_t points) { trails_.SetLength(points); }
 
 TChange TSession::SetPair(std::size_t first, std::size_t second) {
   series_.SetPair(first, second);
-  return {.Sampled = series_.Take(bodies_, run_.Steps(), static_cast<double>(run_.Time()))};
+  return {.Sampled = series_.Take(bodies_, run_.Steps(), static_cast<double>(run_.Time()), run_.Phases())};
 }
 
 }  // namespace sferion

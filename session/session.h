@@ -13,6 +13,7 @@
 
 #include "model/bodies.h"
 #include "model/run.h"
+#include "model/run_watch.h"
 #include "model/series.h"
 #include "view/reference_frame.h"
 #include "view/trails.h"
@@ -78,6 +79,15 @@ class TSession {
   // The pair whose distance the series follows from where the run stands; the energy and
   // momentum history is kept.
   TChange SetPair(std::size_t first, std::size_t second);
+  // The precision the run keeps its state in, from the next step on.
+  void SetPrecision(TPrecision precision) { run_.SetPrecision(precision); }
+  TPrecision Precision() const { return run_.Precision(); }
+
+  // Measures the run as it stands, from its extended state when it keeps one, and shows
+  // the measure to the watch.
+  Conservation Look();
+  const TRunWatch& Watch() const { return watch_; }
+
   void SetAtMeeting(TAtMeeting atMeeting) { atMeeting_ = atMeeting; }
   // How often an advance offers the series a sample of its own accord: at most once per
   // interval of wall time (zero: at every advance), or never.
@@ -97,6 +107,7 @@ class TSession {
   TRun run_;
   TSeries series_;
   TTrails trails_;
+  TRunWatch watch_;
   bool trailsOn_ = false;
   TAtMeeting atMeeting_ = TAtMeeting::Stand;
   TFrame frame_;

@@ -48,4 +48,53 @@ TEST(ReadoutText, LinesAndTheMeeting) {
             MeetingText({7, 1, 2}, "Земля", "Луна"));
 }
 
+TEST(ReadoutText, TheExtendedStateIsNamedAfterTheRate) {
+  TReadout readout;
+  readout.Dt = 60;
+  readout.Extended = true;
+  EXPECT_EQ("Шагов: 0 по 60 с, ×1, пауза, расширенная точность", ReadoutLines(readout, ",")[1]);
+}
+
+// The energy's remedy is the precision while single precision coarsens some body, and a
+// smaller step otherwise; a crowd of coarse bodies is counted; a name is written as it stands.
+TEST(ReadoutText, TheWatchsAlerts) {
+  const std::vector<std::string> names = {"Солнце", "Земля", "Луна", "Уран", "Нептун", "%2 и %1"};
+  const TEnergyAlarm amber{TAlarm::Amber, 3e-4L, 9600, {1, 2, 3.84e8L}};
+  const TEnergyAlarm red{TAlarm::Red, 0.5L, 45, {5, 0, 1.5e3L}};
+  struct Case {
+    TEnergyAlarm energy;
+    std::vector<std::size_t> coarse;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {{}, {}, {}},
+      {amber, {}, {"|ΔE/E₀| > 1e-4 с t = 2,67 ч, сближение «Земля» и «Луна» до 3,84e+08 м: уменьшите шаг"}},
+      {red,
+       {},
+       {"|ΔE/E₀| > 1e-2 с t = 45,0 с, сближение «%2 и %1» и «Солнце» до 1,50e+03 м: результат ненадёжен, уменьшите "
+        "шаг"}},
+      {amber,
+       {4},
+       {"|ΔE/E₀| > 1e-4 с t = 2,67 ч, сближение «Земля» и «Луна» до 3,84e+08 м: включите расширенную точность (E) "
+        "или увеличьте шаг",
+        "Одинарная точность огрубляет движение «Нептун»: включите расширенную точность (E) или увеличьте шаг"}},
+      {{},
+       {0, 2, 3, 4, 5},
+       {"Одинарная точность огрубляет движение «Солнце», «Луна», «Уран» и ещё 2: включите расширенную точность (E) "
+        "или увеличьте шаг"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> texts;
+    std::vector<TAlarm> levels;
+    for (const TAlert& alert : WatchAlerts(c.energy, c.coarse, names, ",")) {
+      texts.push_back(alert.Text);
+      levels.push_back(alert.Level);
+    }
+    EXPECT_EQ(c.texts, texts);
+    if (!levels.empty()) {
+      EXPECT_EQ(c.energy.Level == TAlarm::Calm ? TAlarm::Amber : c.energy.Level, levels[0]);
+    }
+  }
+}
+
 }  // namespace

@@ -24,6 +24,7 @@
 #include "model/advance_bodies.h"
 #include "model/body_name.h"
 #include "model/conservation.h"
+#include "model/run.h"
 #include "tests/temporary_folder.h"
 #include "tests/test_bodies.h"
 
@@ -409,6 +410,59 @@ TEST_F(RunnerTest, AFullOrClosedStandardOutputIsToldOnTheErrorStream) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << args[0] << " " << c.words << ": " << status;
       EXPECT_EQ("sferion-run: standard output: " + c.words + "\n", ReadText(errors)) << args[0];
     }
+}
+
+// In extended precision the table carries the extended state with all its digits and the
+// final file its rounded singles; the report says which precision ran.
+TEST_F(RunnerTest, ExtendedPrecisionWritesItsStateAndSaysSo) {
+  ASSERT_EQ(0, Run({"--slider", "100", "--steps", "10", "--precision", "extended", "--csv", Path("t.csv"), "--out",
+                    Path("out.nb"), "--report", Path("in.nb")}));
+  TAstrels expected = bodies_;
+  TRun run;
+  run.Commit(expected);
+  run.SetPrecision(TPrecision::Extended);
+  run.Advance(expected, 600, 10);
+  const TPhases& state = *run.Phases();
+  EXPECT_TRUE(SameBits(expected, ReadInitialData(Path("out.nb")).Bodies));
+  std::ifstream csv(Path("t.csv"));
+  std::string line, last;
+  while (std::getline(csv, line)) last = line;
+  std::istringstream fields(last);
+  std::vector<std::string> values;
+  for (std::string field; std::getline(fields, field, ',');) values.push_back(field);
+  ASSERT_EQ(11u, values.size()) << last;  // the name holds a comma
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(state[1].P[k], std::strtold(values[5 + k].c_str(), nullptr)) << values[5 + k];
+    EXPECT_EQ(state[1].V[k], std::strtold(values[8 + k].c_str(), nullptr)) << values[8 + k];
+  }
+  EXPECT_NE(std::string::npos, out_.str().find("precision:               extended\n")) << out_.str();
+
+  ASSERT_EQ(0, Run({"--report", Path("in.nb")}));
+  EXPECT_NE(std::string::npos, out_.str().find("precision:               single\n")) << out_.str();
+  EXPECT_EQ(2, Run({"--precision", "double", Path("in.nb")}));
+  EXPECT_NE(std::string::npos, err_.str().find("--precision takes single or extended")) << err_.str();
+}
+
+// The report warns as the window's readout does, in the runner's words.
+TEST_F(RunnerTest, TheReportWarnsOfACoarseGridAndOfTheEnergy) {
+  // Neptune's distance, a step of 6 s: it moves less than a unit of its last place.
+  TAstrels far = {MakeBody(2e30f, {0, 0, 0}), MakeBody(1e26f, {3.2e12f, 3.2e12f, 0}, {-3840, 3840, 0})};
+  far[1].Name = EncodeName("Нептун");
+  WriteInitialData(Path("far.nb"), observer_, far);
+  ASSERT_EQ(0, Run({"--steps", "10", "--report", Path("far.nb")}));
+  EXPECT_NE(std::string::npos,
+            out_.str().find("warning: single precision coarsens the motion of \"Нептун\": use --precision extended or "
+                            "a longer step\n"))
+      << out_.str();
+  ASSERT_EQ(0, Run({"--steps", "10", "--precision", "extended", "--report", Path("far.nb")}));
+  EXPECT_EQ(std::string::npos, out_.str().find("warning:")) << out_.str();
+
+  // Two stars that pass within a few of their step's travel: the energy goes.
+  const TAstrels close = {MakeBody(2e30f, {0, 0, 0}, {0, 0, 0}), MakeBody(2e30f, {1e9f, 0, 0}, {0, 2e5f, 0})};
+  WriteInitialData(Path("close.nb"), observer_, close);
+  ASSERT_EQ(0, Run({"--slider", "100", "--steps", "200", "--report", Path("close.nb")}));
+  EXPECT_NE(std::string::npos, out_.str().find("warning: |dE/E0| > 1e-")) << out_.str();
+  EXPECT_NE(std::string::npos, out_.str().find("take a smaller step")) << out_.str();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "data/file_replacement.h"
 #include "data/initial_data_file.h"
 #include "data/load_save.h"
+#include "data/readout_text.h"
 #include "data/series_csv.h"
 #include "model/advance_bodies.h"
 #include "model/body_name.h"
@@ -33,16 +34,20 @@ namespace {
 
 constexpr const char* Usage =
     "usage: sferion-run [--slider K] [--steps N] [--out OUT.nb] [--csv FILE] [--series FILE] [--every N]\n"
-    "                   [--report] INPUT.nb\n"
+    "                   [--precision single|extended] [--report] INPUT.nb\n"
     "  --slider K   time-step slider position 1..100; each step is 6 x K seconds (default 1)\n"
     "  --steps N    number of steps (default 1)\n"
+    "  --precision P  keep the state between steps in single precision, as the records store it\n"
+    "               (single, the default), or in extended precision (extended)\n"
     "  --out FILE   write the final state as an initial-data file with the input's observer\n"
-    "  --csv FILE   write every body's position and velocity after every step (step 0: the start)\n"
+    "  --csv FILE   write every body's position and velocity after every step (step 0: the start);\n"
+    "               in extended precision with all the digits of the extended state\n"
     "  --series FILE  write the energy error, momentum change, centre-of-mass drift and the\n"
     "               distance of bodies 0 and 1 (step 0: the start), as the window's plots show them\n"
     "  --every N    with --csv and --series, only every Nth step (and the last)\n"
-    "  --report     print energy, momentum and centre of mass at start and end, and a SHA-256\n"
-    "               of the final records\n"
+    "  --report     print energy, momentum and centre of mass at start and end, a SHA-256 of\n"
+    "               the final records, and warnings: an energy error past 1e-4 or 1e-2, and\n"
+    "               bodies whose motion single precision coarsens\n"
     "  --help       print this and exit\n"
     "  --version    print the version and exit\n"
     "Outputs are written only when the whole run succeeds.\n";
@@ -53,6 +58,7 @@ struct Options {
   std::string Input, Out, Csv, Series;
   unsigned long long Every = 1;
   bool Report = false;
+  TPrecision Precision = TPrecision::Single;
   bool Help = false;
   bool Version = false;
 };
@@ -113,6 +119,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       const std::string* text = value();
       if (!text) return std::nullopt;
       (arg == "--out" ? options.Out : arg == "--csv" ? options.Csv : options.Series) = *text;
+    } else if (arg == "--precision") {
+      const std::string* text = value();
+      if (!text) return std::nullopt;
+      if (*text == PrecisionName(TPrecision::Single)) {
+        options.Precision = TPrecision::Single;
+      } else if (*text == PrecisionName(TPrecision::Extended)) {
+        options.Precision = TPrecision::Extended;
+      } else {
+        problem = "--precision takes single or extended, not '" + *text + "'";
+        return std::nullopt;
+      }
     } else if (arg == "--report") {
       options.Report = true;
     } else if (arg == "--help") {
@@ -175,15 +192,44 @@ class TextOutput {
   std::string text_;
 };
 
-std::string TrajectoryRows(unsigned long long step, double time, const TAstrels& bodies) {
+// The shortest text that reads back as the same extended value.
+std::string Shortest(long double value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+// Every body's place and speed: the records', or the extended state's while the run keeps one.
+std::string TrajectoryRows(unsigned long long step, double time, const TAstrels& bodies, const TPhases* phases) {
   std::string rows;
   for (std::size_t k = 0; k < bodies.size(); ++k) {
     const TAstrel& b = bodies[k];
     rows += std::to_string(step) + ',' + Shortest(static_cast<float>(time)) + ',' + std::to_string(k) + ',' +
-            CsvField(DecodeName(b.Name)) + ',' + Shortest(b.P.X) + ',' + Shortest(b.P.Y) + ',' + Shortest(b.P.Z) + ',' +
-            Shortest(b.V.X) + ',' + Shortest(b.V.Y) + ',' + Shortest(b.V.Z) + '\n';
+            CsvField(DecodeName(b.Name)) + ',';
+    if (phases) {
+      const TPhase& s = (*phases)[k];
+      rows += Shortest(s.P[0]) + ',' + Shortest(s.P[1]) + ',' + Shortest(s.P[2]) + ',' + Shortest(s.V[0]) + ',' +
+              Shortest(s.V[1]) + ',' + Shortest(s.V[2]) + '\n';
+    } else {
+      rows += Shortest(b.P.X) + ',' + Shortest(b.P.Y) + ',' + Shortest(b.P.Z) + ',' + Shortest(b.V.X) + ',' +
+              Shortest(b.V.Y) + ',' + Shortest(b.V.Z) + '\n';
+    }
   }
   return rows;
+}
+
+// The readout's warnings in the runner's language.
+TReadoutWords EnglishWords() {
+  TReadoutWords words;
+  words.Units = {"s", "min", "h", "days", "years"};
+  words.EnergyAmber = "|dE/E0| > %1 since t = %2, when \"%3\" and \"%4\" came within %5 m: %6";
+  words.EnergyRed = "|dE/E0| > %1 since t = %2, when \"%3\" and \"%4\" came within %5 m: the result is unreliable, %6";
+  words.Coarse = "single precision coarsens the motion of %1: %2";
+  words.MoreBodies = "and %1 more";
+  words.Quoted = "\"%1\"";
+  words.SmallerStep = "take a smaller step";
+  words.ExtendedOrLonger = "use --precision extended or a longer step";
+  return words;
 }
 
 // A bar on standard error, as TProgressOptions says.
@@ -212,7 +258,7 @@ class ProgressBar {
 };
 
 void PrintReport(std::ostream& out, const Conservation& start, const Conservation& end, std::size_t bodies,
-                 unsigned long long steps, float dt) {
+                 unsigned long long steps, float dt, TPrecision precision) {
   auto vector = [](const long double(&v)[3]) {
     std::ostringstream text;
     text << std::setprecision(9) << "(" << static_cast<double>(v[0]) << ", " << static_cast<double>(v[1]) << ", "
@@ -221,6 +267,7 @@ void PrintReport(std::ostream& out, const Conservation& start, const Conservatio
   };
   out << std::setprecision(12);
   out << bodies << " bodies, " << steps << " steps of " << dt << " s (" << static_cast<double>(steps) * dt << " s)\n";
+  out << "precision:               " << PrecisionName(precision) << "\n";
   out << "total energy, J:         start " << static_cast<double>(start.Total()) << "  end "
       << static_cast<double>(end.Total()) << "\n";
   out << "momentum, kg m/s:        start " << vector(start.Momentum) << "  end " << vector(end.Momentum) << "\n";
@@ -269,6 +316,7 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
     session.SetSampleInterval(std::nullopt);
     session.SetAtMeeting(TAtMeeting::StepOn);
     session.Commit(data.Bodies);
+    session.SetPrecision(options->Precision);
     const float dt = StepLength(options->Slider);
     std::optional<Conservation> start;
     if (options->Report) start = session.Run().AtCommit();
@@ -293,19 +341,24 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
     bool seriesGoesOn = true;  // until values stop being numbers
     auto record = [&](unsigned long long step) {
       const double time = static_cast<double>(step) * dt;
-      if (csv) csv->Add(TrajectoryRows(step, time, data.Bodies));
+      const TPhases* phases = session.Run().Phases();
+      if (csv) csv->Add(TrajectoryRows(step, time, data.Bodies, phases));
       if (series && seriesGoesOn) {
-        const std::optional<TSample> sample = MeasureSample(data.Bodies, atStart, 0, 1, step, time);
+        const std::optional<TSample> sample = MeasureSample(data.Bodies, atStart, 0, 1, step, time, phases);
         seriesGoesOn = sample.has_value();
         if (sample) series->Add(SeriesCsvRow(*sample));
       }
     };
     record(0);
+    // The report's watch looks at the run about a thousand times, as the window's readout
+    // looks at it four times a second: often enough to catch the pass that moved the energy.
+    const unsigned long long lookEvery = std::max(1ull, options->Steps / 1000);
     ProgressBar bar(err, progress, options->Steps);
     for (unsigned long long step = 1; step <= options->Steps; ++step) {
       // Past a meeting too: the values that are no longer numbers are part of the output.
       session.Advance(dt, 1);
       if (step % options->Every == 0 || step == options->Steps) record(step);
+      if (options->Report && step % lookEvery == 0) session.Look();
       bar.Update(step);
     }
     struct Output {
@@ -343,9 +396,15 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
       output.File->Commit();
     }
     if (start) {
-      PrintReport(out, *start, Measure(data.Bodies), data.Bodies.size(), options->Steps, dt);
+      const Conservation end = session.Look();
+      PrintReport(out, *start, end, data.Bodies.size(), options->Steps, dt, options->Precision);
       // Two runs ended alike when these match: the final records as an initial-data file holds them.
       out << "final records SHA-256:   " << Sha256Hex(InitialDataBytes(data.Observer, data.Bodies)) << "\n";
+      const std::vector<std::size_t> coarse = options->Precision == TPrecision::Single && options->Steps > 0
+                                                  ? CoarsenedBodies(data.Bodies, dt)
+                                                  : std::vector<std::size_t>{};
+      for (const TAlert& alert : WatchAlerts(session.Watch().Energy(), coarse, session.Names(), ".", EnglishWords()))
+        out << "warning: " << alert.Text << "\n";
     }
     return FlushOutput(out, err, 0);
   } catch (const std::exception& error) {

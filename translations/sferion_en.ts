@@ -351,6 +351,42 @@ Examples are in the right-click menu.</translation>
 вставку строк</source>
         <translation>pasting rows</translation>
     </message>
+    <message>
+        <source>расширенная точность</source>
+        <translation>extended precision</translation>
+    </message>
+    <message>
+        <source>|ΔE/E₀| &gt; %1 с t = %2, сближение «%3» и «%4» до %5 м: %6</source>
+        <translation>|ΔE/E₀| &gt; %1 since t = %2, “%3” and “%4” came within %5 m: %6</translation>
+    </message>
+    <message>
+        <source>|ΔE/E₀| &gt; %1 с t = %2, сближение «%3» и «%4» до %5 м: результат ненадёжен, %6</source>
+        <translation>|ΔE/E₀| &gt; %1 since t = %2, “%3” and “%4” came within %5 m: the result is unreliable, %6</translation>
+    </message>
+    <message>
+        <source>Одинарная точность огрубляет движение %1: %2</source>
+        <translation>Single precision coarsens the motion of %1: %2</translation>
+    </message>
+    <message>
+        <source>и ещё %1</source>
+        <translation>and %1 more</translation>
+    </message>
+    <message>
+        <source>уменьшите шаг</source>
+        <translation>take a smaller step</translation>
+    </message>
+    <message>
+        <source>включите расширенную точность (E) или увеличьте шаг</source>
+        <translation>switch to extended precision (E) or take a longer step</translation>
+    </message>
+    <message>
+        <source>Расширенная точность</source>
+        <translation>Extended precision</translation>
+    </message>
+    <message>
+        <source>«%1»</source>
+        <translation>“%1”</translation>
+    </message>
 </context>
 <context>
     <name>sferion::TPlotWindow</name>

@@ -1,0 +1,136 @@
+// The precision of a run's state in a real window: the key and the menu's choice, what the
+// readout says, what is saved, and the watch's warnings appearing and clearing.
+#include <QAction>
+#include <QSlider>
+#include <QtTest>
+#include <cstring>
+
+#include "app/settings.h"
+#include "app/view_overlay.h"
+#include "data/initial_data_file.h"
+#include "model/advance_bodies.h"
+#include "model/body_name.h"
+#include "tests/gui/gui_test_main.h"
+#include "tests/gui/table_support.h"
+#include "tests/temporary_folder.h"
+#include "tests/test_bodies.h"
+
+using namespace sferion;
+
+class PrecisionTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TForm1> form_;
+
+  void Commit(const TAstrels& bodies) {
+    form_->Observer = TObserver{0, 0, 1e13f, 30, 0, 0};
+    form_->AfterBodiesChanged(form_->Session.Commit(bodies));
+    form_->TrackBar1->setEnabled(bodies.size() > 1);
+  }
+  void PressInView(Qt::Key key) {
+    QTest::mouseClick(form_->Panel4, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClick(form_->Panel4, key);
+  }
+  QStringList AlertTexts() const {
+    QStringList texts;
+    for (const TViewOverlay::Alert& alert : form_->Overlay->Alerts()) texts << alert.Text;
+    return texts;
+  }
+  // A planet at Neptune's distance, placed so that both its coordinates are large.
+  static TAstrels FarPlanet() {
+    TAstrels bodies = {MakeBody(2e30f, {0, 0, 0}, {}, 7e8f),
+                       MakeBody(1e26f, {3.2e12f, 3.2e12f, 0}, {-3840, 3840, 0}, 2.5e10f)};
+    bodies[0].Name = EncodeName("Солнце");
+    bodies[1].Name = EncodeName("Нептун");
+    return bodies;
+  }
+
+ private slots:
+  void init() {
+    form_ = std::make_unique<TForm1>();
+    QVERIFY(ShowActive(*form_));
+  }
+  void cleanup() { form_.reset(); }
+
+  // E keeps the state in extended precision from the next step; the records carry it rounded,
+  // and they are what Ctrl+S writes. E again goes back to single; the choice is remembered.
+  void theKeyChoosesThePrecisionAndTheRecordsCarryTheState() {
+    const TAstrels start = RandomCluster(8, 3);
+    Commit(start);
+    QVERIFY(!form_->PrecisionAction->isChecked());
+    PressInView(Qt::Key_E);
+    QVERIFY(form_->PrecisionAction->isChecked());
+    QCOMPARE(form_->Session.Precision(), TPrecision::Extended);
+    QVERIFY2(form_->Overlay->ReadoutLines().value(1).endsWith(QStringLiteral(", расширенная точность")),
+             qPrintable(form_->Overlay->ReadoutLines().value(1)));
+
+    form_->TrackBar1->setValue(100);
+    QTRY_VERIFY(form_->Session.Run().Steps() >= 20);
+    form_->TrackBar1->setValue(0);
+    const TPhases* state = form_->Session.Run().Phases();
+    QVERIFY(state);
+    TPhases expected = PhasesOf(start);
+    for (unsigned long long k = 0; k < form_->Session.Run().Steps(); ++k) AdvanceExtended(expected, start, 600);
+    QCOMPARE(std::memcmp(expected.data(), state->data(), expected.size() * sizeof(TPhase)), 0);
+    TAstrels rounded = start;
+    StoreSingles(expected, rounded);
+    QVERIFY(SameBits(rounded, form_->Astrels));
+
+    TemporaryFolder folder("precision");
+    const QString path = QString::fromStdString(folder / "saved.nb");
+    form_->SaveDialog1 = [&](const QString&) { return std::optional<QString>(path); };
+    form_->SaveAction->trigger();
+    QVERIFY(SameBits(rounded, ReadInitialData(path.toStdString()).Bodies));
+
+    form_->SaveSettings();
+    QCOMPARE(TSettings::Load().ExtendedPrecision, std::optional<bool>(true));
+
+    PressInView(Qt::Key_E);
+    QCOMPARE(form_->Session.Precision(), TPrecision::Single);
+    QVERIFY(!form_->Session.Run().Phases());
+    QVERIFY(!form_->Overlay->ReadoutLines().value(1).contains(QStringLiteral("расширенная")));
+    PressInView(Qt::Key_Home);
+    QVERIFY(SameBits(start, form_->Astrels));
+  }
+
+  // A far planet at a small step: the readout names it while the state is single, and the
+  // alert goes once the state is extended or the step is long enough.
+  void aCoarseGridIsNamedUntilThePrecisionOrTheStepMendsIt() {
+    Commit(FarPlanet());
+    form_->TrackBar1->setValue(1);
+    form_->RefreshReadout();
+    QVERIFY2(AlertTexts().join("\n").contains(QStringLiteral("Одинарная точность огрубляет движение «Нептун»")),
+             qPrintable(AlertTexts().join("\n")));
+    PressInView(Qt::Key_E);
+    QVERIFY2(AlertTexts().isEmpty(), qPrintable(AlertTexts().join("\n")));
+    PressInView(Qt::Key_E);
+    QVERIFY(!AlertTexts().isEmpty());
+    form_->TrackBar1->setValue(100);
+    form_->RefreshReadout();
+    QVERIFY2(AlertTexts().isEmpty(), qPrintable(AlertTexts().join("\n")));
+    form_->TrackBar1->setValue(0);
+  }
+
+  // Two stars that pass close at a long step lose their energy: the energy line turns and the
+  // alert says when and near whom; Home clears it.
+  void anEnergyAlarmAppearsAndHomeClearsIt() {
+    TAstrels close = {MakeBody(2e30f, {0, 0, 0}, {}, 7e8f), MakeBody(2e30f, {1e9f, 0, 0}, {0, 2e5f, 0}, 7e8f)};
+    close[0].Name = EncodeName("Альфа");
+    close[1].Name = EncodeName("Бета");
+    Commit(close);
+    QCOMPARE(form_->Overlay->EnergyLevel(), 0);
+    form_->TrackBar1->setValue(100);
+    QTRY_VERIFY(form_->Overlay->EnergyLevel() > 0);
+    form_->TrackBar1->setValue(0);
+    const QString alert = AlertTexts().value(0);
+    QVERIFY2(
+        alert.contains(QStringLiteral("сближение «Альфа» и «Бета»")) && alert.endsWith(QStringLiteral("уменьшите шаг")),
+        qPrintable(alert));
+    PressInView(Qt::Key_Home);
+    QCOMPARE(form_->Overlay->EnergyLevel(), 0);
+    QVERIFY(AlertTexts().isEmpty());
+  }
+};
+
+SFERION_GUI_TEST_MAIN(PrecisionTest)
+#include "precision_test.moc"
