@@ -37,9 +37,10 @@ QWidget* TCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
 }
 
 void TCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
-  // Typing counts even when it ends on the text the cell had: the cell now says what the
-  // user wrote, not what the program filled in.
-  if (const auto* line = qobject_cast<QLineEdit*>(editor); line && line->isModified()) onEdited_(index);
+  if (const auto* line = qobject_cast<QLineEdit*>(editor)) {
+    onEdited_(index, line->text(), line->isModified());
+    return;
+  }
   QStyledItemDelegate::setModelData(editor, model, index);
 }
 

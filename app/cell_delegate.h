@@ -1,6 +1,6 @@
 // How the body table draws and edits its cells: the colour column shows a swatch, a number
-// cell being typed shows its text in red while it would not parse, and a cell whose editor
-// closes with text the user typed is reported as edited.
+// cell being typed shows its text in red while it would not parse, and the text of a closing
+// editor goes to the table's owner, which writes it as one step of the table's history.
 #pragma once
 
 #include <QStyledItemDelegate>
@@ -12,7 +12,8 @@ class TCellDelegate : public QStyledItemDelegate {
  public:
   using SwatchOf = std::function<QColor(int row)>;
   using IsValid = std::function<bool(int column, const QString& text)>;
-  using OnEdited = std::function<void(const QModelIndex& index)>;
+  // `typed`: the user typed into the editor, even back to the cell's old text.
+  using OnEdited = std::function<void(const QModelIndex& index, const QString& text, bool typed)>;
 
   TCellDelegate(SwatchOf swatchOf, IsValid isValid, OnEdited onEdited, QObject* parent);
 

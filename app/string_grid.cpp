@@ -29,6 +29,7 @@ TGridCell* TStringGrid::Cell(int row, int column) const { return dynamic_cast<TG
 
 void TStringGrid::SetCell(int row, int column, const std::string& text, std::optional<float> kept,
                           std::string_view separator) {
+  const QSignalBlocker quiet(this);
   TGridCell* cell = Cell(row, column);
   if (!cell) {
     cell = new TGridCell;
@@ -42,7 +43,6 @@ void TStringGrid::SetCell(int row, int column, const std::string& text, std::opt
 }
 
 void TStringGrid::SetRow(int row, const TableRow& texts, std::string_view separator) {
-  const QSignalBlocker quiet(this);
   for (int c = 0; c < ColumnCount; ++c) SetCell(row, c, texts.Texts[c], texts.Kept[c], separator);
 }
 
@@ -74,13 +74,35 @@ void TStringGrid::SetRowCount(int rows) {
   setRowCount(rows);
 }
 
-void TStringGrid::RemoveRow(int row) {
-  const QSignalBlocker quiet(this);
-  removeRow(row);
+void TStringGrid::SetRows(const std::vector<TableRow>& rows, std::string_view separator) {
+  SetRowCount(static_cast<int>(rows.size()));
+  for (std::size_t r = 0; r < rows.size(); ++r) SetRow(static_cast<int>(r), rows[r], separator);
 }
 
-void TStringGrid::Edited(int row, int column) {
-  if (TGridCell* cell = Cell(row, column)) cell->Kept.reset();
+void TStringGrid::InsertRows(int at, const std::vector<TableRow>& rows, std::string_view separator) {
+  {
+    const QSignalBlocker quiet(this);
+    for (std::size_t k = 0; k < rows.size(); ++k) insertRow(at);
+  }
+  for (std::size_t k = 0; k < rows.size(); ++k) SetRow(at + static_cast<int>(k), rows[k], separator);
+}
+
+void TStringGrid::RemoveRows(int at, int count) {
+  const QSignalBlocker quiet(this);
+  for (int k = 0; k < count; ++k) removeRow(at);
+}
+
+void TStringGrid::SelectRows(int at, int count) {
+  clearSelection();
+  setRangeSelected(QTableWidgetSelectionRange(at, 1, at + count - 1, ColumnCount - 1), true);
+}
+
+void TStringGrid::FinishEditing() {
+  if (!Editing()) return;
+  if (QWidget* editor = indexWidget(currentIndex())) {
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
 }
 
 }  // namespace sferion

@@ -37,17 +37,22 @@ class TStringGrid : public QTableWidget {
   // Writes a row as the program does: no edit event, kept values as the row gives them.
   void SetRow(int row, const TableRow& texts, std::string_view separator);
   void ClearRow(int row);
+  // Writes one cell as the program does, with the value it keeps (none for a typed text).
+  void SetCell(int row, int column, const std::string& text, std::optional<float> kept, std::string_view separator);
   TableRow Row(int row) const;
   std::vector<TableRow> Rows() const;
   // Changes the number of rows without raising edit events.
   void SetRowCount(int rows);
-  void RemoveRow(int row);
+  // The same for whole runs of rows: all of them, some put in before row `at`, some taken out.
+  void SetRows(const std::vector<TableRow>& rows, std::string_view separator);
+  void InsertRows(int at, const std::vector<TableRow>& rows, std::string_view separator);
+  void RemoveRows(int at, int count);
 
-  // The user has typed into the cell, even back to its old text: its text is what counts now.
-  void Edited(int row, int column);
-
- private:
-  void SetCell(int row, int column, const std::string& text, std::optional<float> kept, std::string_view separator);
+  // Selects the cells of rows [at, at + count) that can be selected.
+  void SelectRows(int at, int count);
+  // Closes an open cell editor as Enter would, its text handed over: an edit of the table
+  // from elsewhere comes after it, not before.
+  void FinishEditing();
 };
 
 }  // namespace sferion

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTableWidgetItem>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -20,6 +21,7 @@
 #include "app/labeled_edit.h"
 #include "app/plot_window.h"
 #include "app/string_grid.h"
+#include "app/table_history.h"
 #include "app/view_overlay.h"
 #include "data/body_table.h"
 #include "model/advance_bodies.h"
@@ -203,6 +205,10 @@ void TForm1::ReleaseGraphics() {
 
 void TForm1::FormDestroy() {
   OnIdle.Unhook();
+  // A stack tells of its end to the menu entries, which would be gone by then.
+  TableHistory->disconnect(this);
+  delete TableHistory;
+  TableHistory = nullptr;
   // The surface releases the quadric while its context is still current, then the context.
   delete Panel4;
   Panel4 = nullptr;

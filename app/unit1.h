@@ -31,11 +31,13 @@ class QMenu;
 class QPushButton;
 class QSlider;
 class QTimer;
+class QUndoStack;
 class QWidget;
 namespace sferion {
 class TDrawingSurface;
 class TLabeledEdit;
 class TStringGrid;
+class TTableTarget;
 class TPlotWindow;
 class TViewOverlay;
 }  // namespace sferion
@@ -198,6 +200,32 @@ class TForm1 : public QMainWindow {
   // Enter in an observer edit runs that edit's leave handler; returns whether it took the key.
   bool PressKey(QLineEdit* sender, int key);
 
+  // The table's history of edits, taken back and done again with Ctrl+Z and Ctrl+Shift+Z
+  // (or Ctrl+Y) and from the grid's context menu, and its rows on the clipboard as text
+  // (Ctrl+C, Ctrl+V). Left alone, they leave the table as designed.
+  QUndoStack* TableHistory;
+  QMenu* TableMenu;
+  QAction* TableUndoAction;
+  QAction* TableRedoAction;
+  QAction* TableCopyAction;
+  QAction* TablePasteAction;
+  void UndoTableEdit();
+  void RedoTableEdit();
+  void CopyTableRows();   // the rows of the selected cells, or the current row
+  void PasteTableRows();  // after the current row, or at the end
+  // A text the user closed a cell editor with; `typed` when typed in, even to the old text.
+  void StringGrid1Edited(int column, int row, const QString& text, bool typed);
+
+  // An edit of the table from elsewhere (a dialog that adds bodies, a generator) becomes one
+  // step of the history: the whole table replaced, or rows put in before row `at` (at
+  // BodyRowCount(), after the last). `what` names the step for the menu: a source text marked
+  // QT_TR_NOOP, as in TTableCommand ("загрузка\nзагрузку": the part after the line break
+  // follows "Отменить" and "Повторить"). Colours missing from a state are black. Throws,
+  // with the table left as it was, when it would hold more than MaxBodies bodies.
+  sferion::TableState TableNow() const;
+  void PushTableEdit(const char* what, sferion::TableState after);
+  void PushTableInsert(const char* what, int at, sferion::TableState rows);
+
   // Reads a file into the table and the observer as "Загрузить" does after its dialog.
   void LoadFile(const QString& path);
   // Load, then OK: the whole situation of a file committed and in view.
@@ -242,6 +270,11 @@ class TForm1 : public QMainWindow {
   void ApplyCamera(const TObserver& observer);
   void MeasureRate();
   void FollowRowCount();
+  void BuildTableHistory();
+  void RetranslateTableHistory();
+  void ShowTableHistory();
+  void AfterTableEdit();
+  void CheckRowCount(int rows, const QString& refusal) const;
   void DropPendingCellReport();
   void RewriteObserverEdits();
   // Parses an observer edit into `field`; puts `failureText(field)` back and keeps the
@@ -260,6 +293,7 @@ class TForm1 : public QMainWindow {
   QElapsedTimer rateClock_;
   unsigned long long rateSteps_ = 0;
   double stepsPerSecond_ = 0;
+  std::unique_ptr<sferion::TTableTarget> tableTarget_;
   QString pendingCellReport_;  // a typed number that does not parse, reported once the editor is gone
   QSize panel1DesignedSize_;
   std::optional<QSize> panel1Kept_;  // the size of an earlier run, taken at the first opening

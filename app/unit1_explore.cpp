@@ -243,6 +243,7 @@ void TForm1::RetranslateView() {
   for (QAction* language : LanguageMenu->actions())
     language->setChecked(application && language->data().toString() == application->Language());
   RetranslateCaptions();
+  RetranslateTableHistory();
   ShowStepLength();
 }
 

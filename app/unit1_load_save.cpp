@@ -4,6 +4,7 @@
 
 #include "app/string_grid.h"
 #include "app/unit1.h"
+#include "data/body_table.h"
 #include "data/load_save.h"
 
 using namespace sferion;
@@ -31,19 +32,16 @@ void TForm1::BuildFileDialogs() {
 
 void TForm1::LoadFile(const QString& path) {
   const InitialData data = LoadInitialData(path.toStdString());
+  TableState loaded;
+  for (const TAstrel& body : data.Bodies) {
+    loaded.Rows.push_back(FilledRow(body, DecimalSeparator()));
+    loaded.Colors.push_back(body.Color);
+  }
+  PushTableEdit(QT_TR_NOOP("загрузка\nзагрузку"), std::move(loaded));
+  // The observer is the camera as well, which the mouse moves outside the table's history:
+  // an undone load gives back the rows only.
   Observer = data.Observer;
   Session.ForgetHistory();
-  StringGrid1->SetRowCount(static_cast<int>(data.Bodies.size()));
-  Colors.clear();
-  for (std::size_t i = 0; i < data.Bodies.size(); ++i) {
-    StringGrid1->FillRow(static_cast<int>(i), data.Bodies[i], DecimalSeparator());
-    Colors.push_back(data.Bodies[i].Color);
-  }
-  if (data.Bodies.empty())
-    StringGrid1->SetEmptyLook();
-  else
-    StringGrid1->SetEditingLook();
-  FollowRowCount();
 }
 
 void TForm1::BitBtn1Click() {

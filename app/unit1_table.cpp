@@ -1,5 +1,6 @@
 // The body table: a floating window of rows of text beside their colours, committed to the
 // body set only by OK.
+#include <QAction>
 #include <QColorDialog>
 #include <QDockWidget>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -18,6 +20,7 @@
 #include "app/cell_delegate.h"
 #include "app/error_report.h"
 #include "app/string_grid.h"
+#include "app/table_history.h"
 #include "app/unit1.h"
 #include "app/window_place.h"
 #include "data/body_table.h"
@@ -61,12 +64,12 @@ void TForm1::BuildBodyTable() {
       [this](int column, const QString& text) {
         return column < FirstNumberColumn || IsNumberText(text.toStdString(), DecimalSeparator());
       },
-      [this](const QModelIndex& index) { StringGrid1->Edited(index.row(), index.column()); }, StringGrid1));
+      [this](const QModelIndex& index, const QString& text, bool typed) {
+        StringGrid1Edited(index.column(), index.row(), text, typed);
+      },
+      StringGrid1));
   StringGrid1->viewport()->installEventFilter(this);
   StringGrid1->installEventFilter(this);
-  // The grid writes its own rows without this event; what arrives here the user typed.
-  connect(StringGrid1, &QTableWidget::itemChanged, this,
-          [this](QTableWidgetItem* item) { StringGrid1SetEditText(item->column(), item->row(), item->text()); });
   column->addWidget(StringGrid1, 1);
 
   Panel2 = new QWidget(panel);
@@ -118,6 +121,7 @@ void TForm1::BuildBodyTable() {
     return chosen;
   };
   BuildFileDialogs();
+  BuildTableHistory();
 
   StringGrid1->SetEmptyLook();
 }
@@ -162,6 +166,9 @@ void TForm1::Button1Click() {
       Colors[i] = Astrels[i].Color;
     }
   }
+  // The bodies may have moved since the table was last open: a step of the old history
+  // would write into rows that are no longer there.
+  TableHistory->clear();
   FollowRowCount();
   RefreshReadout();  // the run has stopped
   FloatPanel1();
@@ -169,7 +176,10 @@ void TForm1::Button1Click() {
 
 void TForm1::StringGrid1MouseDown(int column, int row) {
   if (row >= 0 && column == 0 && row < BodyRowCount()) {
-    if (const std::optional<QColor> chosen = ColorDialog1(ToQColor(Colors[row]))) Colors[row] = ToTColor(*chosen);
+    const std::optional<QColor> chosen = ColorDialog1(ToQColor(Colors[row]));
+    if (chosen && ToTColor(*chosen) != Colors[row])
+      TableHistory->push(
+          new TSetColourCommand(*tableTarget_, QT_TR_NOOP("выбор цвета"), row, Colors[row], ToTColor(*chosen)));
   }
   StringGrid1->viewport()->update();
 }
@@ -196,22 +206,17 @@ void TForm1::SelectBadCell(const BadCellError& bad) {
 
 void TForm1::BitBtn3Click() {
   if (BodyRowCount() >= static_cast<int>(MaxBodies)) return;
-  const int row = BodyRowCount();
-  StringGrid1->SetRowCount(row + 1);
-  Colors.push_back(0);
-  StringGrid1->ClearRow(row);
-  StringGrid1->SetEditingLook();
-  FollowRowCount();
+  TableState empty;
+  empty.Rows.emplace_back();
+  empty.Colors.push_back(0);
+  PushTableInsert(QT_TR_NOOP("добавление тела"), BodyRowCount(), std::move(empty));
 }
 
 void TForm1::BitBtn4Click() {
   const int rows = BodyRowCount();
   if (rows == 0) return;
   const int current = StringGrid1->currentRow() >= 0 ? StringGrid1->currentRow() : rows - 1;
-  StringGrid1->RemoveRow(current);
-  Colors.erase(Colors.begin() + current);
-  if (BodyRowCount() == 0) StringGrid1->SetEmptyLook();
-  FollowRowCount();
+  TableHistory->push(new TRemoveRowsCommand(*tableTarget_, QT_TR_NOOP("удаление тела"), current, 1));
 }
 
 void TForm1::BitBtn5Click() {
@@ -231,11 +236,20 @@ void TForm1::BitBtn5Click() {
 }
 
 bool TForm1::FilterBodyTableEvent(QObject* watched, QEvent* event) {
-  if (watched == StringGrid1->viewport() && event->type() == QEvent::MouseButtonPress) {
+  // The right button is the context menu's.
+  if (watched == StringGrid1->viewport() && event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() != Qt::RightButton) {
     const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
     const QModelIndex index = StringGrid1->indexAt(at);
     ReportErrors([&] { StringGrid1MouseDown(index.column(), index.isValid() ? index.row() : -1); });
     return false;  // the grid goes on to make the cell current
+  }
+  // The table's keys act on whole rows and its history, not on the grid's current cell alone.
+  if (watched == StringGrid1 && event->type() == QEvent::ShortcutOverride) {
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    for (const QAction* action : {TableUndoAction, TableRedoAction, TableCopyAction, TablePasteAction})
+      if (action->shortcuts().contains(pressed)) return true;
+    return false;
   }
   if (watched == StringGrid1 && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();

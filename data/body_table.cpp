@@ -1,5 +1,8 @@
 #include "data/body_table.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "model/body_name.h"
 
 namespace sferion {
@@ -32,6 +35,15 @@ std::optional<ConvertError> CellError(std::string_view text, int column, std::st
   if (!other) return ConvertError(text);
   return ConvertError(text, std::string("the column \"") + ColumnTitles[column] + "\" takes " +
                                 QuantityName(ColumnQuantity(column)) + ", not " + QuantityName(other->Quantity));
+}
+
+bool TableRow::operator==(const TableRow& other) const {
+  if (Texts != other.Texts) return false;
+  for (int c = 0; c < ColumnCount; ++c) {
+    if (Kept[c].has_value() != other.Kept[c].has_value()) return false;
+    if (Kept[c] && std::bit_cast<std::uint32_t>(*Kept[c]) != std::bit_cast<std::uint32_t>(*other.Kept[c])) return false;
+  }
+  return true;
 }
 
 RowTexts RowFromBody(const TAstrel& body, std::string_view separator) {

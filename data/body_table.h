@@ -27,6 +27,15 @@ struct TableRow {
   TableRow(RowTexts texts = {}, KeptValues kept = {}) : Texts(std::move(texts)), Kept(kept) {}
   RowTexts Texts;
   KeptValues Kept;
+  // Alike to the bit: a kept not-a-number is the value it was, not a change.
+  bool operator==(const TableRow& other) const;
+};
+
+// The table as the user edits it: its rows, and beside them one colour a row.
+struct TableState {
+  std::vector<TableRow> Rows;
+  std::vector<TColor> Colors;
+  bool operator==(const TableState&) const = default;
 };
 
 // Column titles and widths in pixels, in the order of the row layout:

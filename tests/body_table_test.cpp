@@ -56,6 +56,24 @@ TEST(BodyTable, AFilledRowKeepsItsValuesUntilACellIsEdited) {
   EXPECT_EQ(0, std::memcmp(&body, &committed, sizeof body));
 }
 
+// Rows are alike when their texts are and their kept values have the same bits: a kept
+// not-a-number is no change, a kept -0 is not a kept 0.
+TEST(BodyTable, RowsAreAlikeToTheBit) {
+  TableRow row(RowTexts{" ", "А", "NAN", "0", "1", "1", "1", "1", "1", "1"});
+  row.Kept[2] = NAN;
+  row.Kept[3] = 0.0f;
+  EXPECT_EQ(row, row);
+  TableRow other = row;
+  other.Kept[3] = -0.0f;
+  EXPECT_NE(row, other);
+  other = row;
+  other.Kept[4] = 1.0f;
+  EXPECT_NE(row, other);
+  other = row;
+  other.Texts[1] = "Б";
+  EXPECT_NE(row, other);
+}
+
 TEST(BodyTable, TheFirstBadCellInReadingOrder) {
   const RowTexts good = {" ", "А", "1", "1", "1", "1", "1", "1", "1", "1"};
   RowTexts late = good, early = good;

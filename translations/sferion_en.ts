@@ -277,6 +277,81 @@ Examples are in the right-click menu.</translation>
         <translation>Initial data (*.nb)</translation>
     </message>
     <message>
+        <source>загрузка
+загрузку</source>
+        <translation>loading</translation>
+    </message>
+    <message>
+        <source>выбор цвета</source>
+        <translation>colour change</translation>
+    </message>
+    <message>
+        <source>добавление тела</source>
+        <translation>adding a body</translation>
+    </message>
+    <message>
+        <source>удаление тела</source>
+        <translation>deleting a body</translation>
+    </message>
+    <message>
+        <source>В буфере обмена нет строк тел. Ничего не вставлено.</source>
+        <translation>The clipboard holds no rows of bodies. Nothing was pasted.</translation>
+    </message>
+    <message>
+        <source>Строка %1 в буфере обмена — не строка тела: полей через табуляцию в ней %2, а нужно 9 (название, масса, радиус, x, y, z, vx, vy, vz) или 10 (первым — цвет #RRGGBB). Ничего не вставлено.</source>
+        <translation>Line %1 of the clipboard is not a row of a body: it has %2 tab-separated fields, where a row has 9 (name, mass, radius, x, y, z, vx, vy, vz) or 10 (the colour #RRGGBB first). Nothing was pasted.</translation>
+    </message>
+    <message>
+        <source>Строка %1 в буфере обмена: «%2» — не цвет; в строке из десяти полей первое — цвет #RRGGBB или пустое. Ничего не вставлено.</source>
+        <translation>Line %1 of the clipboard: “%2” is not a colour; in a row of ten fields the first is the colour #RRGGBB or empty. Nothing was pasted.</translation>
+    </message>
+    <message>
+        <source>Строка %1 в буфере обмена, столбец «%2»: «%3» — не число. Ничего не вставлено.</source>
+        <translation>Line %1 of the clipboard, column “%2”: “%3” is not a number. Nothing was pasted.</translation>
+    </message>
+    <message>
+        <source>Копировать строки</source>
+        <translation>Copy rows</translation>
+    </message>
+    <message>
+        <source>Вставить строки</source>
+        <translation>Paste rows</translation>
+    </message>
+    <message>
+        <source>Отменить %1</source>
+        <translation>Undo %1</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Повторить %1</source>
+        <translation>Redo %1</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>правка ячейки
+правку ячейки</source>
+        <translation>cell edit</translation>
+    </message>
+    <message>
+        <source>Тел в таблице стало бы %1, а их может быть не больше %2. Таблица не изменена.</source>
+        <translation>The table would hold %1 bodies, and it holds at most %2. The table is unchanged.</translation>
+    </message>
+    <message>
+        <source>Тел в таблице стало бы %1, а их может быть не больше %2. Ничего не вставлено.</source>
+        <translation>The table would hold %1 bodies, and it holds at most %2. Nothing was pasted.</translation>
+    </message>
+    <message>
+        <source>вставка строк
+вставку строк</source>
+        <translation>pasting rows</translation>
+    </message>
+    <message>
         <source>расширенная точность</source>
         <translation>extended precision</translation>
     </message>

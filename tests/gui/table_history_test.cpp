@@ -1,0 +1,432 @@
+// The body table's history of edits and its rows on the clipboard, driven through the
+// window: every kind of edit undone and done again with the keys and the context menu, a
+// copy pasted back, a spreadsheet's rows pasted in, and what a paste refuses.
+#include <QAction>
+#include <QClipboard>
+#include <QDockWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QUndoStack>
+#include <QtTest>
+
+#include "app/application.h"
+#include "data/body_table.h"
+#include "data/initial_data_file.h"
+#include "model/body_name.h"
+#include "tests/gui/gui_test_main.h"
+#include "tests/gui/table_support.h"
+#include "tests/temporary_folder.h"
+#include "tests/test_bodies.h"
+
+using namespace sferion;
+
+namespace {
+
+const QString Example = QStringLiteral(SFERION_EXAMPLES "/figure-eight.nb");
+
+TAstrel Named(const char* name, float m, TColor color) {
+  TAstrel body = MakeBody(m, {1, 2, 3}, {4, 5, 6}, 7);
+  body.Name = EncodeName(name);
+  body.Color = color;
+  return body;
+}
+
+// Two bodies whose masses the table rounds, so that a kept value shows in what is compared.
+TAstrels TwoBodies() { return {Named("А", 5.9736e24f, 0x0000FF), Named("Б", 1.125f, 0x00FF00)}; }
+
+QClipboard& Clipboard() { return *QGuiApplication::clipboard(); }
+
+constexpr TColor Brown = 0x00204080;
+
+}  // namespace
+
+class TableHistoryTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TForm1> form_;
+  std::optional<TemporaryFolder> folder_;
+  std::optional<QColor> colourAnswer_;
+  int coloursAsked_ = 0;
+  std::optional<QString> fileAnswer_;
+
+  void OpenTable() {
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QVERIFY(form_->Panel1->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(form_->Panel1));
+    form_->StringGrid1->setFocus();
+  }
+  void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+  QPoint CellCentre(int row, int column) const {
+    return form_->StringGrid1->visualRect(form_->StringGrid1->model()->index(row, column)).center();
+  }
+  void ClickCell(int row, int column, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {}) {
+    QTest::mouseClick(form_->StringGrid1->viewport(), button, keys, CellCentre(row, column));
+  }
+  // The table window active with the grid in focus, as after a click into it.
+  void ActivateTable() {
+    // A floating tool window counts as active while the main window is; the keys go where
+    // the focus is, so the table is waited for in its own right. Without a window manager
+    // the server may keep the focus where it was (a request older than its last change of
+    // focus is dropped, and synthetic input brings no newer time): the table is then made
+    // the active window as a window manager would.
+    form_->Panel1->activateWindow();
+    if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == form_->Panel1; }, 500))
+      QApplication::setActiveWindow(form_->Panel1);
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(form_->Panel1));
+    form_->StringGrid1->setFocus();
+  }
+  // A key pressed in the table window, as the user would with the grid in focus.
+  void Keys(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    ActivateTable();
+    QTest::keyClick(form_->StringGrid1, key, modifiers);
+  }
+  // A right click at `at` in the grid's viewport. Sent to the window, as the display server
+  // would: that is where a press becomes a request for the context menu.
+  void RightClick(QPoint at) {
+    QTest::mouseClick(form_->Panel1->windowHandle(), Qt::RightButton, {},
+                      form_->StringGrid1->viewport()->mapTo(form_->Panel1, at));
+  }
+  // Right click into the grid below its rows, and a click on `action` in the menu that opens.
+  void ChooseFromMenu(QAction* action) {
+    QWidget* viewport = form_->StringGrid1->viewport();
+    RightClick(QPoint(60, viewport->height() - 4));
+    QTRY_VERIFY(form_->TableMenu->isVisible());
+    QVERIFY(form_->TableMenu->actions().contains(action));
+    QVERIFY(action->isEnabled());
+    QTest::mouseClick(form_->TableMenu, Qt::LeftButton, {}, form_->TableMenu->actionGeometry(action).center());
+    QTRY_VERIFY(!form_->TableMenu->isVisible());
+  }
+  // The rows with the buttons that follow their number.
+  void CheckTable(const TableState& expected) {
+    QVERIFY(form_->TableNow() == expected);
+    QCOMPARE(form_->Colors, expected.Colors);
+    QCOMPARE(form_->BitBtn4->isEnabled(), !expected.Rows.empty());
+    QCOMPARE(form_->BitBtn3->isEnabled(), expected.Rows.size() < MaxBodies);
+    QCOMPARE(form_->StringGrid1->editTriggers() == QAbstractItemView::NoEditTriggers, expected.Rows.empty());
+  }
+
+ private slots:
+  void init() {
+    folder_.emplace("history");
+    form_ = std::make_unique<TForm1>();
+    colourAnswer_.reset();
+    coloursAsked_ = 0;
+    fileAnswer_.reset();
+    form_->ColorDialog1 = [this](const QColor&) {
+      ++coloursAsked_;
+      return colourAnswer_;
+    };
+    form_->OpenDialog1 = [this](const QString&) { return fileAnswer_; };
+    QVERIFY(ShowActive(*form_));
+  }
+  void cleanup() {
+    form_.reset();
+    folder_.reset();
+    dynamic_cast<TApplication*>(QCoreApplication::instance())->SetLanguage("ru");
+  }
+
+  void everyEditIsUndoneAndDoneAgain_data() {
+    QTest::addColumn<int>("bodies");  // the first of TwoBodies() in the table
+    QTest::addColumn<std::function<void(TableHistoryTest&)>>("edit");
+    QTest::addColumn<QString>("named");  // what the menu's entries say after "Отменить" and "Повторить"
+    QTest::addColumn<int>("rowsAfter");
+    QTest::newRow("cell") << 2 << std::function([](TableHistoryTest& t) { TypeIntoCell(*t.form_, 0, 2, "42"); })
+                          << "правку ячейки" << 2;
+    QTest::newRow("add") << 2 << std::function([](TableHistoryTest& t) { t.Click(t.form_->BitBtn3); })
+                         << "добавление тела" << 3;
+    QTest::newRow("delete") << 2 << std::function([](TableHistoryTest& t) {
+      t.form_->StringGrid1->setCurrentCell(0, 3);
+      t.Click(t.form_->BitBtn4);
+    }) << "удаление тела" << 1;
+    QTest::newRow("delete the only one") << 1 << std::function([](TableHistoryTest& t) { t.Click(t.form_->BitBtn4); })
+                                         << "удаление тела" << 0;
+    QTest::newRow("add to none") << 0 << std::function([](TableHistoryTest& t) { t.Click(t.form_->BitBtn3); })
+                                 << "добавление тела" << 1;
+    QTest::newRow("colour") << 2 << std::function([](TableHistoryTest& t) {
+      t.colourAnswer_ = QColor(0, 128, 255);
+      t.ClickCell(1, 0);
+    }) << "выбор цвета" << 2;
+    QTest::newRow("load") << 2 << std::function([](TableHistoryTest& t) {
+      t.fileAnswer_ = Example;
+      t.Click(t.form_->BitBtn1);
+    }) << "загрузку" << 3;
+    QTest::newRow("paste") << 2 << std::function([](TableHistoryTest& t) {
+      Clipboard().setText("Солнце\t1.99E+030\t6.96E+008\t0\t0\t0\t0\t0\t0\n");
+      t.form_->StringGrid1->setCurrentCell(0, 1);
+      t.Keys(Qt::Key_V, Qt::ControlModifier);
+    }) << "вставку строк" << 3;
+  }
+  void everyEditIsUndoneAndDoneAgain() {
+    QFETCH(int, bodies);
+    QFETCH(std::function<void(TableHistoryTest&)>, edit);
+    QFETCH(QString, named);
+    QFETCH(int, rowsAfter);
+    form_->Astrels = TwoBodies();
+    form_->Astrels.resize(std::size_t(bodies));
+    OpenTable();
+    QVERIFY(!form_->TableUndoAction->isEnabled());
+    const TableState before = form_->TableNow();
+    edit(*this);
+    const TableState after = form_->TableNow();
+    QCOMPARE(int(after.Rows.size()), rowsAfter);
+    QVERIFY(after != before);
+    QCOMPARE(form_->TableUndoAction->text(), "Отменить " + named);
+    QVERIFY(!form_->TableRedoAction->isEnabled());
+
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    CheckTable(before);
+    QCOMPARE(form_->TableRedoAction->text(), "Повторить " + named);
+    Keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    CheckTable(after);
+    ChooseFromMenu(form_->TableUndoAction);
+    CheckTable(before);
+    ChooseFromMenu(form_->TableRedoAction);
+    CheckTable(after);
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    Keys(Qt::Key_Y, Qt::ControlModifier);
+    CheckTable(after);
+    QCOMPARE(form_->TableHistory->count(), 1);
+  }
+
+  // Undone, a typed cell keeps again the exact value it was filled from; the load's
+  // observer is outside the history.
+  void anUndoneEditKeepsTheFilledValueAndALoadKeepsItsObserver() {
+    form_->Astrels = TwoBodies();
+    OpenTable();
+    TypeIntoCell(*form_, 0, 2, "5.97E+024");
+    QVERIFY(form_->StringGrid1->item(0, 2)->toolTip().isEmpty());
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form_->StringGrid1->item(0, 2)->toolTip(), QStringLiteral("5.97359991001733E24"));
+    QCOMPARE(form_->StringGrid1->currentRow(), 0);
+    QCOMPARE(form_->StringGrid1->currentColumn(), 2);
+    fileAnswer_ = Example;
+    Click(form_->BitBtn1);
+    const TObserver loaded = form_->Observer;
+    QVERIFY(loaded.Z != TObserver{}.Z);
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(CellText(*form_, 0, 1), QStringLiteral("А"));
+    QCOMPARE(form_->Observer.Z, loaded.Z);
+    Click(form_->BitBtn5);
+    QVERIFY(SameBits(form_->Astrels, TwoBodies()));
+  }
+
+  void undoAndRedoAskNothingOfTheColourDialogAndTheRightButtonOpensOnlyTheMenu() {
+    form_->Astrels = TwoBodies();
+    OpenTable();
+    colourAnswer_ = QColor(255, 255, 0);
+    ClickCell(0, 0);
+    QCOMPARE(coloursAsked_, 1);
+    RightClick(CellCentre(1, 0));
+    QTRY_VERIFY(form_->TableMenu->isVisible());
+    form_->TableMenu->close();
+    QCOMPARE(coloursAsked_, 1);
+    ChooseFromMenu(form_->TableUndoAction);
+    ChooseFromMenu(form_->TableRedoAction);
+    QCOMPARE(coloursAsked_, 1);
+    QCOMPARE(form_->Colors, (std::vector<TColor>{0x00FFFF, 0x00FF00}));
+  }
+
+  // While a cell is being edited, its editor takes the keys for its own text.
+  void anOpenEditorKeepsItsOwnUndo() {
+    form_->Astrels = TwoBodies();
+    OpenTable();
+    TypeIntoCell(*form_, 1, 1, "В");
+    ActivateTable();
+    form_->StringGrid1->setCurrentCell(0, 1);
+    QTest::keyClick(form_->StringGrid1, Qt::Key_Return);
+    QLineEdit* editor = OpenCellEditor(*form_);
+    QVERIFY(editor);
+    editor->end(false);
+    TypeText(editor, "х");
+    QCOMPARE(editor->text(), QStringLiteral("Ах"));
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor->text(), QStringLiteral("А"));
+    QCOMPARE(CellText(*form_, 1, 1), QStringLiteral("В"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCOMPARE(form_->TableUndoAction->text(), QStringLiteral("Отменить правку ячейки"));
+    // Closed, the editor hands the keys back to the table.
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(CellText(*form_, 1, 1), QStringLiteral("Б"));
+  }
+
+  // The table opens on the committed bodies with a history of its own.
+  void reopeningStartsAFreshHistory() {
+    form_->Astrels = TwoBodies();
+    OpenTable();
+    Click(form_->BitBtn3);
+    Click(form_->BitBtn4);
+    QVERIFY(form_->TableUndoAction->isEnabled());
+    Click(form_->BitBtn5);
+    OpenTable();
+    QVERIFY(!form_->TableUndoAction->isEnabled());
+    QCOMPARE(form_->TableUndoAction->text(), QStringLiteral("Отменить"));
+    const TableState opened = form_->TableNow();
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    CheckTable(opened);
+  }
+
+  // Rows selected by any of their cells copy whole, as the table shows them; pasted back,
+  // they are the rows they were, kept values included.
+  void copiedRowsPasteBackExactly() {
+    form_->Astrels = {Named("А", 5.9736e24f, 0x0000FF), Named("Б", 1.125f, 0x7F00FF00), Named("В", -0.0f, Brown)};
+    OpenTable();
+    ClickCell(0, 3);
+    ClickCell(1, 5, Qt::LeftButton, Qt::ShiftModifier);
+    Keys(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(
+        Clipboard().text(),
+        QStringLiteral(
+            "#ff0000\tА\t5.97E+024\t7.00E+000\t1.00E+000\t2.00E+000\t3.00E+000\t4.00E+000\t5.00E+000\t6.00E+000\n"
+            "#00ff00\tБ\t1.13E+000\t7.00E+000\t1.00E+000\t2.00E+000\t3.00E+000\t4.00E+000\t5.00E+000\t6.00E+000\n"));
+    const TableState copied = form_->TableNow();
+    ClickCell(2, 1);
+    Keys(Qt::Key_V, Qt::ControlModifier);
+    const TableState pasted = form_->TableNow();
+    QCOMPARE(pasted.Rows.size(), size_t(5));
+    QVERIFY(pasted.Rows[3] == copied.Rows[0]);
+    QVERIFY(pasted.Rows[4] == copied.Rows[1]);
+    QCOMPARE(pasted.Colors, (std::vector<TColor>{0x0000FF, 0x7F00FF00, Brown, 0x0000FF, 0x7F00FF00}));
+    QCOMPARE(form_->StringGrid1->currentRow(), 3);
+    QVERIFY(form_->StringGrid1->item(4, 9)->isSelected());
+    QVERIFY(!form_->StringGrid1->item(2, 1)->isSelected());
+    Click(form_->BitBtn5);
+    QCOMPARE(form_->Astrels.size(), size_t(5));
+    QVERIFY(SameBits({form_->Astrels[3], form_->Astrels[4]}, {form_->Astrels[0], form_->Astrels[1]}));
+
+    // Without its exact form, the copy's text pastes as the texts shown.
+    OpenTable();
+    Clipboard().setText(Clipboard().text());
+    form_->StringGrid1->setCurrentCell(4, 1);
+    Keys(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form_->StringGrid1->rowCount(), 7);
+    QCOMPARE(CellText(*form_, 5, 2), QStringLiteral("5.97E+024"));
+    QVERIFY(form_->StringGrid1->item(5, 2)->toolTip().isEmpty());
+    QCOMPARE(form_->Colors[6], 0x00FF00);
+  }
+
+  // A spreadsheet's rows, with or without a colour column, in either separator, with an
+  // empty cell the user fills in before OK.
+  void aSpreadsheetsRowsPasteIn() {
+    form_->Astrels = {Named("А", 1, 0x0000FF)};
+    OpenTable();
+    Clipboard().setText(
+        QStringLiteral("Солнце\t1,989E+30\t6,96E+8\t0\t0\t0\t0\t0\t0\r\n"
+                       "#0000ff\tЗемля\t5.9736E+24\t6.371E+6\t1.496E+11\t\t0\t0\t29780\t0\r\n\r\n"));
+    form_->StringGrid1->setCurrentCell(0, 1);
+    Keys(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form_->StringGrid1->rowCount(), 3);
+    QCOMPARE(CellText(*form_, 1, 1), QStringLiteral("Солнце"));
+    QCOMPARE(CellText(*form_, 1, 2), QStringLiteral("1.989E+30"));
+    QCOMPARE(CellText(*form_, 2, 4), QStringLiteral("1.496E+11"));
+    QCOMPARE(CellText(*form_, 2, 5), QString());
+    QCOMPARE(form_->Colors, (std::vector<TColor>{0x0000FF, 0, 0xFF0000}));
+    QCOMPARE(ErrorBoxOf([&] { Click(form_->BitBtn5); }), QStringLiteral("'' is not a valid floating point value."));
+    QCOMPARE(form_->StringGrid1->currentRow(), 2);
+    QCOMPARE(form_->StringGrid1->currentColumn(), 5);
+    TypeIntoCell(*form_, 2, 5, "0");
+    Click(form_->BitBtn5);
+    QVERIFY(!form_->Panel1->isVisible());
+    QCOMPARE(form_->Astrels.size(), size_t(3));
+    QCOMPARE(form_->Astrels[1].M, 1.989e30f);
+    QCOMPARE(form_->Astrels[2].P.X, 1.496e11f);
+    QCOMPARE(form_->Astrels[2].V.Y, 29780.0f);
+    QCOMPARE(DecodeName(form_->Astrels[2].Name), std::string("Земля"));
+  }
+
+  void aPasteThatIsNoRowsChangesNothing_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("plain text") << "Солнце и Земля"
+                                << "Строка 1 в буфере обмена — не строка тела: полей через табуляцию в ней 1, а "
+                                   "нужно 9 (название, масса, радиус, x, y, z, vx, vy, vz) или 10 (первым — цвет "
+                                   "#RRGGBB). Ничего не вставлено.";
+    QTest::newRow("nothing") << "\r\n\r\n"
+                             << "В буфере обмена нет строк тел. Ничего не вставлено.";
+    QTest::newRow("titles") << "Название\tМасса (кг)\tРадиус (м)\tX (м)\tY (м)\tZ (м)\tVx (м/с)\tVy (м/с)\tVz (м/с)"
+                            << "Строка 1 в буфере обмена, столбец «Масса (кг)»: «Масса (кг)» — не число. Ничего не "
+                               "вставлено.";
+    QTest::newRow("a good row, then a bad one")
+        << "А\t1\t1\t1\t1\t1\t1\t1\t1\nБ\t1\t1\t1\t1\t1\t1\t1\t1 м/с"
+        << "Строка 2 в буфере обмена, столбец «Vz (м/с)»: «1 м/с» — не число. Ничего не вставлено.";
+    QTest::newRow("not a colour") << "red\tА\t1\t1\t1\t1\t1\t1\t1\t1"
+                                  << "Строка 1 в буфере обмена: «red» — не цвет; в строке из десяти полей первое — "
+                                     "цвет #RRGGBB или пустое. Ничего не вставлено.";
+  }
+  void aPasteThatIsNoRowsChangesNothing() {
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    form_->Astrels = TwoBodies();
+    OpenTable();
+    Click(form_->BitBtn3);
+    const TableState before = form_->TableNow();
+    Clipboard().setText(text);
+    QCOMPARE(ErrorBoxOf([&] { Keys(Qt::Key_V, Qt::ControlModifier); }), message);
+    CheckTable(before);
+    QCOMPARE(form_->TableUndoAction->text(), QStringLiteral("Отменить добавление тела"));
+  }
+
+  // The table holds 254 bodies at most: a paste that would pass them is refused whole.
+  void aPasteStopsAt254Bodies() {
+    form_->Astrels = TAstrels(253, Named("Звезда", 1, 0));
+    OpenTable();
+    Clipboard().setText(QStringLiteral("А\t1\t1\t1\t1\t1\t1\t1\t1\nБ\t1\t1\t1\t1\t1\t1\t1\t1\n"));
+    const TableState before = form_->TableNow();
+    QCOMPARE(ErrorBoxOf([&] { Keys(Qt::Key_V, Qt::ControlModifier); }),
+             QStringLiteral("Тел в таблице стало бы 255, а их может быть не больше 254. Ничего не вставлено."));
+    CheckTable(before);
+    QVERIFY(!form_->TableUndoAction->isEnabled());
+    Clipboard().setText(QStringLiteral("А\t1\t1\t1\t1\t1\t1\t1\t1"));
+    Keys(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form_->StringGrid1->rowCount(), 254);
+    QVERIFY(!form_->BitBtn3->isEnabled());
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    CheckTable(before);
+    Keys(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(form_->StringGrid1->rowCount(), 254);
+  }
+
+  // What a later dialog or generator does to the table is a step of the history as well.
+  void anEditFromElsewhereIsOneStep() {
+    form_->Astrels = TwoBodies();
+    OpenTable();
+    const TableState before = form_->TableNow();
+    TableState generated;
+    generated.Rows.push_back(FilledRow(Named("Г", 3, 0), "."));
+    form_->PushTableEdit("генерация\nгенерацию", generated);
+    QCOMPARE(form_->StringGrid1->rowCount(), 1);
+    QCOMPARE(form_->Colors, std::vector<TColor>{0});  // a colour left out is black
+    QCOMPARE(form_->TableUndoAction->text(), QStringLiteral("Отменить генерацию"));
+    form_->PushTableInsert("добавление на орбиту", 0, before);
+    QCOMPARE(CellText(*form_, 0, 1), QStringLiteral("А"));
+    QCOMPARE(CellText(*form_, 2, 1), QStringLiteral("Г"));
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    CheckTable(before);
+
+    const TableState tooMany{std::vector<TableRow>(255), {}};
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, form_->PushTableEdit("генерация\nгенерацию", tooMany));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             form_->PushTableInsert("добавление", 1, TableState{std::vector<TableRow>(253), {}}));
+    CheckTable(before);
+    QCOMPARE(form_->TableRedoAction->text(), QStringLiteral("Повторить генерацию"));
+  }
+
+  void theMenuSpeaksTheLanguageOfTheMoment() {
+    form_->Astrels = TwoBodies();
+    OpenTable();
+    TypeIntoCell(*form_, 0, 2, "1");
+    Click(form_->BitBtn3);
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    auto& application = *dynamic_cast<TApplication*>(QCoreApplication::instance());
+    application.SetLanguage("en");
+    QTRY_COMPARE(form_->TableUndoAction->text(), QStringLiteral("Undo cell edit"));
+    QCOMPARE(form_->TableRedoAction->text(), QStringLiteral("Redo adding a body"));
+    QCOMPARE(form_->TablePasteAction->text(), QStringLiteral("Paste rows"));
+    application.SetLanguage("ru");
+    QTRY_COMPARE(form_->TableUndoAction->text(), QStringLiteral("Отменить правку ячейки"));
+    QCOMPARE(form_->TableCopyAction->text(), QStringLiteral("Копировать строки"));
+  }
+};
+
+SFERION_GUI_TEST_MAIN(TableHistoryTest)
+#include "table_history_test.moc"
