@@ -69,7 +69,14 @@ void AccumulateGravityX87(const TAstrels& bodies, const T3DPoint* positions, T3D
 }
 
 void AccumulateGravity(TStepVariant variant, const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc) {
-  if (!EntryOf(variant).Pass(bodies, positions, acc)) AccumulateGravityX87(bodies, positions, acc);
+  AccumulateGravity(variant, PassThreads(bodies.size()), bodies, positions, acc);
+}
+
+void AccumulateGravity(TStepVariant variant, int threads, const TAstrels& bodies, const T3DPoint* positions,
+                       T3DPoint* acc) {
+  const TStepVariantEntry& entry = EntryOf(variant);
+  const TGravityPass pass = threads > 1 && entry.PassOnTwoThreads ? entry.PassOnTwoThreads : entry.Pass;
+  if (!pass(bodies, positions, acc)) AccumulateGravityX87(bodies, positions, acc);
 }
 
 }  // namespace sferion

@@ -3,6 +3,7 @@
 // it, so a new variant is a new row.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -10,7 +11,7 @@
 
 namespace sferion {
 
-enum class TStepVariant { X87, Avx2 };
+enum class TStepVariant { X87, Avx2, Avx512 };
 
 // Adds into `acc` (zero on entry) the gravity at `positions`, or returns false, leaving `acc`
 // as it was, for a set that only the extended code evaluates.
@@ -21,6 +22,7 @@ struct TStepVariantEntry {
   std::string_view Name;  // as SFERION_STEP gives it
   bool (*Supported)();    // whether this build and processor can run it
   TGravityPass Pass;
+  TGravityPass PassOnTwoThreads;  // the same bits from two threads; null for the extended code
 };
 
 // Fastest first. The extended code comes last: every processor runs it, and every other
@@ -37,5 +39,31 @@ TStepVariant ChosenStepVariant();
 // The same choice for a given value of SFERION_STEP; null or empty leaves it to the processor.
 TStepVariant ChooseStepVariant(const char* forced);
 TStepVariant ParseStepVariant(std::string_view name);
+
+// How many threads the fast passes use: one, two, or two only where they pay, in sets of
+// TwoThreadsFrom bodies or more whose steps come back to back (TStepsInARow).
+enum class TStepThreads { One, Two, WhereTheyPay };
+inline constexpr std::size_t TwoThreadsFrom = 160;
+
+// SFERION_THREADS=1 or 2 forces one thread or two; unset or empty, two threads go where
+// they pay, except that a variant forced with SFERION_STEP runs on one thread, as it always
+// has. Chosen once per run; throws std::runtime_error for another value.
+TStepThreads ChosenStepThreads();
+// The same choice for given values of SFERION_THREADS and SFERION_STEP.
+TStepThreads ChooseStepThreads(const char* threads, const char* step);
+
+// While one lives on a thread, the steps that thread takes come back to back: the runner, the
+// window at ×2 and more. A second thread pays only then: between steps a frame apart it has
+// gone to sleep, and waking it costs more than it saves.
+class TStepsInARow {
+ public:
+  TStepsInARow();
+  ~TStepsInARow();
+  TStepsInARow(const TStepsInARow&) = delete;
+  TStepsInARow& operator=(const TStepsInARow&) = delete;
+};
+
+// The threads a fast pass over `bodies` bodies takes under the chosen setting, on this thread now.
+int PassThreads(std::size_t bodies);
 
 }  // namespace sferion
