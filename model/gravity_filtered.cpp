@@ -81,15 +81,21 @@ bool RunFilteredPass(const TFilteredKernel& kernel, const TAstrels& bodies, cons
     for (std::size_t first = 0; first < n; first += walk) kernel.SumWalk(work, bodies, positions, acc, first);
     return true;
   }
-  // The sums read every row, so the rows are all written first. A row that finds two bodies
-  // at one place spares the rows after it their work, whoever takes them.
+  // The sums read every row, so the rows are all written first. A row writes its mirror
+  // images down a column; eight rows go together, so that the two threads do not write into
+  // one cache line at once. A row that finds two bodies at one place spares the rows after
+  // it their work, whoever takes them.
+  constexpr std::size_t RowsTogether = 8;
   std::atomic<bool> together = false;
   TWork& shared = work;  // the caller's, which the helper has no name for
-  auto row = [&](std::size_t i) {
-    if (!together.load(std::memory_order_relaxed) && !kernel.FillPairRow(shared, positions, n, i))
-      together.store(true, std::memory_order_relaxed);
+  auto rows = [&](std::size_t block) {
+    for (std::size_t i = block * RowsTogether; i < std::min(n, (block + 1) * RowsTogether); ++i)
+      if (together.load(std::memory_order_relaxed) || !kernel.FillPairRow(shared, positions, n, i)) {
+        together.store(true, std::memory_order_relaxed);
+        return;
+      }
   };
-  RunOnTwoThreads(n, row);
+  RunOnTwoThreads((n + RowsTogether - 1) / RowsTogether, rows);
   if (together.load()) return false;
   auto sums = [&](std::size_t k) { kernel.SumWalk(shared, bodies, positions, acc, k * walk); };
   RunOnTwoThreads(padded / walk, sums);

@@ -99,8 +99,10 @@ thread_local int stepsInARow = 0;
 TStepsInARow::TStepsInARow() { ++stepsInARow; }
 TStepsInARow::~TStepsInARow() { --stepsInARow; }
 
-int PassThreads(std::size_t bodies) {
-  switch (ChosenStepThreads()) {
+int PassThreads(std::size_t bodies) { return PassThreads(ChosenStepThreads(), bodies); }
+
+int PassThreads(TStepThreads setting, std::size_t bodies) {
+  switch (setting) {
     case TStepThreads::One:
       return 1;
     case TStepThreads::Two:

@@ -63,7 +63,9 @@ class TStepsInARow {
   TStepsInARow& operator=(const TStepsInARow&) = delete;
 };
 
-// The threads a fast pass over `bodies` bodies takes under the chosen setting, on this thread now.
+// The threads a fast pass over `bodies` bodies takes under `setting`, on this thread now; the
+// first under the chosen setting.
 int PassThreads(std::size_t bodies);
+int PassThreads(TStepThreads setting, std::size_t bodies);
 
 }  // namespace sferion
