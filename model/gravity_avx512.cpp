@@ -8,10 +8,14 @@
 // model/gravity_filtered.h.
 // GCC 12's AVX-512 intrinsics fill the lanes they leave alone from a self-initialised
 // variable (_mm512_undefined_pd), which its own uninitialised-use warning then reports.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 #include <cstddef>
 
