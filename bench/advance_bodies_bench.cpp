@@ -92,9 +92,11 @@ BENCHMARK(BM_StepRatio)
 // on one thread and on two: a step a frame, with the rest of the frame (`pause` ms) spent
 // elsewhere, as at ×1; and steps back to back (pause 0), as in the runner and at ×10 to
 // ×100. The variants take their steps in turn, each on its own bodies, and each step is
-// timed alone: the counters are the median step in µs ("avx2x2": AVX2 on two threads), so
-// that the moments another process takes the processor count for little. Where the helper
-// thread has gone to sleep during a pause, the step starts without it.
+// timed alone: the counters are the median step in µs ("avx2x2": AVX2 on two threads;
+// "chosen": AdvanceBodies as the window and the runner take it, its threads found by trial
+// where the steps come back to back), so that the moments another process takes the
+// processor count for little. Where the helper thread has gone to sleep during a pause, the
+// step starts without it.
 void BM_StepRhythm(benchmark::State& state) {
   SetFloatingPointEnvironment();
   const auto pause = std::chrono::milliseconds(state.range(0));
@@ -111,19 +113,28 @@ void BM_StepRhythm(benchmark::State& state) {
       if (threads == 1 || entry.PassOnTwoThreads)
         runners.push_back({entry.Variant, threads, RandomCluster(254, 42), {}});
   }
+  runners.push_back({ChosenStepVariant(), 0, RandomCluster(254, 42), {}});
   using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
     for (Runner& runner : runners) {
       if (pause.count() > 0) std::this_thread::sleep_for(pause);
       const Clock::time_point start = Clock::now();
-      AdvanceBodiesWith(runner.Variant, runner.Threads, runner.Bodies, 600);
+      if (runner.Threads > 0) {
+        AdvanceBodiesWith(runner.Variant, runner.Threads, runner.Bodies, 600);
+      } else if (pause.count() > 0) {
+        AdvanceBodies(runner.Bodies, 600);
+      } else {
+        const TStepsInARow backToBack;
+        AdvanceBodies(runner.Bodies, 600);
+      }
       runner.Times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
       benchmark::DoNotOptimize(runner.Bodies.data());
     }
   }
   for (Runner& runner : runners) {
     std::nth_element(runner.Times.begin(), runner.Times.begin() + runner.Times.size() / 2, runner.Times.end());
-    state.counters[Label(runner.Variant, runner.Threads) + "_us"] = runner.Times[runner.Times.size() / 2];
+    state.counters[(runner.Threads > 0 ? Label(runner.Variant, runner.Threads) : "chosen") + "_us"] =
+        runner.Times[runner.Times.size() / 2];
   }
 }
 

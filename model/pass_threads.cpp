@@ -55,8 +55,15 @@ class THelper {
     if (asleep_.load()) bell_.notify_one();
     TakeItems();
     std::uint64_t open = generation << 2 | Open;
-    if (!state_.compare_exchange_strong(open, generation << 2 | Closed))
-      while (finished_.load(std::memory_order_acquire) != generation) _mm_pause();
+    if (!state_.compare_exchange_strong(open, generation << 2 | Closed)) {
+      // The helper is at its last item. On a machine busier than its cores it may have lost
+      // its processor meanwhile: past a short spin the caller offers it this one.
+      for (unsigned spins = 1; finished_.load(std::memory_order_acquire) != generation; ++spins)
+        if (spins % 1024 == 0)
+          std::this_thread::yield();
+        else
+          _mm_pause();
+    }
     return true;
   }
 

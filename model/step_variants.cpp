@@ -101,6 +101,24 @@ TStepsInARow::~TStepsInARow() { --stepsInARow; }
 
 int PassThreads(std::size_t bodies) { return PassThreads(ChosenStepThreads(), bodies); }
 
+int TThreadTrial::Next(std::size_t bodies) {
+  if (bodies != bodies_) {
+    bodies_ = bodies;
+    pass_ = 0;
+  }
+  if (pass_ == 0) seconds_[0] = seconds_[1] = 0;
+  return pass_ < TrialPasses ? 1 + pass_ % 2 : chosen_;
+}
+
+void TThreadTrial::Took(std::size_t bodies, int threads, double seconds) {
+  if (bodies != bodies_) return;
+  if (pass_ < TrialPasses) {
+    seconds_[threads > 1] += seconds;
+    if (pass_ + 1 == TrialPasses) chosen_ = seconds_[1] < Margin * seconds_[0] ? 2 : 1;
+  }
+  pass_ = (pass_ + 1) % (TrialPasses + PassesBetweenTrials);
+}
+
 int PassThreads(TStepThreads setting, std::size_t bodies) {
   switch (setting) {
     case TStepThreads::One:

@@ -40,8 +40,9 @@ TStepVariant ChosenStepVariant();
 TStepVariant ChooseStepVariant(const char* forced);
 TStepVariant ParseStepVariant(std::string_view name);
 
-// How many threads the fast passes use: one, two, or two only where they pay, in sets of
-// TwoThreadsFrom bodies or more whose steps come back to back (TStepsInARow).
+// How many threads the fast passes use: one, two, or two only where they pay. Two may pay
+// in sets of TwoThreadsFrom bodies or more whose steps come back to back (TStepsInARow);
+// whether they do is then measured as the steps go (TThreadTrial).
 enum class TStepThreads { One, Two, WhereTheyPay };
 inline constexpr std::size_t TwoThreadsFrom = 160;
 
@@ -63,9 +64,32 @@ class TStepsInARow {
   TStepsInARow& operator=(const TStepsInARow&) = delete;
 };
 
-// The threads a fast pass over `bodies` bodies takes under `setting`, on this thread now; the
-// first under the chosen setting.
+// The threads a fast pass over `bodies` bodies may take under `setting`, on this thread now;
+// the first under the chosen setting.
 int PassThreads(std::size_t bodies);
 int PassThreads(TStepThreads setting, std::size_t bodies);
+
+// Whether a second thread pays, found by trying: a few passes on one thread and on two in
+// turn, then the faster for many passes, then a trial again. A second thread pays on a
+// processor with a core to spare; where other work takes that core, as on a machine shared
+// by several people, the helper gets little time and only slows the caller, which waits for
+// it. Two threads must be clearly faster to be chosen.
+class TThreadTrial {
+ public:
+  static constexpr unsigned TrialPasses = 8;  // half on one thread, half on two
+  static constexpr unsigned PassesBetweenTrials = 400;
+  static constexpr double Margin = 0.9;  // two threads' time below this share of one's
+
+  // The threads for the next pass over `bodies` bodies; another number of bodies starts a trial.
+  int Next(std::size_t bodies);
+  // What that pass took.
+  void Took(std::size_t bodies, int threads, double seconds);
+
+ private:
+  std::size_t bodies_ = 0;
+  unsigned pass_ = 0;  // since the trial began
+  double seconds_[2] = {};
+  int chosen_ = 1;
+};
 
 }  // namespace sferion

@@ -82,6 +82,31 @@ TEST(StepThreads, ASecondThreadOnlyWhereItPays) {
   EXPECT_EQ(1, PassThreads(TStepThreads::One, 254));
 }
 
+// Two threads are tried against one, and chosen only where clearly faster, until the next
+// trial; another number of bodies starts a trial at once.
+TEST(StepThreads, TwoThreadsAreKeptOnlyWhileATrialFindsThemClearlyFaster) {
+  const struct {
+    double one, two;  // seconds a pass
+    int chosen;
+  } cases[] = {{1.0, 0.6, 2}, {1.0, 0.95, 1}, {1.0, 1.8, 1}, {1e-4, 8.9e-5, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.two / c.one);
+    TThreadTrial trial;
+    auto pass = [&](std::size_t bodies) {
+      const int threads = trial.Next(bodies);
+      trial.Took(bodies, threads, threads == 1 ? c.one : c.two);
+      return threads;
+    };
+    for (int round = 0; round < 2; ++round) {
+      for (unsigned k = 0; k < TThreadTrial::TrialPasses; ++k) ASSERT_EQ(1 + static_cast<int>(k % 2), pass(254)) << k;
+      for (unsigned k = 0; k < TThreadTrial::PassesBetweenTrials; ++k) ASSERT_EQ(c.chosen, pass(254)) << k;
+    }
+    ASSERT_EQ(1, pass(254));
+    EXPECT_EQ(1, pass(200));
+    EXPECT_EQ(2, pass(200));
+  }
+}
+
 // Every fast variant of the table.
 std::vector<TStepVariant> FastVariants() {
   std::vector<TStepVariant> variants;
