@@ -16,16 +16,24 @@ void PrepareProgramStart() {
 }
 
 std::optional<QString> SettleStepVariant() {
+  std::optional<QString> problem;
   try {
     ChosenStepVariant();
-    return std::nullopt;
   } catch (const std::exception& error) {
     // A choice that failed is made again at its next use, so without the variable it falls
     // to the processor, and stays made.
     qunsetenv("SFERION_STEP");
     ChosenStepVariant();
-    return QString::fromUtf8(error.what());
+    problem = QString::fromUtf8(error.what());
   }
+  try {
+    ChosenStepThreads();
+  } catch (const std::exception& error) {
+    qunsetenv("SFERION_THREADS");
+    ChosenStepThreads();
+    problem = (problem ? *problem + "\n" : QString()) + QString::fromUtf8(error.what());
+  }
+  return problem;
 }
 
 }  // namespace sferion

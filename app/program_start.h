@@ -10,10 +10,10 @@ namespace sferion {
 
 void PrepareProgramStart();
 
-// The variant of the step, chosen once for the run. A name in SFERION_STEP that is unknown,
-// or that this build or processor cannot run, gives back the step's own message for it,
-// to be said once, and the run takes the automatic choice: otherwise every frame would fail
-// on it again.
+// The variant of the step and its threads, chosen once for the run. A name in SFERION_STEP
+// that is unknown, or that this build or processor cannot run, or a SFERION_THREADS other
+// than 1 or 2, gives back the step's own message for it, to be said once, and the run takes
+// the automatic choice: otherwise every frame would fail on it again.
 std::optional<QString> SettleStepVariant();
 
 }  // namespace sferion

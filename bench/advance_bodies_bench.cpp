@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/advance_bodies.h"
@@ -36,13 +38,19 @@ void BM_Step(benchmark::State& state) {
 
 void AdvanceBodiesStep(TAstrels& bodies, float dt) { AdvanceBodies(bodies, dt); }
 
-// A variant against the extended code, interleaved step by step on the same bodies so
-// that a noisy machine slows both alike: "ratio" is the variant's time over the extended
-// code's.
+// Names a variant as SFERION_STEP does, with "x2" for two threads.
+std::string Label(TStepVariant variant, int threads) {
+  return std::string(EntryOf(variant).Name) + (threads > 1 ? "x2" : "");
+}
+
+// A variant, on one thread or two, against the extended code, interleaved step by step on
+// the same bodies so that a noisy machine slows both alike: "ratio" is the variant's time
+// over the extended code's. The steps come back to back, as in the runner.
 void BM_StepRatio(benchmark::State& state) {
   SetFloatingPointEnvironment();
   const TStepVariant variant = static_cast<TStepVariant>(state.range(1));
-  state.SetLabel(std::string(EntryOf(variant).Name));
+  const int threads = static_cast<int>(state.range(2));
+  state.SetLabel(Label(variant, threads));
   if (!Supports(variant)) {
     state.SkipWithError("this processor cannot run the variant");
     return;
@@ -53,7 +61,7 @@ void BM_StepRatio(benchmark::State& state) {
   Clock::duration fastTime{}, referenceTime{};
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    AdvanceBodiesWith(variant, fast, 600);
+    AdvanceBodiesWith(variant, threads, fast, 600);
     const Clock::time_point middle = Clock::now();
     AdvanceBodiesWith(TStepVariant::X87, reference, 600);
     referenceTime += Clock::now() - middle;
@@ -105,7 +113,62 @@ std::vector<std::int64_t> FastVariants() {
   return variants;
 }
 
-BENCHMARK(BM_StepRatio)->ArgNames({"bodies", "variant"})->ArgsProduct({{10, 50, 254}, FastVariants()})->MinTime(2);
+BENCHMARK(BM_StepRatio)
+    ->ArgNames({"bodies", "variant", "threads"})
+    ->ArgsProduct({{10, 50, 254}, FastVariants(), {1, 2}})
+    ->MinTime(2);
+
+// One step at 254 bodies in the window's two rhythms, for every variant this processor runs,
+// on one thread and on two: a step a frame, with the rest of the frame (`pause` ms) spent
+// elsewhere, as at ×1; and steps back to back (pause 0), as in the runner and at ×10 to
+// ×100. The variants take their steps in turn, each on its own bodies, and each step is
+// timed alone: the counters are the median step in µs ("avx2x2": AVX2 on two threads;
+// "chosen": AdvanceBodies as the window and the runner take it, its threads found by trial
+// where the steps come back to back), so that the moments another process takes the
+// processor count for little. Where the helper thread has gone to sleep during a pause, the
+// step starts without it.
+void BM_StepRhythm(benchmark::State& state) {
+  SetFloatingPointEnvironment();
+  const auto pause = std::chrono::milliseconds(state.range(0));
+  struct Runner {
+    TStepVariant Variant;
+    int Threads;
+    TAstrels Bodies;
+    std::vector<double> Times;  // µs
+  };
+  std::vector<Runner> runners;
+  for (const TStepVariantEntry& entry : StepVariants()) {
+    if (!entry.Supported()) continue;
+    for (const int threads : {1, 2})
+      if (threads == 1 || entry.PassOnTwoThreads)
+        runners.push_back({entry.Variant, threads, RandomCluster(254, 42), {}});
+  }
+  runners.push_back({ChosenStepVariant(), 0, RandomCluster(254, 42), {}});
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    for (Runner& runner : runners) {
+      if (pause.count() > 0) std::this_thread::sleep_for(pause);
+      const Clock::time_point start = Clock::now();
+      if (runner.Threads > 0) {
+        AdvanceBodiesWith(runner.Variant, runner.Threads, runner.Bodies, 600);
+      } else if (pause.count() > 0) {
+        AdvanceBodies(runner.Bodies, 600);
+      } else {
+        const TStepsInARow backToBack;
+        AdvanceBodies(runner.Bodies, 600);
+      }
+      runner.Times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+      benchmark::DoNotOptimize(runner.Bodies.data());
+    }
+  }
+  for (Runner& runner : runners) {
+    std::nth_element(runner.Times.begin(), runner.Times.begin() + runner.Times.size() / 2, runner.Times.end());
+    state.counters[(runner.Threads > 0 ? Label(runner.Variant, runner.Threads) : "chosen") + "_us"] =
+        runner.Times[runner.Times.size() / 2];
+  }
+}
+
+BENCHMARK(BM_StepRhythm)->ArgName("pause_ms")->Arg(12)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 BENCHMARK(BM_Step<AdvanceBodiesStep>)->Name("AdvanceBodies")->Arg(2)->Arg(16)->Arg(64)->Arg(254);
 BENCHMARK(BM_Step<ReferenceAdvanceBodies>)->Name("PlainTranscription")->Arg(254);

@@ -30,6 +30,10 @@ float Kick(float v, float a, Extended dt) { return static_cast<float>((a * dt) +
 void AdvanceBodies(TAstrels& bodies, float dt) { sferion::AdvanceBodiesWith(sferion::ChosenStepVariant(), bodies, dt); }
 
 void sferion::AdvanceBodiesWith(TStepVariant variant, TAstrels& bodies, float dt) {
+  AdvanceBodiesWith(variant, PassThreads(bodies.size()), bodies, dt);
+}
+
+void sferion::AdvanceBodiesWith(TStepVariant variant, int threads, TAstrels& bodies, float dt) {
   const std::size_t n = bodies.size();
   // Allocated before any body changes, so running out of memory leaves the set as it was.
   std::vector<T3DPoint> a(n), predicted(n), b(n);
@@ -38,9 +42,9 @@ void sferion::AdvanceBodiesWith(TStepVariant variant, TAstrels& bodies, float dt
   const Extended stepSquared = step * step;
 
   for (std::size_t k = 0; k < n; ++k) predicted[k] = bodies[k].P;  // the current positions, for the first pass
-  sferion::AccumulateGravity(variant, bodies, predicted.data(), a.data());
+  sferion::AccumulateGravity(variant, threads, bodies, predicted.data(), a.data());
   for (std::size_t k = 0; k < n; ++k) predicted[k] = Drift(bodies[k].P, bodies[k].V, a[k], step, stepSquared);
-  sferion::AccumulateGravity(variant, bodies, predicted.data(), b.data());
+  sferion::AccumulateGravity(variant, threads, bodies, predicted.data(), b.data());
 
   for (std::size_t k = 0; k < n; ++k) {
     TAstrel& body = bodies[k];

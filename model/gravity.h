@@ -12,12 +12,18 @@ namespace sferion {
 // Adds into `acc` (zero on entry, one entry per body) the gravity of every other body at
 // `positions`, one contribution at a time in ascending order of the partner, rounded to
 // single after each: the acceleration pass as the step defines it.
+// On as many threads as PassThreads says.
 void AccumulateGravity(TStepVariant variant, const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc);
+// On one thread or two: the same bits.
+void AccumulateGravity(TStepVariant variant, int threads, const TAstrels& bodies, const T3DPoint* positions,
+                       T3DPoint* acc);
 
 // The extended-precision code, the reference for every other variant.
 void AccumulateGravityX87(const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc);
 
-// AdvanceBodies with the acceleration passes of `variant`: the same bits whichever it is.
+// AdvanceBodies with the acceleration passes of `variant`: the same bits whichever it is, on
+// as many threads as PassThreads says, or on `threads`.
 void AdvanceBodiesWith(TStepVariant variant, TAstrels& bodies, float dt);
+void AdvanceBodiesWith(TStepVariant variant, int threads, TAstrels& bodies, float dt);
 
 }  // namespace sferion

@@ -33,40 +33,37 @@ SFERION_AVX2_INLINE __m128i SameBits(__m128 a, __m128 b) {
 
 SFERION_AVX2_INLINE __m256d Abs(__m256d v) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v); }
 
-// 1/r³ of every pair, from the decided distances, each pair once and mirrored. False for two
-// bodies at one place.
-SFERION_AVX2 bool FillPairTable(TWork& work, const T3DPoint* s, std::size_t n) {
+// Row i of the pair table: 1/r³ of the pairs i, j > i, from the decided distances, each
+// mirrored into column i. False for two bodies at one place.
+SFERION_AVX2 bool FillPairRow(TWork& work, const T3DPoint* s, std::size_t n, std::size_t i) {
   const std::size_t stride = work.Stride;
   double* table = work.InverseCube.data();
-  for (std::size_t i = 0; i < n; ++i) {
-    table[i * stride + i] = 0;
-    const __m256d xi = _mm256_set1_pd(work.X[i]), yi = _mm256_set1_pd(work.Y[i]), zi = _mm256_set1_pd(work.Z[i]);
-    for (std::size_t j0 = i + 1; j0 < n; j0 += 4) {
-      const int present = n - j0 >= 4 ? 15 : (1 << (n - j0)) - 1;
-      const __m256d dx = _mm256_sub_pd(xi, _mm256_loadu_pd(&work.X[j0]));
-      const __m256d dy = _mm256_sub_pd(yi, _mm256_loadu_pd(&work.Y[j0]));
-      const __m256d dz = _mm256_sub_pd(zi, _mm256_loadu_pd(&work.Z[j0]));
-      const __m256d q =
-          _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz));
-      if (_mm256_movemask_pd(_mm256_cmp_pd(q, _mm256_setzero_pd(), _CMP_EQ_OQ)) & present) return false;
-      const __m256d root = _mm256_sqrt_pd(q);
-      __m128 r = _mm256_cvtpd_ps(_mm256_mul_pd(root, _mm256_set1_pd(1 - DistanceMargin)));
-      const __m128 high = _mm256_cvtpd_ps(_mm256_mul_pd(root, _mm256_set1_pd(1 + DistanceMargin)));
-      const int decided = _mm_movemask_ps(_mm_castsi128_ps(SameBits(r, high)));
-      if ((decided & present) != present) {
-        alignas(16) float lanes[4];
-        _mm_store_ps(lanes, r);
-        for (int lane = 0; lane < 4; ++lane)
-          if ((present & ~decided) & (1 << lane)) lanes[lane] = ExtendedDistance(s[i], s[j0 + lane]);
-        r = _mm_load_ps(lanes);
-      }
-      const __m256d rd = _mm256_cvtps_pd(r);
-      const __m256d inverse = _mm256_div_pd(_mm256_set1_pd(1.0), _mm256_mul_pd(rd, _mm256_mul_pd(rd, rd)));
-      _mm256_storeu_pd(&table[i * stride + j0], inverse);
-      alignas(32) double values[4];
-      _mm256_store_pd(values, inverse);
-      for (int lane = 0; lane < 4 && j0 + lane < n; ++lane) table[(j0 + lane) * stride + i] = values[lane];
+  table[i * stride + i] = 0;
+  const __m256d xi = _mm256_set1_pd(work.X[i]), yi = _mm256_set1_pd(work.Y[i]), zi = _mm256_set1_pd(work.Z[i]);
+  for (std::size_t j0 = i + 1; j0 < n; j0 += 4) {
+    const int present = n - j0 >= 4 ? 15 : (1 << (n - j0)) - 1;
+    const __m256d dx = _mm256_sub_pd(xi, _mm256_loadu_pd(&work.X[j0]));
+    const __m256d dy = _mm256_sub_pd(yi, _mm256_loadu_pd(&work.Y[j0]));
+    const __m256d dz = _mm256_sub_pd(zi, _mm256_loadu_pd(&work.Z[j0]));
+    const __m256d q = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz));
+    if (_mm256_movemask_pd(_mm256_cmp_pd(q, _mm256_setzero_pd(), _CMP_EQ_OQ)) & present) return false;
+    const __m256d root = _mm256_sqrt_pd(q);
+    __m128 r = _mm256_cvtpd_ps(_mm256_mul_pd(root, _mm256_set1_pd(1 - DistanceMargin)));
+    const __m128 high = _mm256_cvtpd_ps(_mm256_mul_pd(root, _mm256_set1_pd(1 + DistanceMargin)));
+    const int decided = _mm_movemask_ps(_mm_castsi128_ps(SameBits(r, high)));
+    if ((decided & present) != present) {
+      alignas(16) float lanes[4];
+      _mm_store_ps(lanes, r);
+      for (int lane = 0; lane < 4; ++lane)
+        if ((present & ~decided) & (1 << lane)) lanes[lane] = ExtendedDistance(s[i], s[j0 + lane]);
+      r = _mm_load_ps(lanes);
     }
+    const __m256d rd = _mm256_cvtps_pd(r);
+    const __m256d inverse = _mm256_div_pd(_mm256_set1_pd(1.0), _mm256_mul_pd(rd, _mm256_mul_pd(rd, rd)));
+    _mm256_storeu_pd(&table[i * stride + j0], inverse);
+    alignas(32) double values[4];
+    _mm256_store_pd(values, inverse);
+    for (int lane = 0; lane < 4 && j0 + lane < n; ++lane) table[(j0 + lane) * stride + i] = values[lane];
   }
   return true;
 }
@@ -134,30 +131,28 @@ SFERION_AVX2 void Finish(const TChains& g, const TAstrels& bodies, const T3DPoin
 
 // Two groups at a time: each chain waits on its own last rounding, so two groups' chains
 // keep the processor busy where one would leave it waiting.
-SFERION_AVX2 void SumGroups(const TWork& work, const TAstrels& bodies, const T3DPoint* s, T3DPoint* acc) {
+SFERION_AVX2 void SumWalk(const TWork& work, const TAstrels& bodies, const T3DPoint* s, T3DPoint* acc,
+                          std::size_t first) {
   const std::size_t n = bodies.size();
   const TView v = ViewOf(work);
-  for (std::size_t k0 = 0; k0 < n; k0 += 8) {
-    TChains a = Group(v, k0), b = Group(v, k0 + 4);
-    const bool pair = k0 + 4 < n;
-    for (std::size_t p = 0; p < n; ++p) {
-      if (p - a.First < 4)
-        AddOwnPartner(v, p, a);
-      else
-        AddPartner(v, p, a);
-      if (!pair) continue;
-      if (p - b.First < 4)
-        AddOwnPartner(v, p, b);
-      else
-        AddPartner(v, p, b);
-    }
-    Finish(a, bodies, s, acc);
-    if (pair) Finish(b, bodies, s, acc);
+  TChains a = Group(v, first), b = Group(v, first + 4);
+  const bool pair = first + 4 < n;
+  for (std::size_t p = 0; p < n; ++p) {
+    if (p - a.First < 4)
+      AddOwnPartner(v, p, a);
+    else
+      AddPartner(v, p, a);
+    if (!pair) continue;
+    if (p - b.First < 4)
+      AddOwnPartner(v, p, b);
+    else
+      AddPartner(v, p, b);
   }
+  Finish(a, bodies, s, acc);
+  if (pair) Finish(b, bodies, s, acc);
 }
 
-constexpr TFilteredKernel Avx2Kernel{
-    .Lanes = 4, .GroupsAtOnce = 2, .FillPairTable = FillPairTable, .SumGroups = SumGroups};
+constexpr TFilteredKernel Avx2Kernel{.Lanes = 4, .GroupsAtOnce = 2, .FillPairRow = FillPairRow, .SumWalk = SumWalk};
 
 }  // namespace
 
@@ -167,7 +162,11 @@ bool ProcessorRunsAvx2() {
 }
 
 bool AccumulateGravityAvx2(const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc) {
-  return RunFilteredPass(Avx2Kernel, bodies, positions, acc);
+  return RunFilteredPass(Avx2Kernel, bodies, positions, acc, 1);
+}
+
+bool AccumulateGravityAvx2OnTwoThreads(const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc) {
+  return RunFilteredPass(Avx2Kernel, bodies, positions, acc, 2);
 }
 
 }  // namespace sferion

@@ -1,9 +1,11 @@
 #include "model/gravity_filtered.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "model/advance_bodies.h"
+#include "model/pass_threads.h"
 
 namespace sferion::filtered {
 
@@ -55,7 +57,8 @@ void StoreGroupSums(const TAstrels& bodies, const T3DPoint* s, T3DPoint* acc, st
   }
 }
 
-bool RunFilteredPass(const TFilteredKernel& kernel, const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc) {
+bool RunFilteredPass(const TFilteredKernel& kernel, const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc,
+                     int threads) {
   if (!AllFinite(bodies, positions)) return false;
   const std::size_t n = bodies.size();
   if (n < 2) return true;  // no pair: the sums stay zero
@@ -72,8 +75,30 @@ bool RunFilteredPass(const TFilteredKernel& kernel, const TAstrels& bodies, cons
     work.T[k] = static_cast<double>(GravitationalConstant * bodies[k].M);
   }
   work.InverseCube.resize(n * work.Stride);
-  if (!kernel.FillPairTable(work, positions, n)) return false;
-  kernel.SumGroups(work, bodies, positions, acc);
+  if (threads < 2) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (!kernel.FillPairRow(work, positions, n, i)) return false;
+    for (std::size_t first = 0; first < n; first += walk) kernel.SumWalk(work, bodies, positions, acc, first);
+    return true;
+  }
+  // The sums read every row, so the rows are all written first. A row writes its mirror
+  // images down a column; eight rows go together, so that the two threads do not write into
+  // one cache line at once. A row that finds two bodies at one place spares the rows after
+  // it their work, whoever takes them.
+  constexpr std::size_t RowsTogether = 8;
+  std::atomic<bool> together = false;
+  TWork& shared = work;  // the caller's, which the helper has no name for
+  auto rows = [&](std::size_t block) {
+    for (std::size_t i = block * RowsTogether; i < std::min(n, (block + 1) * RowsTogether); ++i)
+      if (together.load(std::memory_order_relaxed) || !kernel.FillPairRow(shared, positions, n, i)) {
+        together.store(true, std::memory_order_relaxed);
+        return;
+      }
+  };
+  RunOnTwoThreads((n + RowsTogether - 1) / RowsTogether, rows);
+  if (together.load()) return false;
+  auto sums = [&](std::size_t k) { kernel.SumWalk(shared, bodies, positions, acc, k * walk); };
+  RunOnTwoThreads(padded / walk, sums);
   return true;
 }
 

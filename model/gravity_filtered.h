@@ -26,9 +26,14 @@ namespace sferion {
 
 // The filtered passes, each in the file of its width, and whether this processor can run
 // them. A pass returns false, and leaves `acc` as it was, for a set that only the extended
-// code evaluates: a position or mass that is not finite, or two bodies at one place.
+// code evaluates: a position or mass that is not finite, or two bodies at one place. The
+// passes on two threads give the same bits as on one.
 bool ProcessorRunsAvx2();
 bool AccumulateGravityAvx2(const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc);
+bool AccumulateGravityAvx2OnTwoThreads(const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc);
+bool ProcessorRunsAvx512();
+bool AccumulateGravityAvx512(const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc);
+bool AccumulateGravityAvx512OnTwoThreads(const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc);
 
 namespace filtered {
 
@@ -77,20 +82,22 @@ T3DPoint ExtendedSums(const TAstrels& bodies, const T3DPoint* s, std::size_t k);
 void StoreGroupSums(const TAstrels& bodies, const T3DPoint* s, T3DPoint* acc, std::size_t first, std::size_t lanes,
                     unsigned decided, const double* x, const double* y, const double* z);
 
-// The parts of a pass that depend on its vector width.
+// The parts of a pass that depend on its vector width. Each row and each walk writes only
+// places of its own, so that two threads may share them out.
 struct TFilteredKernel {
   std::size_t Lanes;         // bodies in a group, one vector
   std::size_t GroupsAtOnce;  // groups that one walk over the partners serves
-  // 1/r³ of every pair into work.InverseCube, from decided distances; false for two bodies
-  // at one place.
-  bool (*FillPairTable)(TWork& work, const T3DPoint* s, std::size_t n);
-  // Every body's sums into `acc`, from the pair table.
-  void (*SumGroups)(const TWork& work, const TAstrels& bodies, const T3DPoint* s, T3DPoint* acc);
+  // Row i of the pair table: 1/r³ of the pairs i, j for every j > i, from decided
+  // distances, mirrored into column i. False for two bodies at one place.
+  bool (*FillPairRow)(TWork& work, const T3DPoint* s, std::size_t n, std::size_t i);
+  // The sums of the Lanes × GroupsAtOnce bodies from `first` into `acc`, from the pair table.
+  void (*SumWalk)(const TWork& work, const TAstrels& bodies, const T3DPoint* s, T3DPoint* acc, std::size_t first);
 };
 
-// A whole filtered pass with `kernel`: the finiteness scan, the SSE guard, the work arrays
-// laid out for its width, then its pair table and its sums.
-bool RunFilteredPass(const TFilteredKernel& kernel, const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc);
+// A whole filtered pass with `kernel` on one thread or two: the finiteness scan, the SSE
+// guard, the work arrays laid out for its width, then its pair table and its sums.
+bool RunFilteredPass(const TFilteredKernel& kernel, const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc,
+                     int threads);
 
 }  // namespace filtered
 

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <tuple>
 
 #include "model/advance_bodies.h"
+#include "model/step_variants.h"
 
 namespace sferion {
 
@@ -40,6 +42,8 @@ const TAstrels& TRun::Restart() {
 }
 
 int TRun::Advance(TAstrels& bodies, float dt, int count) {
+  std::optional<TStepsInARow> backToBack;
+  if (count > 1) backToBack.emplace();
   for (int k = 0; k < count; ++k) {
     before_ = bodies;
     if (precision_ == TPrecision::Extended) {

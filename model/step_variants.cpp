@@ -5,6 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/gravity.h"
@@ -22,19 +23,12 @@ bool ExtendedPass(const TAstrels& bodies, const T3DPoint* positions, T3DPoint* a
 }
 
 constexpr TStepVariantEntry Variants[] = {
-    {TStepVariant::Avx2, "avx2", ProcessorRunsAvx2, AccumulateGravityAvx2},
-    {TStepVariant::X87, "x87", AlwaysSupported, ExtendedPass},
+    {TStepVariant::Avx512, "avx512", ProcessorRunsAvx512, AccumulateGravityAvx512, AccumulateGravityAvx512OnTwoThreads},
+    {TStepVariant::Avx2, "avx2", ProcessorRunsAvx2, AccumulateGravityAvx2, AccumulateGravityAvx2OnTwoThreads},
+    {TStepVariant::X87, "x87", AlwaysSupported, ExtendedPass, nullptr},
 };
 static_assert(std::end(Variants)[-1].Variant == TStepVariant::X87,
               "the extended code comes last: the automatic choice and every fallback end there");
-
-// Names SFERION_STEP may give for a variant this build does not carry, with the words its
-// message uses.
-struct TAbsentVariant {
-  std::string_view Name;
-  std::string_view Title;
-};
-constexpr TAbsentVariant AbsentVariants[] = {{"avx512", "AVX-512"}};
 
 // "avx2 or x87": the names of the variants, or of those this processor supports.
 std::string Choices(bool supportedOnly) {
@@ -67,10 +61,6 @@ TStepVariant ParseStepVariant(std::string_view name) {
     if (!entry.Supported()) throw std::runtime_error(prefix + "this processor cannot run it; choose " + Choices(true));
     return entry.Variant;
   }
-  for (const TAbsentVariant& absent : AbsentVariants)
-    if (absent.Name == name)
-      throw std::runtime_error(prefix + "this build has no " + std::string(absent.Title) + " step; choose " +
-                               Choices(false));
   throw std::runtime_error(prefix + "not a step; choose " + Choices(false));
 }
 
@@ -84,6 +74,62 @@ TStepVariant ChooseStepVariant(const char* forced) {
 TStepVariant ChosenStepVariant() {
   static const TStepVariant chosen = ChooseStepVariant(std::getenv("SFERION_STEP"));
   return chosen;
+}
+
+TStepThreads ChooseStepThreads(const char* threads, const char* step) {
+  const std::string_view value = threads ? threads : "";
+  if (value == "1") return TStepThreads::One;
+  if (value == "2") return TStepThreads::Two;
+  if (!value.empty())
+    throw std::runtime_error("SFERION_THREADS=" + std::string(value) + ": not a number of threads; choose 1 or 2");
+  return step && *step ? TStepThreads::One : TStepThreads::WhereTheyPay;
+}
+
+TStepThreads ChosenStepThreads() {
+  static const TStepThreads chosen = ChooseStepThreads(std::getenv("SFERION_THREADS"), std::getenv("SFERION_STEP"));
+  return chosen;
+}
+
+namespace {
+
+thread_local int stepsInARow = 0;
+
+}  // namespace
+
+TStepsInARow::TStepsInARow() { ++stepsInARow; }
+TStepsInARow::~TStepsInARow() { --stepsInARow; }
+
+int PassThreads(std::size_t bodies) { return PassThreads(ChosenStepThreads(), bodies); }
+
+int TThreadTrial::Next(std::size_t bodies) {
+  if (bodies != bodies_) {
+    bodies_ = bodies;
+    pass_ = 0;
+  }
+  if (pass_ == 0) seconds_[0] = seconds_[1] = 0;
+  return pass_ < TrialPasses ? 1 + pass_ % 2 : chosen_;
+}
+
+void TThreadTrial::Took(std::size_t bodies, int threads, double seconds) {
+  if (bodies != bodies_) return;
+  if (pass_ < TrialPasses) {
+    seconds_[threads > 1] += seconds;
+    if (pass_ + 1 == TrialPasses) chosen_ = seconds_[1] < Margin * seconds_[0] ? 2 : 1;
+  }
+  pass_ = (pass_ + 1) % (TrialPasses + PassesBetweenTrials);
+}
+
+int PassThreads(TStepThreads setting, std::size_t bodies) {
+  switch (setting) {
+    case TStepThreads::One:
+      return 1;
+    case TStepThreads::Two:
+      return 2;
+    case TStepThreads::WhereTheyPay:
+      break;
+  }
+  static const bool severalCores = std::thread::hardware_concurrency() > 1;
+  return severalCores && bodies >= TwoThreadsFrom && stepsInARow > 0 ? 2 : 1;
 }
 
 }  // namespace sferion

@@ -17,6 +17,7 @@
 #include "data/initial_data_file.h"
 #include "model/advance_bodies.h"
 #include "model/fp_environment.h"
+#include "tests/message_of.h"
 #include "tests/test_bodies.h"
 
 namespace sferion {
@@ -224,10 +225,15 @@ INSTANTIATE_TEST_SUITE_P(FastVariants, GravityTest, ::testing::ValuesIn(FastVari
 
 TEST(StepVariant, NamesAndTheirErrors) {
   EXPECT_EQ(TStepVariant::X87, ParseStepVariant("x87"));
-  if (Supports(TStepVariant::Avx2)) {
-    EXPECT_EQ(TStepVariant::Avx2, ParseStepVariant("avx2"));
+  for (const TStepVariant variant : {TStepVariant::Avx2, TStepVariant::Avx512}) {
+    const char* name = EntryOf(variant).Name.data();
+    if (Supports(variant)) {
+      EXPECT_EQ(variant, ParseStepVariant(name));
+    } else {
+      EXPECT_THROW(ParseStepVariant(name), std::runtime_error) << name;
+    }
   }
-  for (const char* name : {"avx512", "sse9", ""}) {
+  for (const char* name : {"avx", "sse9", ""}) {
     try {
       ParseStepVariant(name);
       ADD_FAILURE() << name << " was taken";
@@ -261,11 +267,10 @@ TEST(StepVariant, TheMessageForANameNotTaken) {
     const char* name;
     const char* message;
   } cases[] = {
-      {"avx512", "SFERION_STEP=avx512: this build has no AVX-512 step; choose avx2 or x87"},
-      {"sse9", "SFERION_STEP=sse9: not a step; choose avx2 or x87"},
-      {"AVX2", "SFERION_STEP=AVX2: not a step; choose avx2 or x87"},
-      {" x87", "SFERION_STEP= x87: not a step; choose avx2 or x87"},
-      {"", "SFERION_STEP=: not a step; choose avx2 or x87"},
+      {"sse9", "SFERION_STEP=sse9: not a step; choose avx512, avx2 or x87"},
+      {"AVX2", "SFERION_STEP=AVX2: not a step; choose avx512, avx2 or x87"},
+      {" x87", "SFERION_STEP= x87: not a step; choose avx512, avx2 or x87"},
+      {"", "SFERION_STEP=: not a step; choose avx512, avx2 or x87"},
   };
   for (const auto& c : cases) {
     try {
@@ -274,6 +279,12 @@ TEST(StepVariant, TheMessageForANameNotTaken) {
     } catch (const std::runtime_error& error) {
       EXPECT_STREQ(c.message, error.what());
     }
+  }
+  // A variant this processor cannot run is named with those it can: on a processor with AVX2
+  // and without AVX-512, like the one these tests were written on, AVX-512 is refused so.
+  if (Supports(TStepVariant::Avx2) && !Supports(TStepVariant::Avx512)) {
+    EXPECT_EQ("SFERION_STEP=avx512: this processor cannot run it; choose avx2 or x87",
+              MessageOf([] { ParseStepVariant("avx512"); }));
   }
 }
 
@@ -287,7 +298,9 @@ TEST(StepVariant, TheAutomaticChoiceIsTheFastestSupported) {
       if (entry.Variant == chosen) break;
       EXPECT_FALSE(entry.Supported()) << entry.Name << " is faster and runs here";
     }
-    if (Supports(TStepVariant::Avx2)) {
+    if (Supports(TStepVariant::Avx512)) {
+      EXPECT_EQ(TStepVariant::Avx512, chosen);
+    } else if (Supports(TStepVariant::Avx2)) {
       EXPECT_EQ(TStepVariant::Avx2, chosen);
     }
   }

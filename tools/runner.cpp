@@ -23,6 +23,7 @@
 #include "model/body_name.h"
 #include "model/conservation.h"
 #include "model/fp_environment.h"
+#include "model/step_variants.h"
 #include "session/session.h"
 #include "sferion_version.h"
 
@@ -354,6 +355,7 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
     // looks at it four times a second: often enough to catch the pass that moved the energy.
     const unsigned long long lookEvery = std::max(1ull, options->Steps / 1000);
     ProgressBar bar(err, progress, options->Steps);
+    const TStepsInARow backToBack;
     for (unsigned long long step = 1; step <= options->Steps; ++step) {
       // Past a meeting too: the values that are no longer numbers are part of the output.
       session.Advance(dt, 1);

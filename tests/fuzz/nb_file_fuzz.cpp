@@ -126,23 +126,27 @@ void CheckLoadRefused(std::size_t size) {
 
 void CheckSteps(const TAstrels& start, float dt, int steps) {
   TAstrels extended = start, plain = start;
-  std::vector<TAstrels> variants;
+  // Every fast variant the processor runs, on one thread and on two.
+  struct Fast {
+    const TStepVariantEntry* Entry;
+    int Threads;
+    TAstrels Bodies;
+  };
+  std::vector<Fast> variants;
   for (const TStepVariantEntry& entry : StepVariants())
-    if (entry.Variant != TStepVariant::X87 && entry.Supported()) variants.push_back(start);
+    if (entry.Variant != TStepVariant::X87 && entry.Supported())
+      for (const int threads : {1, 2}) variants.push_back({&entry, threads, start});
   for (int step = 0; step < steps; ++step) {
-    AdvanceBodiesWith(TStepVariant::X87, extended, dt);
+    AdvanceBodiesWith(TStepVariant::X87, 1, extended, dt);
     ReferenceAdvanceBodies(plain, dt);
     Require(SameBits(plain, extended), "the extended step differs from the step written out plainly");
-    std::size_t k = 0;
-    for (const TStepVariantEntry& entry : StepVariants()) {
-      if (entry.Variant == TStepVariant::X87 || !entry.Supported()) continue;
-      AdvanceBodiesWith(entry.Variant, variants[k], dt);
-      if (!SameBits(variants[k], extended)) {
-        std::fprintf(stderr, "nb_file_fuzz: step %d with %.*s\n", step + 1, static_cast<int>(entry.Name.size()),
-                     entry.Name.data());
+    for (Fast& fast : variants) {
+      AdvanceBodiesWith(fast.Entry->Variant, fast.Threads, fast.Bodies, dt);
+      if (!SameBits(fast.Bodies, extended)) {
+        std::fprintf(stderr, "nb_file_fuzz: step %d with %.*s on %d thread(s)\n", step + 1,
+                     static_cast<int>(fast.Entry->Name.size()), fast.Entry->Name.data(), fast.Threads);
         Require(false, "a step variant gives other bits than the extended code");
       }
-      ++k;
     }
   }
 }

@@ -412,7 +412,7 @@ class DesktopTest : public QObject {
     }
     // As main() starts.
     const std::optional<QString> problem = SettleStepVariant();
-    QCOMPARE(problem.value_or(""), QStringLiteral("SFERION_STEP=bogus: not a step; choose avx2 or x87"));
+    QCOMPARE(problem.value_or(""), QStringLiteral("SFERION_STEP=bogus: not a step; choose avx512, avx2 or x87"));
     QCOMPARE(ChosenStepVariant(), ChooseStepVariant(nullptr));
     form_->OpenFromCommandLine(Example);
     const QStringList boxes = ErrorBoxesOf([&] {
@@ -420,7 +420,7 @@ class DesktopTest : public QObject {
       form_->TrackBar1->setValue(100);
       QTRY_VERIFY(form_->StepsTaken > 20);  // as many frames
     });
-    QCOMPARE(boxes, QStringList{"SFERION_STEP=bogus: not a step; choose avx2 or x87."});
+    QCOMPARE(boxes, QStringList{"SFERION_STEP=bogus: not a step; choose avx512, avx2 or x87."});
   }
 
   void theExamplesAreFound() {

@@ -1,0 +1,235 @@
+// The fast passes on two threads: the same bits as on one, whichever thread takes which part,
+// and the choice of when a second thread is used.
+#include <fpu_control.h>
+#include <gtest/gtest.h>
+#include <xmmintrin.h>
+
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/initial_data_file.h"
+#include "model/advance_bodies.h"
+#include "model/fp_environment.h"
+#include "model/gravity.h"
+#include "model/pass_threads.h"
+#include "tests/message_of.h"
+#include "tests/test_bodies.h"
+
+using namespace sferion;
+
+namespace {
+
+TAstrels Scaled(TAstrels bodies, float factor) {
+  for (TAstrel& body : bodies) body.P = {body.P.X * factor, body.P.Y * factor, body.P.Z * factor};
+  return bodies;
+}
+
+TEST(StepThreads, TheChoiceFromTheEnvironment) {
+  const struct {
+    const char* threads;
+    const char* step;
+    std::optional<TStepThreads> chosen;
+    const char* message;
+  } cases[] = {
+      {nullptr, nullptr, TStepThreads::WhereTheyPay, ""},
+      {"", "", TStepThreads::WhereTheyPay, ""},
+      {"1", nullptr, TStepThreads::One, ""},
+      {"2", nullptr, TStepThreads::Two, ""},
+      // A variant forced by name runs on one thread, as it did before there were two.
+      {nullptr, "avx2", TStepThreads::One, ""},
+      {"", "x87", TStepThreads::One, ""},
+      {"2", "avx2", TStepThreads::Two, ""},
+      {"1", "avx2", TStepThreads::One, ""},
+      {"3", nullptr, std::nullopt, "SFERION_THREADS=3: not a number of threads; choose 1 or 2"},
+      {"two", "avx2", std::nullopt, "SFERION_THREADS=two: not a number of threads; choose 1 or 2"},
+      {" 2", nullptr, std::nullopt, "SFERION_THREADS= 2: not a number of threads; choose 1 or 2"},
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::string(c.threads ? c.threads : "unset") + ", " + (c.step ? c.step : "unset");
+    if (c.chosen) {
+      EXPECT_EQ(*c.chosen, ChooseStepThreads(c.threads, c.step)) << what;
+    } else {
+      EXPECT_EQ(c.message, MessageOf([&] { ChooseStepThreads(c.threads, c.step); })) << what;
+    }
+  }
+}
+
+// Where they pay: from TwoThreadsFrom bodies, in steps that come back to back, on a
+// processor with a second core. Forced, whatever the set and the rhythm.
+TEST(StepThreads, ASecondThreadOnlyWhereItPays) {
+  const int two = std::thread::hardware_concurrency() > 1 ? 2 : 1;
+  EXPECT_EQ(1, PassThreads(TStepThreads::WhereTheyPay, 254));
+  {
+    const TStepsInARow inARow;
+    EXPECT_EQ(two, PassThreads(TStepThreads::WhereTheyPay, 254));
+    EXPECT_EQ(two, PassThreads(TStepThreads::WhereTheyPay, TwoThreadsFrom));
+    EXPECT_EQ(1, PassThreads(TStepThreads::WhereTheyPay, TwoThreadsFrom - 1));
+    {
+      const TStepsInARow nested;
+      EXPECT_EQ(two, PassThreads(TStepThreads::WhereTheyPay, 254));
+    }
+    EXPECT_EQ(two, PassThreads(TStepThreads::WhereTheyPay, 254));
+    EXPECT_EQ(1, PassThreads(TStepThreads::One, 254));
+    // Steps in a row on one thread say nothing of another thread's steps.
+    std::thread([] { EXPECT_EQ(1, PassThreads(TStepThreads::WhereTheyPay, 254)); }).join();
+  }
+  EXPECT_EQ(1, PassThreads(TStepThreads::WhereTheyPay, 254));
+  EXPECT_EQ(2, PassThreads(TStepThreads::Two, 2));
+  EXPECT_EQ(1, PassThreads(TStepThreads::One, 254));
+}
+
+// Two threads are tried against one, and chosen only where clearly faster, until the next
+// trial; another number of bodies starts a trial at once.
+TEST(StepThreads, TwoThreadsAreKeptOnlyWhileATrialFindsThemClearlyFaster) {
+  const struct {
+    double one, two;  // seconds a pass
+    int chosen;
+  } cases[] = {{1.0, 0.6, 2}, {1.0, 0.95, 1}, {1.0, 1.8, 1}, {1e-4, 8.9e-5, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.two / c.one);
+    TThreadTrial trial;
+    auto pass = [&](std::size_t bodies) {
+      const int threads = trial.Next(bodies);
+      trial.Took(bodies, threads, threads == 1 ? c.one : c.two);
+      return threads;
+    };
+    for (int round = 0; round < 2; ++round) {
+      for (unsigned k = 0; k < TThreadTrial::TrialPasses; ++k) ASSERT_EQ(1 + static_cast<int>(k % 2), pass(254)) << k;
+      for (unsigned k = 0; k < TThreadTrial::PassesBetweenTrials; ++k) ASSERT_EQ(c.chosen, pass(254)) << k;
+    }
+    ASSERT_EQ(1, pass(254));
+    EXPECT_EQ(1, pass(200));
+    EXPECT_EQ(2, pass(200));
+  }
+}
+
+// Every fast variant of the table.
+std::vector<TStepVariant> FastVariants() {
+  std::vector<TStepVariant> variants;
+  for (const TStepVariantEntry& entry : StepVariants())
+    if (entry.PassOnTwoThreads) variants.push_back(entry.Variant);
+  return variants;
+}
+
+class TwoThreadsTest : public ::testing::TestWithParam<TStepVariant> {
+ protected:
+  void SetUp() override {
+    SetFloatingPointEnvironment();
+    if (!Supports(GetParam())) GTEST_SKIP() << "this processor cannot run " << EntryOf(GetParam()).Name;
+  }
+
+  // A pass at the bodies' own positions on two threads against one and against the extended
+  // code, then `steps` steps likewise.
+  void ExpectSameAsOneThread(const TAstrels& start, int steps, const char* what) const {
+    std::vector<T3DPoint> positions(start.size()), two(start.size()), one(start.size()), reference(start.size());
+    for (std::size_t k = 0; k < start.size(); ++k) positions[k] = start[k].P;
+    AccumulateGravity(GetParam(), 2, start, positions.data(), two.data());
+    AccumulateGravity(GetParam(), 1, start, positions.data(), one.data());
+    AccumulateGravityX87(start, positions.data(), reference.data());
+    ASSERT_EQ(0, std::memcmp(two.data(), one.data(), two.size() * sizeof(T3DPoint))) << what;
+    ASSERT_EQ(0, std::memcmp(two.data(), reference.data(), two.size() * sizeof(T3DPoint))) << what;
+    TAstrels a = start, b = start, c = start;
+    for (int step = 0; step < steps; ++step) {
+      AdvanceBodiesWith(GetParam(), 2, a, 600);
+      AdvanceBodiesWith(GetParam(), 1, b, 600);
+      AdvanceBodiesWith(TStepVariant::X87, 1, c, 600);
+      ASSERT_TRUE(SameBits(a, b)) << what << ", step " << step + 1;
+      ASSERT_TRUE(SameBits(a, c)) << what << ", step " << step + 1;
+    }
+  }
+};
+
+TEST_P(TwoThreadsTest, GiveTheBitsOfOneThread) {
+  const TAstrels cluster = ReadInitialData(std::string(SFERION_EXAMPLES) + "/cluster-254.nb").Bodies;
+  TAstrels coincident = RandomCluster(254, 21), infinite = RandomCluster(200, 22), planar = RandomCluster(254, 23);
+  coincident[250].P = coincident[3].P;  // found in a late row, after the rows before it are written
+  infinite[130].M = std::numeric_limits<float>::infinity();
+  for (TAstrel& body : planar) body.P.Z = body.V.Z = 0;
+  const struct {
+    const char* what;
+    TAstrels bodies;
+    int steps;
+  } cases[] = {
+      {"cluster-254.nb", cluster, 30},
+      {"a random cluster of 254", RandomCluster(254, 4), 10},
+      {"a planar set of 254", planar, 5},
+      {"a random cluster of 161", RandomCluster(161, 5), 10},
+      {"a random cluster of 9", RandomCluster(9, 6), 10},
+      {"two bodies", RandomCluster(2, 7), 3},
+      {"positions beyond 1e30, mostly from the extended code", Scaled(RandomCluster(60, 8), 1e20f), 3},
+      {"two bodies at one place", coincident, 2},
+      {"a mass that is not finite", infinite, 2},
+  };
+  for (const auto& c : cases) ExpectSameAsOneThread(c.bodies, c.steps, c.what);
+}
+
+// The helper runs with the caller's x87 control word: the extended code that decides what
+// the filter leaves undecided gives the caller's bits. Rounding down, the sums differ from
+// those rounded to nearest, so a helper on its own control word would differ too.
+TEST_P(TwoThreadsTest, TheHelperTakesTheCallersX87ControlWord) {
+  // A lattice: its exact cancellations leave a third of the sums or more to the extended code.
+  TAstrels bodies;
+  for (int x = 0; x < 6; ++x)
+    for (int y = 0; y < 6; ++y)
+      for (int z = 0; z < 6; ++z) bodies.push_back(MakeBody(1e24f, {x * 1e9f, y * 1e9f, z * 1e9f}));
+  std::vector<T3DPoint> positions(bodies.size()), one(bodies.size()), nearest(bodies.size());
+  for (std::size_t k = 0; k < bodies.size(); ++k) positions[k] = bodies[k].P;
+  AccumulateGravity(GetParam(), 2, bodies, positions.data(), nearest.data());
+  fpu_control_t saved, down;
+  _FPU_GETCW(saved);
+  down = (saved & ~_FPU_RC_ZERO) | _FPU_RC_DOWN;
+  _FPU_SETCW(down);
+  AccumulateGravity(GetParam(), 1, bodies, positions.data(), one.data());
+  for (int pass = 0; pass < 20; ++pass) {
+    std::vector<T3DPoint> two(bodies.size());
+    AccumulateGravity(GetParam(), 2, bodies, positions.data(), two.data());
+    ASSERT_EQ(0, std::memcmp(two.data(), one.data(), two.size() * sizeof(T3DPoint))) << "pass " << pass;
+  }
+  _FPU_SETCW(saved);
+  EXPECT_NE(0, std::memcmp(one.data(), nearest.data(), one.size() * sizeof(T3DPoint)))
+      << "rounding down changed nothing: the set does not show which control word the helper used";
+}
+
+// Whatever the caller left in its SSE control register, the helper works under its own, set
+// as the bounds need it.
+TEST_P(TwoThreadsTest, AHostileSseStateOfTheCallerChangesNothing) {
+  const TAstrels bodies = RandomCluster(254, 10);
+  std::vector<T3DPoint> positions(bodies.size()), reference(bodies.size());
+  for (std::size_t k = 0; k < bodies.size(); ++k) positions[k] = bodies[k].P;
+  AccumulateGravityX87(bodies, positions.data(), reference.data());
+  const unsigned saved = _mm_getcsr();
+  for (const unsigned mode : {0x7F80u, 0x3F80u, 0x5F80u, 0x9FC0u}) {
+    std::vector<T3DPoint> two(bodies.size());
+    _mm_setcsr(mode);
+    AccumulateGravity(GetParam(), 2, bodies, positions.data(), two.data());
+    const unsigned after = _mm_getcsr() & ~0x3Fu;
+    _mm_setcsr(saved);
+    EXPECT_EQ(mode & ~0x3Fu, after);
+    EXPECT_EQ(0, std::memcmp(two.data(), reference.data(), two.size() * sizeof(T3DPoint))) << std::hex << mode;
+  }
+}
+
+// The tests above show something only where the helper takes part. It joins a job when it
+// comes in time, which on a busy machine may take a while: steps go on, each checked, until
+// it has.
+TEST_P(TwoThreadsTest, TheHelperTakesPartAndChangesNoBit) {
+  const unsigned long long before = HelperItemsRun();
+  TAstrels two = RandomCluster(254, 11), one = two;
+  for (int step = 0; step < 3 || (HelperItemsRun() == before && step < 2000); ++step) {
+    AdvanceBodiesWith(GetParam(), 2, two, 600);
+    AdvanceBodiesWith(GetParam(), 1, one, 600);
+    ASSERT_TRUE(SameBits(two, one)) << "step " << step + 1;
+  }
+  EXPECT_GT(HelperItemsRun(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(FastVariants, TwoThreadsTest, ::testing::ValuesIn(FastVariants()),
+                         [](const ::testing::TestParamInfo<TStepVariant>& info) {
+                           return std::string(EntryOf(info.param).Name);
+                         });
+
+}  // namespace
