@@ -121,7 +121,7 @@ TEST_F(PrecisionSwitchTest, EachWayTheNextStepStartsFromWhereTheRunStands) {
   TAstrels rounded = afterSingle;
   StoreSingles(expected, rounded);
   EXPECT_TRUE(SameBits(rounded, bodies_));
-  EXPECT_EQ(0, std::memcmp(expected.data(), run_.Phases()->data(), expected.size() * sizeof(TPhase)));
+  EXPECT_TRUE(SameBits(expected, *run_.Phases()));
 
   run_.SetPrecision(TPrecision::Single);
   EXPECT_EQ(nullptr, run_.Phases());
@@ -141,7 +141,7 @@ TEST_F(PrecisionSwitchTest, RestartGoesBackToTheCommittedSingles) {
   EXPECT_TRUE(SameBits(start_, bodies_));
   EXPECT_EQ(nullptr, run_.Phases());
   run_.Advance(bodies_, Dt, 4);
-  EXPECT_EQ(0, std::memcmp(first.data(), run_.Phases()->data(), first.size() * sizeof(TPhase)));
+  EXPECT_TRUE(SameBits(first, *run_.Phases()));
 }
 
 // Where bodies meet the run stands at the last state of numbers, the extended one included.

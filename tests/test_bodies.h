@@ -6,6 +6,7 @@
 #include <random>
 
 #include "model/bodies.h"
+#include "model/extended_state.h"
 
 namespace sferion {
 
@@ -27,6 +28,16 @@ inline std::uint32_t Bits(float value) {
 // Whether two sets are the same to the last bit, their sizes included.
 inline bool SameBits(const TAstrels& a, const TAstrels& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(TAstrel)) == 0;
+}
+
+// Whether two extended states hold the same values to the last bit. Only the ten bytes of
+// each 80-bit value count: the padding that rounds it up to sixteen is never written.
+inline bool SameBits(const TPhases& a, const TPhases& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    for (int c = 0; c < 3; ++c)
+      if (std::memcmp(&a[k].P[c], &b[k].P[c], 10) != 0 || std::memcmp(&a[k].V[c], &b[k].V[c], 10) != 0) return false;
+  return true;
 }
 
 // A cluster of stars with masses, places and speeds of the size the program deals in.

@@ -71,7 +71,7 @@ class PrecisionTest : public QObject {
     QVERIFY(state);
     TPhases expected = PhasesOf(start);
     for (unsigned long long k = 0; k < form_->Session.Run().Steps(); ++k) AdvanceExtended(expected, start, 600);
-    QCOMPARE(std::memcmp(expected.data(), state->data(), expected.size() * sizeof(TPhase)), 0);
+    QVERIFY(SameBits(expected, *state));
     TAstrels rounded = start;
     StoreSingles(expected, rounded);
     QVERIFY(SameBits(rounded, form_->Astrels));
