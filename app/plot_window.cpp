@@ -94,6 +94,8 @@ TPlotWindow::TPlotWindow(QWidget* parent, const QFont& font) : QDockWidget(paren
   plots_ = new QWidget(content);
   auto* plots = new QVBoxLayout(plots_);
   plots->setContentsMargins(0, 0, 0, 0);
+  // Close together, so that the pair's orbit under its lists costs the charts no room.
+  plots->setSpacing(2);
 
   energy_ = new QChart;
   energyTime_ = TimeAxis(energy_);
