@@ -306,8 +306,11 @@ class TForm1 : public QMainWindow {
   // focus there on failure. Refits the view in every case.
   void ApplyObserverEdit(QLineEdit* edit, float& field, bool showStored, std::string (*text)(float, std::string_view));
   void FloatPanel1();
-  // Makes the cell that failed to parse current, so the user sees what to mend.
-  void SelectBadCell(const sferion::BadCellError& bad);
+  // Makes the cell that failed to parse current, so the user sees what to mend, and throws
+  // its message for the error box.
+  [[noreturn]] void SelectBadCell(const sferion::BadCellError& bad);
+  // A cell's conversion error with the column it names in the language of the moment.
+  QString CellErrorText(const sferion::ConvertError& error, int column) const;
 
   QPoint dragFrom_;
   bool dragPans_ = false;  // the drag under way moves the observer across instead of turning

@@ -65,7 +65,6 @@ void TForm1::BitBtn2Click() {
     SaveInitialData(path->toStdString(), Observer, StringGrid1->Rows(), Colors, DecimalSeparator());
   } catch (const BadCellError& bad) {
     SelectBadCell(bad);
-    throw;
   }
 }
 

@@ -85,10 +85,7 @@ void TForm1::AddOnOrbit() {
   };
   dialog.exec();
   LastOrbit = dialog.Entry();
-  if (badCentral) {
-    SelectBadCell(*badCentral);
-    throw *badCentral;
-  }
+  if (badCentral) SelectBadCell(*badCentral);
 }
 
 void TForm1::CreateSystem(TSystemDialog dialog) {

@@ -17,6 +17,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "app/cell_delegate.h"
@@ -193,7 +194,7 @@ void TForm1::StringGrid1SetEditText(int column, int row, const QString& value) {
   // with a unit of the column's quantity passes as it is: the cell keeps what the user wrote.
   const std::optional<ConvertError> error = CellError(value.toStdString(), column, DecimalSeparator());
   if (!error) return;
-  pendingCellReport_ = QString::fromUtf8(error->what());
+  pendingCellReport_ = CellErrorText(*error, column);
   QTimer::singleShot(0, this, [this] {
     if (pendingCellReport_.isEmpty()) return;
     ShowErrorReport(std::exchange(pendingCellReport_, QString()));
@@ -207,6 +208,13 @@ void TForm1::DropPendingCellReport() { pendingCellReport_.clear(); }
 void TForm1::SelectBadCell(const BadCellError& bad) {
   StringGrid1->setCurrentCell(static_cast<int>(bad.Row), bad.Column);
   StringGrid1->setFocus();
+  throw std::runtime_error(CellErrorText(bad, bad.Column).toStdString());
+}
+
+QString TForm1::CellErrorText(const ConvertError& error, int column) const {
+  // The core names the column by its Russian title, which the window may show in English.
+  const QString title = QString::fromUtf8(ColumnTitles[static_cast<std::size_t>(column)]);
+  return QString::fromUtf8(error.what()).replace('"' + title + '"', '"' + tr(ColumnTitles[column]) + '"');
 }
 
 void TForm1::BitBtn3Click() {
@@ -233,7 +241,6 @@ void TForm1::BitBtn5Click() {
     bodies = BodiesFromRows(StringGrid1->Rows(), Colors, DecimalSeparator());
   } catch (const BadCellError& bad) {
     SelectBadCell(bad);
-    throw;
   }
   Panel1->hide();
   AfterBodiesChanged(Session.Commit(std::move(bodies)));
