@@ -308,7 +308,7 @@ class TForm1 : public QMainWindow {
   void FloatPanel1();
   // Makes the cell that failed to parse current, so the user sees what to mend, and throws
   // its message for the error box.
-  [[noreturn]] void SelectBadCell(const sferion::BadCellError& bad);
+  [[noreturn]] void FailAtBadCell(const sferion::BadCellError& bad);
   // A cell's conversion error with the column it names in the language of the moment.
   QString CellErrorText(const sferion::ConvertError& error, int column) const;
 

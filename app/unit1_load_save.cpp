@@ -64,7 +64,7 @@ void TForm1::BitBtn2Click() {
   try {
     SaveInitialData(path->toStdString(), Observer, StringGrid1->Rows(), Colors, DecimalSeparator());
   } catch (const BadCellError& bad) {
-    SelectBadCell(bad);
+    FailAtBadCell(bad);
   }
 }
 

@@ -85,7 +85,7 @@ void TForm1::AddOnOrbit() {
   };
   dialog.exec();
   LastOrbit = dialog.Entry();
-  if (badCentral) SelectBadCell(*badCentral);
+  if (badCentral) FailAtBadCell(*badCentral);
 }
 
 void TForm1::CreateSystem(TSystemDialog dialog) {

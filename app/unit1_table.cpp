@@ -205,7 +205,7 @@ void TForm1::StringGrid1SetEditText(int column, int row, const QString& value) {
 // whose editor they just closed would say the same again in a second box.
 void TForm1::DropPendingCellReport() { pendingCellReport_.clear(); }
 
-void TForm1::SelectBadCell(const BadCellError& bad) {
+void TForm1::FailAtBadCell(const BadCellError& bad) {
   StringGrid1->setCurrentCell(static_cast<int>(bad.Row), bad.Column);
   StringGrid1->setFocus();
   throw std::runtime_error(CellErrorText(bad, bad.Column).toStdString());
@@ -240,7 +240,7 @@ void TForm1::BitBtn5Click() {
   try {
     bodies = BodiesFromRows(StringGrid1->Rows(), Colors, DecimalSeparator());
   } catch (const BadCellError& bad) {
-    SelectBadCell(bad);
+    FailAtBadCell(bad);
   }
   Panel1->hide();
   AfterBodiesChanged(Session.Commit(std::move(bodies)));
