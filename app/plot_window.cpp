@@ -5,8 +5,10 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QSignalBlocker>
@@ -92,6 +94,8 @@ TPlotWindow::TPlotWindow(QWidget* parent, const QFont& font) : QDockWidget(paren
   plots_ = new QWidget(content);
   auto* plots = new QVBoxLayout(plots_);
   plots->setContentsMargins(0, 0, 0, 0);
+  // Close together, so that the pair's orbit under its lists costs the charts no room.
+  plots->setSpacing(2);
 
   energy_ = new QChart;
   energyTime_ = TimeAxis(energy_);
@@ -119,6 +123,10 @@ TPlotWindow::TPlotWindow(QWidget* parent, const QFont& font) : QDockWidget(paren
   pair->addWidget(FirstBody, 1);
   pair->addWidget(SecondBody, 1);
   plots->addLayout(pair);
+  PairOrbit = new QLabel(plots_);
+  PairOrbit->setObjectName("PairOrbit");
+  PairOrbit->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  plots->addWidget(PairOrbit);
   distance_ = new QChart;
   distanceTime_ = TimeAxis(distance_);
   distanceAxis_ = AddAxis<QValueAxis>(distance_, "%.3g", Qt::AlignLeft);
@@ -193,6 +201,32 @@ void TPlotWindow::Retranslate() {
   CsvButton->setText(tr("Таблица CSV…"));
   for (QValueAxis* axis : {energyTime_, conservationTime_, distanceTime_})
     axis->setTitleText(tr("t, %1").arg(tr(timeUnit_.isEmpty() ? "с" : timeUnit_.toUtf8().constData())));
+  PairOrbit->setToolTip(
+      tr("Оскулирующая орбита второго тела вокруг первого: большая полуось, эксцентриситет, "
+         "наклонение к плоскости z = 0 и период"));
+  ShowOrbit(orbit_);
+}
+
+void TPlotWindow::ShowOrbit(const std::optional<TOsculatingOrbit>& orbit) {
+  orbit_ = orbit;
+  const QString separator = QLocale().decimalPoint();
+  auto number = [&](long double value, char format, int digits) {
+    return QString::number(double(value), format, digits).replace('.', separator);
+  };
+  QString text;
+  if (orbit && !std::isnan(orbit->Elements.Eccentricity)) {
+    const TOrbitalElements& elements = orbit->Elements;
+    if (elements.Eccentricity < 1 && std::isfinite(orbit->Period)) {
+      const TimeUnit unit = UnitFor(double(orbit->Period));
+      text = tr("Орбита: a = %1 м, e = %2, i = %3°, T = %4 %5")
+                 .arg(number(elements.SemiMajorAxis, 'e', 3), number(elements.Eccentricity, 'f', 3),
+                      number(elements.Inclination * 180 / M_PI, 'f', 1), number(orbit->Period / unit.Seconds, 'g', 4),
+                      tr(unit.Name));
+    } else {
+      text = tr("Орбита: не замкнута, e = %1 ≥ 1").arg(number(elements.Eccentricity, 'f', 3));
+    }
+  }
+  PairOrbit->setText(text);
 }
 
 void TPlotWindow::changeEvent(QEvent* event) {

@@ -9,11 +9,13 @@
 #include <functional>
 #include <optional>
 
+#include "model/orbit.h"
 #include "model/series.h"
 
 class QChart;
 class QChartView;
 class QComboBox;
+class QLabel;
 class QLineSeries;
 class QScatterSeries;
 class QValueAxis;
@@ -31,6 +33,9 @@ class TPlotWindow : public QDockWidget {
   void SetBodies(const QStringList& names, std::size_t first, std::size_t second);
   // Draws the series anew.
   void Refresh(const TSeries& series);
+  // The osculating orbit of the pair's second body about the first, under the two lists;
+  // nothing for a body and itself or a pair that is not there.
+  void ShowOrbit(const std::optional<TOsculatingOrbit>& orbit);
 
   // The pair chosen in the two lists.
   std::function<void(std::size_t first, std::size_t second)> OnPairChosen;
@@ -41,6 +46,7 @@ class TPlotWindow : public QDockWidget {
   QImage Picture();  // the three plots as shown
   QComboBox* FirstBody;
   QComboBox* SecondBody;
+  QLabel* PairOrbit;  // a, e, i and the period of the pair's orbit, as the run stands
   QPushButton* PictureButton;
   QPushButton* CsvButton;
   QLineSeries* EnergyLine;
@@ -76,6 +82,7 @@ class TPlotWindow : public QDockWidget {
   QString timeUnit_;
   bool filling_ = false;
   const TSeries* shown_ = nullptr;  // drawn again when the charts change size
+  std::optional<TOsculatingOrbit> orbit_;
 };
 
 }  // namespace sferion

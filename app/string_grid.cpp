@@ -1,15 +1,32 @@
 #include "app/string_grid.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QSignalBlocker>
 
+#include "data/body_table.h"
 #include "data/number_text.h"
+#include "data/unit_text.h"
 
 namespace sferion {
 
 QVariant TGridCell::data(int role) const {
-  if (role == Qt::ToolTipRole && Kept) return KeptText;
-  return QTableWidgetItem::data(role);
+  if (role != Qt::ToolTipRole) return QTableWidgetItem::data(role);
+  if (Kept) return KeptText;
+  const int at = column();
+  if (at < FirstNumberColumn) return QTableWidgetItem::data(role);
+  const std::string text = QTableWidgetItem::data(Qt::DisplayRole).toString().toStdString();
+  // A plain number reads as it stands; only a unit asks what the cell will hold.
+  if (TryParseNumber(text, Separator)) return QTableWidgetItem::data(role);
+  const std::optional<TUnitValue> typed = ReadNumberWithUnit(text, Separator);
+  const std::optional<float> value = CellValue(text, at, Separator);
+  if (!typed || !value) return QTableWidgetItem::data(role);
+  const char* inUnit = QT_TRANSLATE_NOOP("TForm1", "%1 м");
+  if (typed->Quantity == TQuantity::Mass) inUnit = QT_TRANSLATE_NOOP("TForm1", "%1 кг");
+  if (typed->Quantity == TQuantity::Speed) inUnit = QT_TRANSLATE_NOOP("TForm1", "%1 м/с");
+  QString number = QString::number(double(*value), 'e', 3);
+  number.replace('.', QString::fromStdString(Separator));
+  return QCoreApplication::translate("TForm1", inUnit).arg(number);
 }
 
 void TStringGrid::SetEmptyLook() {
@@ -38,6 +55,7 @@ void TStringGrid::SetCell(int row, int column, const std::string& text, std::opt
     setItem(row, column, cell);
   }
   cell->Kept = kept;
+  cell->Separator = separator;
   cell->KeptText = kept ? QString::fromStdString(FormatGeneralNumberText(*kept, separator)) : QString();
   cell->setText(QString::fromStdString(text));
 }

@@ -4,6 +4,7 @@
 
 #include <QTableWidget>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,11 @@ class TGridCell : public QTableWidgetItem {
  public:
   std::optional<float> Kept;  // the value the program filled in; gone once the user edits the cell
   QString KeptText;           // that value to its last digit, shown as the cell's tooltip
+  std::string Separator;      // the decimal separator the text was written with
+
+  // The tooltip: the kept value, or for a number typed with a unit of the column's quantity
+  // the value it stands for in the column's SI unit ("1.496e+11 м"), so that the user sees
+  // what OK will store before committing.
 
   QVariant data(int role) const override;
   QTableWidgetItem* clone() const override { return new TGridCell(*this); }

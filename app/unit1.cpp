@@ -146,6 +146,7 @@ void TForm1::BuildLayout() {
   BuildExploreControls();
   BuildPlotControls();
   BuildFileControls();
+  BuildSystemControls();
   RetranslateView();
 }
 
@@ -305,7 +306,7 @@ void TForm1::AfterBodiesChanged(const TChange& change, bool readoutNow) {
       names << QString::number(k + 1) + ". " + QString::fromStdString(Session.Names()[k]);
     Plots->SetBodies(names, Session.Series().First(), Session.Series().Second());
   }
-  if ((change.Sampled || change.Started) && Plots->isVisible()) Plots->Refresh(Session.Series());
+  if ((change.Sampled || change.Started) && Plots->isVisible()) RefreshPlots();
   FormResize();
   update(Rect);
   if (readoutNow) RefreshReadout();

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QKeySequence>
 #include <QMainWindow>
@@ -15,7 +16,9 @@
 #include <vector>
 
 #include "app/idle_hook.h"
+#include "app/system_dialogs.h"
 #include "data/body_table.h"
+#include "data/orbit_entry.h"
 #include "data/readout_text.h"
 #include "model/bodies.h"
 #include "session/session.h"
@@ -138,8 +141,9 @@ class TForm1 : public QMainWindow {
   // leaves that to the readout's clock unless the run has stopped).
   void AfterBodiesChanged(const sferion::TChange& change, bool readoutNow = true);
 
-  // The plot window, drawing the session's series.
+  // The plot window, drawing the session's series and the chosen pair's orbit.
   sferion::TPlotWindow* Plots;
+  void RefreshPlots();
   QAction* PlotsAction;
   QString LastPlotFile;
 
@@ -228,6 +232,24 @@ class TForm1 : public QMainWindow {
 
   // Reads a file into the table and the observer as "Загрузить" does after its dialog.
   void LoadFile(const QString& path);
+  // Fills the table with a system's bodies as one step of its history, `what` naming it as
+  // PushTableEdit's does, and takes the system's observer.
+  void FillTable(const char* what, const sferion::InitialData& data);
+
+  // Building a system: a body added on an orbit about one of the table's (the table's menu),
+  // and ready systems put into the table (the view menu's "Создать"). Each fills the table
+  // only; OK commits it as always.
+  QAction* TableOrbitAction = nullptr;
+  QMenu* CreateMenu;
+  QAction* CreateSolarSystemAction;
+  QAction* CreateClusterAction;
+  QAction* CreateDiscAction;
+  QAction* CreateBinaryAction;
+  sferion::TOrbitEntry LastOrbit;  // what the orbit dialog showed when it last closed
+  void AddOnOrbit();               // after the table's last row
+  // Opens the table as "Тела" does (or, open already, stops the run and brings it up with its
+  // history), and fills it with the system the dialog makes; nothing when it is cancelled.
+  void CreateSystem(sferion::TSystemDialog dialog);
   // Load, then OK: the whole situation of a file committed and in view.
   void LoadAndCommit(const QString& path);
 
@@ -250,6 +272,7 @@ class TForm1 : public QMainWindow {
   void ReleaseGraphics();
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool FilterBodyTableEvent(QObject* watched, QEvent* event);
+  bool OnColourCell(const QPoint& at) const;
   bool FilterObserverEvent(QObject* watched, QEvent* event);
   using ExitHandler = void (TForm1::*)();
   ExitHandler ExitHandlerOf(const QObject* edit) const;
@@ -272,6 +295,8 @@ class TForm1 : public QMainWindow {
   void FollowRowCount();
   void BuildTableHistory();
   void RetranslateTableHistory();
+  void BuildSystemControls();
+  void RetranslateSystemControls();
   void ShowTableHistory();
   void AfterTableEdit();
   void CheckRowCount(int rows, const QString& refusal) const;
@@ -281,8 +306,11 @@ class TForm1 : public QMainWindow {
   // focus there on failure. Refits the view in every case.
   void ApplyObserverEdit(QLineEdit* edit, float& field, bool showStored, std::string (*text)(float, std::string_view));
   void FloatPanel1();
-  // Makes the cell that failed to parse current, so the user sees what to mend.
-  void SelectBadCell(const sferion::BadCellError& bad);
+  // Makes the cell that failed to parse current, so the user sees what to mend, and throws
+  // its message for the error box.
+  [[noreturn]] void FailAtBadCell(const sferion::BadCellError& bad);
+  // A cell's conversion error with the column it names in the language of the moment.
+  QString CellErrorText(const sferion::ConvertError& error, int column) const;
 
   QPoint dragFrom_;
   bool dragPans_ = false;  // the drag under way moves the observer across instead of turning
@@ -296,8 +324,9 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<sferion::TTableTarget> tableTarget_;
   QString pendingCellReport_;  // a typed number that does not parse, reported once the editor is gone
   QSize panel1DesignedSize_;
-  std::optional<QSize> panel1Kept_;  // the size of an earlier run, taken at the first opening
-  bool panel1Shown_ = false;         // in this run: the next opening keeps the size it has
+  std::optional<QSize> panel1Kept_;        // the size of an earlier run, taken at the first opening
+  bool panel1Shown_ = false;               // in this run: the next opening keeps the size it has
+  QHash<QString, QString> createdValues_;  // what the dialogs of "Создать" were last given
   bool activeBeforeModal_ = false;
   bool viewFocusedBeforeModal_ = false;
 };

@@ -244,6 +244,7 @@ void TForm1::RetranslateView() {
     language->setChecked(application && language->data().toString() == application->Language());
   RetranslateCaptions();
   RetranslateTableHistory();
+  RetranslateSystemControls();
   ShowStepLength();
 }
 

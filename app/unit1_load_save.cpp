@@ -31,15 +31,18 @@ void TForm1::BuildFileDialogs() {
 }
 
 void TForm1::LoadFile(const QString& path) {
-  const InitialData data = LoadInitialData(path.toStdString());
-  TableState loaded;
+  FillTable(QT_TR_NOOP("загрузка\nзагрузку"), LoadInitialData(path.toStdString()));
+}
+
+void TForm1::FillTable(const char* what, const InitialData& data) {
+  TableState filled;
   for (const TAstrel& body : data.Bodies) {
-    loaded.Rows.push_back(FilledRow(body, DecimalSeparator()));
-    loaded.Colors.push_back(body.Color);
+    filled.Rows.push_back(FilledRow(body, DecimalSeparator()));
+    filled.Colors.push_back(body.Color);
   }
-  PushTableEdit(QT_TR_NOOP("загрузка\nзагрузку"), std::move(loaded));
+  PushTableEdit(what, std::move(filled));
   // The observer is the camera as well, which the mouse moves outside the table's history:
-  // an undone load gives back the rows only.
+  // an undone fill gives back the rows only.
   Observer = data.Observer;
   Session.ForgetHistory();
 }
@@ -61,8 +64,7 @@ void TForm1::BitBtn2Click() {
   try {
     SaveInitialData(path->toStdString(), Observer, StringGrid1->Rows(), Colors, DecimalSeparator());
   } catch (const BadCellError& bad) {
-    SelectBadCell(bad);
-    throw;
+    FailAtBadCell(bad);
   }
 }
 

@@ -50,14 +50,14 @@ void TForm1::BuildPlotControls() {
     }
     Plots->show();
     Plots->raise();
-    Plots->Refresh(Session.Series());
+    RefreshPlots();
   });
   connect(Plots, &QDockWidget::visibilityChanged, this, [this](bool shown) {
     if (!shown && Plots->isHidden()) PlotsAction->setChecked(false);
   });
   Plots->OnPairChosen = [this](std::size_t first, std::size_t second) {
     Session.SetPair(first, second);
-    Plots->Refresh(Session.Series());
+    RefreshPlots();
   };
   Plots->ExportDialog = [this](const QString& filter) -> std::optional<QString> {
     const QString path = QFileDialog::getSaveFileName(Plots, QString(), LastPlotFile, filter);
@@ -76,4 +76,13 @@ void TForm1::BuildPlotControls() {
     file.Write(text.data(), text.size());
     file.Commit();
   };
+}
+
+void TForm1::RefreshPlots() {
+  Plots->Refresh(Session.Series());
+  const TSeries& series = Session.Series();
+  std::optional<TOsculatingOrbit> orbit;
+  if (series.First() < Astrels.size() && series.Second() < Astrels.size() && series.First() != series.Second())
+    orbit = OrbitOfPair(Astrels[series.First()], Astrels[series.Second()]);
+  Plots->ShowOrbit(orbit);
 }

@@ -2,10 +2,12 @@
 // body set only by OK.
 #include <QAction>
 #include <QColorDialog>
+#include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
@@ -15,6 +17,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "app/cell_delegate.h"
@@ -62,7 +65,7 @@ void TForm1::BuildBodyTable() {
   StringGrid1->setItemDelegate(new TCellDelegate(
       [this](int row) { return row < static_cast<int>(Colors.size()) ? ToQColor(Colors[row]) : QColor(Qt::black); },
       [this](int column, const QString& text) {
-        return column < FirstNumberColumn || IsNumberText(text.toStdString(), DecimalSeparator());
+        return column < FirstNumberColumn || !CellError(text.toStdString(), column, DecimalSeparator());
       },
       [this](const QModelIndex& index, const QString& text, bool typed) {
         StringGrid1Edited(index.column(), index.row(), text, typed);
@@ -132,6 +135,7 @@ int TForm1::BodyRowCount() const { return StringGrid1->rowCount(); }
 void TForm1::FollowRowCount() {
   BitBtn3->setEnabled(BodyRowCount() < static_cast<int>(MaxBodies));
   BitBtn4->setEnabled(BodyRowCount() > 0);
+  if (TableOrbitAction) TableOrbitAction->setEnabled(BodyRowCount() > 0);  // an orbit needs a body to go round
 }
 
 void TForm1::FloatPanel1() {
@@ -186,9 +190,11 @@ void TForm1::StringGrid1MouseDown(int column, int row) {
 
 void TForm1::StringGrid1SetEditText(int column, int row, const QString& value) {
   if (column < FirstNumberColumn || row < 0 || value.isEmpty()) return;
-  // Checked when the cell editor closes; the box waits until the editor is gone.
-  if (IsNumberText(value.toStdString(), DecimalSeparator())) return;
-  pendingCellReport_ = QString::fromUtf8(ConvertError(value.toStdString()).what());
+  // Checked when the cell editor closes; the box waits until the editor is gone. A number
+  // with a unit of the column's quantity passes as it is: the cell keeps what the user wrote.
+  const std::optional<ConvertError> error = CellError(value.toStdString(), column, DecimalSeparator());
+  if (!error) return;
+  pendingCellReport_ = CellErrorText(*error, column);
   QTimer::singleShot(0, this, [this] {
     if (pendingCellReport_.isEmpty()) return;
     ShowErrorReport(std::exchange(pendingCellReport_, QString()));
@@ -199,9 +205,16 @@ void TForm1::StringGrid1SetEditText(int column, int row, const QString& value) {
 // whose editor they just closed would say the same again in a second box.
 void TForm1::DropPendingCellReport() { pendingCellReport_.clear(); }
 
-void TForm1::SelectBadCell(const BadCellError& bad) {
+void TForm1::FailAtBadCell(const BadCellError& bad) {
   StringGrid1->setCurrentCell(static_cast<int>(bad.Row), bad.Column);
   StringGrid1->setFocus();
+  throw std::runtime_error(CellErrorText(bad, bad.Column).toStdString());
+}
+
+QString TForm1::CellErrorText(const ConvertError& error, int column) const {
+  // The core names the column by its Russian title, which the window may show in English.
+  const QString title = QString::fromUtf8(ColumnTitles[static_cast<std::size_t>(column)]);
+  return QString::fromUtf8(error.what()).replace('"' + title + '"', '"' + tr(ColumnTitles[column]) + '"');
 }
 
 void TForm1::BitBtn3Click() {
@@ -227,22 +240,44 @@ void TForm1::BitBtn5Click() {
   try {
     bodies = BodiesFromRows(StringGrid1->Rows(), Colors, DecimalSeparator());
   } catch (const BadCellError& bad) {
-    SelectBadCell(bad);
-    throw;
+    FailAtBadCell(bad);
   }
   Panel1->hide();
   AfterBodiesChanged(Session.Commit(std::move(bodies)));
   TrackBar1->setEnabled(Astrels.size() > 1);
 }
 
+// Whether the grid's viewport point `at` is on a body's colour cell.
+bool TForm1::OnColourCell(const QPoint& at) const {
+  const QModelIndex index = StringGrid1->indexAt(at);
+  return index.isValid() && index.column() == 0 && index.row() < BodyRowCount();
+}
+
 bool TForm1::FilterBodyTableEvent(QObject* watched, QEvent* event) {
-  // The right button is the context menu's.
-  if (watched == StringGrid1->viewport() && event->type() == QEvent::MouseButtonPress &&
-      static_cast<QMouseEvent*>(event)->button() != Qt::RightButton) {
+  // Any button on a colour cell picks the colour, the right one included, as it always has.
+  if (watched == StringGrid1->viewport() && event->type() == QEvent::MouseButtonPress) {
     const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
     const QModelIndex index = StringGrid1->indexAt(at);
     ReportErrors([&] { StringGrid1MouseDown(index.column(), index.isValid() ? index.row() : -1); });
     return false;  // the grid goes on to make the cell current
+  }
+  // So the menu that a right press asks for opens everywhere else in the grid.
+  if (watched == StringGrid1->viewport() && event->type() == QEvent::ContextMenu) {
+    const auto* menu = static_cast<QContextMenuEvent*>(event);
+    return menu->reason() == QContextMenuEvent::Mouse && OnColourCell(menu->pos());
+  }
+  // From the keyboard it opens at the current cell, whatever the column: the menu key and
+  // Shift+F10 open it here, and the menu key's own request, which the display server may
+  // send besides, is dropped so that it opens once.
+  if (watched == StringGrid1 && event->type() == QEvent::ContextMenu)
+    return static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
+  if (watched == StringGrid1 && event->type() == QEvent::KeyPress) {
+    const auto* press = static_cast<QKeyEvent*>(event);
+    if (press->key() == Qt::Key_Menu || (press->key() == Qt::Key_F10 && press->modifiers() == Qt::ShiftModifier)) {
+      const QRect cell = StringGrid1->visualRect(StringGrid1->currentIndex());
+      TableMenu->popup(StringGrid1->viewport()->mapToGlobal(cell.isValid() ? cell.bottomLeft() : QPoint(0, 0)));
+      return true;
+    }
   }
   // The table's keys act on whole rows and its history, not on the grid's current cell alone.
   if (watched == StringGrid1 && event->type() == QEvent::ShortcutOverride) {

@@ -387,6 +387,246 @@ Examples are in the right-click menu.</translation>
         <source>«%1»</source>
         <translation>“%1”</translation>
     </message>
+    <message>
+        <source>Добавить на орбите</source>
+        <translation>Add on an orbit</translation>
+    </message>
+    <message>
+        <source>Центральное тело</source>
+        <translation>Central body</translation>
+    </message>
+    <message>
+        <source>Круговая орбита</source>
+        <translation>Circular orbit</translation>
+    </message>
+    <message>
+        <source>Большая полуось a</source>
+        <translation>Semi-major axis a</translation>
+    </message>
+    <message>
+        <source>Перицентр q</source>
+        <translation>Pericentre distance q</translation>
+    </message>
+    <message>
+        <source>%1, °</source>
+        <translation>%1, °</translation>
+    </message>
+    <message>
+        <source>В метрах или с единицей длины: км, а.е., св. год, пк, R⊕, R☉</source>
+        <translation>In metres or with a unit of length: km, au, ly, pc, R_earth, R_sun</translation>
+    </message>
+    <message>
+        <source>В килограммах или с единицей массы: т, M⊕, M☉, M♃</source>
+        <translation>In kilograms or with a unit of mass: t, M_earth, M_sun, M_jup</translation>
+    </message>
+    <message>
+        <source>радиус орбиты</source>
+        <translation>radius of the orbit</translation>
+    </message>
+    <message>
+        <source>Радиус орбиты</source>
+        <translation>Radius of the orbit</translation>
+    </message>
+    <message>
+        <source>Эксцентриситет e</source>
+        <translation>Eccentricity e</translation>
+    </message>
+    <message>
+        <source>Наклонение i</source>
+        <translation>Inclination i</translation>
+    </message>
+    <message>
+        <source>Долгота восходящего узла Ω</source>
+        <translation>Longitude of the ascending node Ω</translation>
+    </message>
+    <message>
+        <source>Аргумент перицентра ω</source>
+        <translation>Argument of pericentre ω</translation>
+    </message>
+    <message>
+        <source>Истинная аномалия ν</source>
+        <translation>True anomaly ν</translation>
+    </message>
+    <message>
+        <source>Масса</source>
+        <translation>Mass</translation>
+    </message>
+    <message>
+        <source>Радиус тела</source>
+        <translation>Radius of the body</translation>
+    </message>
+    <message>
+        <source>%1: «%2» — не длина. Введите число в метрах или с единицей длины: м, км, а.е., св. год, пк, R⊕, R☉.</source>
+        <translation>%1: “%2” is not a length. Type a number in metres or with a unit of length: m, km, au, ly, pc, R_earth, R_sun.</translation>
+    </message>
+    <message>
+        <source>%1: «%2» — не масса. Введите число в килограммах или с единицей массы: кг, т, M⊕, M☉, M♃.</source>
+        <translation>%1: “%2” is not a mass. Type a number in kilograms or with a unit of mass: kg, t, M_earth, M_sun, M_jup.</translation>
+    </message>
+    <message>
+        <source>%1: «%2» — не число.</source>
+        <translation>%1: “%2” is not a number.</translation>
+    </message>
+    <message>
+        <source>%1: нужно расстояние больше нуля, а не «%2».</source>
+        <translation>%1: a distance above zero is needed, not “%2”.</translation>
+    </message>
+    <message>
+        <source>%1: нужно число не меньше нуля, а не «%2».</source>
+        <translation>%1: a number not below zero is needed, not “%2”.</translation>
+    </message>
+    <message>
+        <source>%1: большой полуосью задаётся эллипс, 0 ≤ e &lt; 1, а не «%2». Гиперболу (e &gt; 1) задайте перицентром.</source>
+        <translation>%1: a semi-major axis gives an ellipse, 0 ≤ e &lt; 1, not “%2”. Give a hyperbola (e &gt; 1) by its pericentre.</translation>
+    </message>
+    <message>
+        <source>%1: e = 1 — парабола, а её большая полуось бесконечна. Возьмите e чуть меньше или чуть больше 1.</source>
+        <translation>%1: e = 1 is a parabola, whose semi-major axis is infinite. Take e a little below or above 1.</translation>
+    </message>
+    <message>
+        <source>%1: нужно от 0 до 180°, а не «%2».</source>
+        <translation>%1: from 0 to 180° is needed, not “%2”.</translation>
+    </message>
+    <message>
+        <source>%1: ветвь гиперболы с e = %2 проходит только углы |ν| &lt; %3°, а не «%4».</source>
+        <translation>%1: the branch of a hyperbola of e = %2 reaches only |ν| &lt; %3°, not “%4”.</translation>
+    </message>
+    <message>
+        <source>%1: у центрального тела и нового вместе нет массы, и орбиты нет.</source>
+        <translation>%1: the central body and the new one have no mass between them, so there is no orbit.</translation>
+    </message>
+    <message>
+        <source>%1: место или скорость нового тела при «%2» не умещаются в числах одинарной точности.</source>
+        <translation>%1: with “%2” the place or speed of the new body does not fit in single precision.</translation>
+    </message>
+    <message>
+        <source>%1 м</source>
+        <translation>%1 m</translation>
+    </message>
+    <message>
+        <source>%1 кг</source>
+        <translation>%1 kg</translation>
+    </message>
+    <message>
+        <source>%1 м/с</source>
+        <translation>%1 m/s</translation>
+    </message>
+    <message>
+        <source>Добавить на орбите…</source>
+        <translation>Add on an orbit…</translation>
+    </message>
+    <message>
+        <source>Создать</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>Солнечная система на дату…</source>
+        <translation>Solar system on a date…</translation>
+    </message>
+    <message>
+        <source>Скопление…</source>
+        <translation>Cluster…</translation>
+    </message>
+    <message>
+        <source>Диск…</source>
+        <translation>Disc…</translation>
+    </message>
+    <message>
+        <source>Двойная звезда…</source>
+        <translation>Binary star…</translation>
+    </message>
+    <message>
+        <source>добавление тела на орбите</source>
+        <translation>adding a body on an orbit</translation>
+    </message>
+    <message>
+        <source>создание системы</source>
+        <translation>creating a system</translation>
+    </message>
+    <message>
+        <source>%1: нужна масса больше нуля — число в килограммах или с единицей массы (кг, т, M⊕, M☉, M♃), а не «%2».</source>
+        <translation>%1: a mass above zero is needed, a number in kilograms or with a unit of mass (kg, t, M_earth, M_sun, M_jup), not “%2”.</translation>
+    </message>
+    <message>
+        <source>%1: нужна длина больше нуля — число в метрах или с единицей длины (м, км, а.е., св. год, пк, R⊕, R☉), а не «%2».</source>
+        <translation>%1: a length above zero is needed, a number in metres or with a unit of length (m, km, au, ly, pc, R_earth, R_sun), not “%2”.</translation>
+    </message>
+    <message>
+        <source>%1: нужно целое число от 0 до 18446744073709551615, а не «%2».</source>
+        <translation>%1: a whole number from 0 to 18446744073709551615 is needed, not “%2”.</translation>
+    </message>
+    <message>
+        <source>Число тел</source>
+        <translation>Number of bodies</translation>
+    </message>
+    <message>
+        <source>Значения этой системы не умещаются в числах одинарной точности.</source>
+        <translation>The values of this system do not fit in single precision.</translation>
+    </message>
+    <message>
+        <source>Солнечная система на дату</source>
+        <translation>Solar system on a date</translation>
+    </message>
+    <message>
+        <source>Дата и время (TT)</source>
+        <translation>Date and time (TT)</translation>
+    </message>
+    <message>
+        <source>Дата: нужен день с 1000 по 3000 год.</source>
+        <translation>Date: a day from the year 1000 to 3000 is needed.</translation>
+    </message>
+    <message>
+        <source>Скопление</source>
+        <translation>Cluster</translation>
+    </message>
+    <message>
+        <source>Полная масса</source>
+        <translation>Total mass</translation>
+    </message>
+    <message>
+        <source>Масштаб (радиус Пламмера)</source>
+        <translation>Scale (Plummer radius)</translation>
+    </message>
+    <message>
+        <source>Зерно</source>
+        <translation>Seed</translation>
+    </message>
+    <message>
+        <source>Диск</source>
+        <translation>Disc</translation>
+    </message>
+    <message>
+        <source>Масса центрального тела</source>
+        <translation>Mass of the central body</translation>
+    </message>
+    <message>
+        <source>Внутренний радиус</source>
+        <translation>Inner radius</translation>
+    </message>
+    <message>
+        <source>Внешний радиус</source>
+        <translation>Outer radius</translation>
+    </message>
+    <message>
+        <source>Внешний радиус должен быть больше внутреннего.</source>
+        <translation>The outer radius must be larger than the inner one.</translation>
+    </message>
+    <message>
+        <source>Двойная звезда</source>
+        <translation>Binary star</translation>
+    </message>
+    <message>
+        <source>Масса первой звезды</source>
+        <translation>Mass of the first star</translation>
+    </message>
+    <message>
+        <source>Масса второй звезды</source>
+        <translation>Mass of the second star</translation>
+    </message>
+    <message>
+        <source>%1: нужно число от 0 до 1, не включая 1, а не «%2».</source>
+        <translation>%1: a number from 0 up to but not including 1 is needed, not “%2”.</translation>
+    </message>
 </context>
 <context>
     <name>sferion::TPlotWindow</name>
@@ -469,6 +709,18 @@ Examples are in the right-click menu.</translation>
     <message>
         <source>@xPoint %1, @yPoint м</source>
         <translation>@xPoint %1, @yPoint m</translation>
+    </message>
+    <message>
+        <source>Оскулирующая орбита второго тела вокруг первого: большая полуось, эксцентриситет, наклонение к плоскости z = 0 и период</source>
+        <translation>The osculating orbit of the second body about the first: semi-major axis, eccentricity, inclination to the plane z = 0 and period</translation>
+    </message>
+    <message>
+        <source>Орбита: a = %1 м, e = %2, i = %3°, T = %4 %5</source>
+        <translation>Orbit: a = %1 m, e = %2, i = %3°, T = %4 %5</translation>
+    </message>
+    <message>
+        <source>Орбита: не замкнута, e = %1 ≥ 1</source>
+        <translation>Orbit: not closed, e = %1 ≥ 1</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,62 @@
+// A small tool window of labelled fields with OK and Cancel: what a new body on an orbit or a
+// ready system is made from. OK runs the dialog's check; a value it cannot take is told in an
+// error box and the dialog stays open with every value as typed, the field at fault focused.
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+class QFormLayout;
+class QLineEdit;
+
+namespace sferion {
+
+// A value the check refuses: the message, and the field to mend (none where no field is to
+// blame, as for a table that is full).
+class TFieldError : public std::runtime_error {
+ public:
+  TFieldError(const QString& message, QWidget* field) : std::runtime_error(message.toStdString()), Field(field) {}
+  QWidget* Field;
+};
+
+class TFieldsDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  TFieldsDialog(QWidget* parent, const QString& title, const QString& objectName);
+
+  // A row: the label, and the field named `name` (so that a test finds it).
+  template <typename Field>
+  Field* AddRow(const QString& label, const char* name, Field* field) {
+    field->setObjectName(name);
+    AddField(label, field);
+    return field;
+  }
+  // A text field, with the text it had when the same dialog last closed, or `initial`.
+  QLineEdit* AddLine(const QString& label, const char* name, const QString& initial);
+  QLineEdit* AddLine(QWidget* label, const char* name, const QString& initial);
+  void AddField(const QString& label, QWidget* field);
+  // Keeps the text fields' values for the next opening in this run, by the fields' names.
+  void KeepValuesIn(QHash<QString, QString>* kept) { kept_ = kept; }
+
+  // Throws TFieldError, or any exception, for a value it refuses; returns once everything is
+  // done that OK stands for.
+  std::function<void()> Check;
+
+  void accept() override;
+  void done(int result) override;
+
+ private:
+  QLineEdit* NewLine(const char* name, const QString& initial);
+
+  QFormLayout* form_;
+  QList<QLineEdit*> lines_;
+  QHash<QString, QString>* kept_ = nullptr;
+};
+
+}  // namespace sferion

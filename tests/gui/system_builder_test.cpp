@@ -1,0 +1,595 @@
+// Building a system in the window: numbers with units typed into the table, a body added on
+// an orbit from the table's menu, the ready systems of "Создать" put into the table, the
+// pair's orbit in the plot window, and the colour cell that any mouse button opens.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QUndoStack>
+#include <QtTest>
+
+#include "app/application.h"
+#include "app/fields_dialog.h"
+#include "app/labeled_edit.h"
+#include "app/plot_window.h"
+#include "data/body_table.h"
+#include "model/astronomical_units.h"
+#include "model/body_name.h"
+#include "model/colour.h"
+#include "model/orbit.h"
+#include "systems/binary_star.h"
+#include "systems/plummer_cluster.h"
+#include "systems/ring_disc.h"
+#include "systems/solar_system.h"
+#include "tests/gui/gui_test_main.h"
+#include "tests/gui/table_support.h"
+#include "tests/test_bodies.h"
+
+using namespace sferion;
+
+namespace {
+
+TAstrel Named(const char* name, float m, T3DPoint p, T3DPoint v, TColor color = 0) {
+  TAstrel body = MakeBody(m, p, v, 7e8f);
+  body.Name = EncodeName(name);
+  body.Color = color;
+  return body;
+}
+
+// The Sun at the origin and the Earth a year's orbit away, as the table would hold them.
+TAstrels SunAndEarth() {
+  return {Named("Солнце", 1.989e30f, {0, 0, 0}, {0, 0, 0}, 0x0050DCFF),
+          Named("Земля", 5.97e24f, {1.496e11f, 0, 0}, {0, 29780, 0}, 0x00FF8246)};
+}
+
+TableState StateOf(const TAstrels& bodies) {
+  TableState state;
+  for (const TAstrel& body : bodies) {
+    state.Rows.push_back(FilledRow(body, "."));
+    state.Colors.push_back(body.Color);
+  }
+  return state;
+}
+
+long double AngleDifference(long double a, long double b) {
+  long double d = std::fmod(a - b, 2 * PiL);
+  if (d > PiL) d -= 2 * PiL;
+  if (d <= -PiL) d += 2 * PiL;
+  return d;
+}
+
+// The message of the error box that `action` opens, answered with OK: waited for however
+// busy the machine, since a cell's box comes from the event loop after its editor closes.
+QString BoxOf(const std::function<void()>& action) {
+  QString message;
+  bool shown = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && !shown) {
+      shown = true;
+      message = box->text();
+      box->accept();
+    }
+  });
+  poll.start();
+  action();
+  return QTest::qWaitFor([&] { return shown; }, 5000) ? message : QString();
+}
+
+QAbstractButton* OkButton(QWidget* dialog) {
+  return dialog->findChild<QDialogButtonBox*>("Buttons")->button(QDialogButtonBox::Ok);
+}
+
+}  // namespace
+
+class SystemBuilderTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TForm1> form_;
+  std::optional<QColor> colourAnswer_;
+  int coloursAsked_ = 0;
+
+  void OpenTable() {
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QVERIFY(form_->Panel1->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(form_->Panel1));
+    form_->StringGrid1->setFocus();
+  }
+  void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+  QPoint CellCentre(int row, int column) const {
+    return form_->StringGrid1->visualRect(form_->StringGrid1->model()->index(row, column)).center();
+  }
+  // The table active with the grid in focus; without a window manager it is made active as
+  // one would (see the table history's test).
+  void ActivateTable() {
+    form_->Panel1->activateWindow();
+    if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == form_->Panel1; }, 500))
+      QApplication::setActiveWindow(form_->Panel1);
+    form_->StringGrid1->setFocus();
+  }
+  void Keys(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    ActivateTable();
+    QTest::keyClick(form_->StringGrid1, key, modifiers);
+  }
+  // A right click in the grid, sent to the window as the display server would send it.
+  void RightClick(QPoint at) {
+    QTest::mouseClick(form_->Panel1->windowHandle(), Qt::RightButton, {},
+                      form_->StringGrid1->viewport()->mapTo(form_->Panel1, at));
+  }
+  void ChooseFromTableMenu(QAction* action) {
+    RightClick(QPoint(60, form_->StringGrid1->viewport()->height() - 4));
+    QTRY_VERIFY(form_->TableMenu->isVisible());
+    QVERIFY(action->isEnabled());
+    QTest::mouseClick(form_->TableMenu, Qt::LeftButton, {}, form_->TableMenu->actionGeometry(action).center());
+  }
+  // Runs `open`, and once the dialog it opens is up, `answer` from within the dialog's loop.
+  // Fails unless a dialog of that name opened and closed.
+  void Answer(const char* dialogName, const std::function<void()>& open, const std::function<void(QDialog&)>& answer) {
+    bool opened = false;
+    QPointer<QTimer> watch = WhenModalOpens([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QDialog*>(modal);
+      if (!dialog || dialog->objectName() != dialogName) return;
+      opened = true;
+      answer(*dialog);
+      if (dialog->isVisible()) dialog->reject();  // a failed check leaves the dialog open: close it
+    });
+    open();
+    QTRY_VERIFY2(opened, dialogName);
+    delete watch.data();
+    QVERIFY(!QApplication::activeModalWidget());
+  }
+  static void Set(QDialog& dialog, const char* field, const QString& text) {
+    auto* line = dialog.findChild<QLineEdit*>(field);
+    QVERIFY2(line, field);
+    line->setText(text);
+  }
+  static QString Field(QDialog& dialog, const char* field) { return dialog.findChild<QLineEdit*>(field)->text(); }
+
+ private slots:
+  void init() {
+    form_ = std::make_unique<TForm1>();
+    colourAnswer_.reset();
+    coloursAsked_ = 0;
+    form_->ColorDialog1 = [this](const QColor&) {
+      ++coloursAsked_;
+      return colourAnswer_;
+    };
+    QVERIFY(ShowActive(*form_));
+  }
+  void cleanup() {
+    form_.reset();
+    dynamic_cast<TApplication*>(QCoreApplication::instance())->SetLanguage("ru");
+  }
+
+  // A number with a unit of its column's quantity: the cell keeps the text, its tooltip says
+  // what it stands for, and OK stores it converted.
+  void aUnitInACellIsConvertedAtOk_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("tooltip");
+    QTest::addColumn<float>("stored");
+    QTest::newRow("x in au") << 4 << "1 au" << QStringLiteral("1.496e+11 м") << 1.495978707e11f;
+    QTest::newRow("z in km") << 6 << "-2,5 км" << QStringLiteral("-2.500e+03 м") << -2500.0f;
+    QTest::newRow("vy in km/s") << 8 << "29.78 km/s" << QStringLiteral("2.978e+04 м/с") << 29780.0f;
+    QTest::newRow("mass in suns") << 2 << "1 M☉" << QStringLiteral("1.990e+30 кг") << static_cast<float>(SunMass);
+  }
+  void aUnitInACellIsConvertedAtOk() {
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, tooltip);
+    QFETCH(float, stored);
+    form_->Astrels = SunAndEarth();
+    OpenTable();
+    const QStringList boxes = ErrorBoxesOf([&] { TypeIntoCell(*form_, 1, column, typed); });
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+    QCOMPARE(CellText(*form_, 1, column), typed);
+    QCOMPARE(form_->StringGrid1->item(1, column)->toolTip(), tooltip);
+    // A plain number has no such tooltip: it reads as it stands.
+    TypeIntoCell(*form_, 0, column, "3");
+    QVERIFY(form_->StringGrid1->item(0, column)->toolTip().isEmpty());
+    Click(form_->BitBtn5);
+    QVERIFY(!form_->Panel1->isVisible());
+    const float* fields[] = {&form_->Astrels[1].M,   &form_->Astrels[1].R,   &form_->Astrels[1].P.X,
+                             &form_->Astrels[1].P.Y, &form_->Astrels[1].P.Z, &form_->Astrels[1].V.X,
+                             &form_->Astrels[1].V.Y, &form_->Astrels[1].V.Z};
+    QCOMPARE(*fields[column - FirstNumberColumn], stored);
+  }
+
+  // While typing the text is red; at the editor's close and at OK the same message names the
+  // column and the quantities, and nothing is committed.
+  void aUnitOfAnotherQuantityNamesTheColumn_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a mass in X") << 4 << "5 kg"
+                                 << "'5 kg' is not a valid floating point value: the column \"X (м)\" takes a "
+                                    "length, not a mass.";
+    QTest::newRow("a speed in the mass")
+        << 2 << "1 km/s"
+        << "'1 km/s' is not a valid floating point value: the column \"Масса (кг)\" takes a mass, not a speed.";
+  }
+  void aUnitOfAnotherQuantityNamesTheColumn() {
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    form_->Astrels = SunAndEarth();
+    OpenTable();
+    form_->StringGrid1->setCurrentCell(1, column);
+    QTest::keyClick(form_->StringGrid1, Qt::Key_Return);
+    QLineEdit* editor = OpenCellEditor(*form_);
+    QVERIFY(editor);
+    editor->selectAll();
+    TypeText(editor, typed);
+    QCOMPARE(editor->palette().color(QPalette::Text), QColor(Qt::red));
+    QCOMPARE(BoxOf([&] { QTest::keyClick(editor, Qt::Key_Return); }), message);
+    QCOMPARE(CellText(*form_, 1, column), typed);
+    form_->StringGrid1->setCurrentCell(0, 1);
+    QCOMPARE(BoxOf([&] { Click(form_->BitBtn5); }), message);
+    QVERIFY(form_->Panel1->isVisible());
+    QCOMPARE(form_->StringGrid1->currentRow(), 1);
+    QCOMPARE(form_->StringGrid1->currentColumn(), column);
+    QVERIFY(SameBits(form_->Astrels, SunAndEarth()));
+  }
+
+  // From the table's menu: a moon about the Earth, its elements given with units; the body
+  // added is on that orbit about the Earth as the table holds it, and an undo takes it out.
+  void aBodyAddedOnAnOrbitIsOnIt() {
+    form_->Astrels = SunAndEarth();
+    OpenTable();
+    form_->StringGrid1->setCurrentCell(1, 2);  // the central body offered first
+    const TableState before = form_->TableNow();
+    colourAnswer_ = QColor(200, 200, 200);
+    Answer(
+        "OrbitDialog", [&] { ChooseFromTableMenu(form_->TableOrbitAction); },
+        [&](QDialog& dialog) {
+          QCOMPARE(dialog.findChild<QComboBox*>("CentralBody")->currentText(), QStringLiteral("2. Земля"));
+          QCOMPARE(dialog.findChild<QComboBox*>("CentralBody")->itemText(0), QStringLiteral("1. Солнце"));
+          Set(dialog, "Distance", "0.00257 au");
+          Set(dialog, "Eccentricity", "0.0549");
+          Set(dialog, "Inclination", "5.1");
+          Set(dialog, "AscendingNode", "125");
+          Set(dialog, "ArgumentOfPericentre", "318");
+          Set(dialog, "TrueAnomaly", "135");
+          Set(dialog, "Mass", "0.0123 M_earth");
+          Set(dialog, "Radius", "1737 km");
+          Set(dialog, "BodyName", "Луна");
+          QTest::mouseClick(dialog.findChild<QPushButton*>("ColourButton"), Qt::LeftButton);
+          OkButton(&dialog)->click();
+        });
+    QCOMPARE(coloursAsked_, 1);
+    QCOMPARE(form_->StringGrid1->rowCount(), 3);
+    QCOMPARE(CellText(*form_, 2, 1), QStringLiteral("Луна"));
+    QCOMPARE(form_->Colors[2], PackColor(200, 200, 200));
+    QCOMPARE(form_->StringGrid1->currentRow(), 2);
+    QCOMPARE(form_->TableUndoAction->text(), QStringLiteral("Отменить добавление тела на орбите"));
+    // Every cell keeps the exact value, so OK stores the body as it was made.
+    const TableState now = form_->TableNow();
+    const TAstrel earth = BodyFromRow(now.Rows[1], 0, ".");
+    const TAstrel moon = BodyFromRow(now.Rows[2], now.Colors[2], ".");
+    QCOMPARE(moon.R, 1.737e6f);
+    QCOMPARE(moon.M, static_cast<float>(0.0123L * EarthMass));
+    const TOrbitalElements got = OrbitOfPair(earth, moon).Elements;
+    constexpr long double Degree = PiL / 180;
+    // The Earth's places are singles a part in 10⁸ of 1.5·10¹¹ m: some km of the moon's orbit.
+    QVERIFY(std::fabs(got.SemiMajorAxis / (0.00257L * AstronomicalUnit) - 1) < 1e-4L);
+    QVERIFY(std::fabs(got.Eccentricity - 0.0549L) < 1e-4L);
+    QVERIFY(std::fabs(AngleDifference(got.Inclination, 5.1L * Degree)) < 1e-4L);
+    QVERIFY(std::fabs(AngleDifference(got.AscendingNode, 125 * Degree)) < 2e-3L);  // δi / sin i
+    QVERIFY(std::fabs(AngleDifference(got.ArgumentOfPericentre, 318 * Degree)) < 2e-3L);
+    QVERIFY(std::fabs(AngleDifference(got.TrueAnomaly, 135 * Degree)) < 2e-3L);
+
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(form_->TableNow() == before);
+    Keys(Qt::Key_Y, Qt::ControlModifier);
+    Click(form_->BitBtn5);
+    QCOMPARE(form_->Astrels.size(), std::size_t(3));
+    QVERIFY(SameBits({form_->Astrels[2]}, {moon}));
+  }
+
+  // A value the orbit cannot take is told, and the dialog stays open with every value; the
+  // values are there again at the next opening. A circle needs only its radius.
+  void aBadOrbitKeepsTheDialogOpen() {
+    form_->Astrels = SunAndEarth();
+    OpenTable();
+    const TableState before = form_->TableNow();
+    Answer(
+        "OrbitDialog", [&] { form_->TableOrbitAction->trigger(); },
+        [&](QDialog& dialog) {
+          Set(dialog, "Distance", "1 au");
+          Set(dialog, "Eccentricity", "1.5");
+          Set(dialog, "Mass", "1");
+          Set(dialog, "Radius", "1");
+          QCOMPARE(
+              BoxOf([&] { OkButton(&dialog)->click(); }),
+              QStringLiteral("Эксцентриситет e: большой полуосью задаётся эллипс, 0 ≤ e < 1, а не «1.5». Гиперболу "
+                             "(e > 1) задайте перицентром."));
+          QVERIFY(dialog.isVisible());
+          QCOMPARE(Field(dialog, "Eccentricity"), QStringLiteral("1.5"));
+          QCOMPARE(dialog.focusWidget(), dialog.findChild<QLineEdit*>("Eccentricity"));
+          Set(dialog, "Mass", "1 au");
+          dialog.findChild<QComboBox*>("DistanceKind")->setCurrentIndex(1);
+          QCOMPARE(BoxOf([&] { OkButton(&dialog)->click(); }),
+                   QStringLiteral("Масса: «1 au» — не масса. Введите число в килограммах или с единицей массы: кг, т, "
+                                  "M⊕, M☉, M♃."));
+          QVERIFY(dialog.isVisible());
+          dialog.reject();
+        });
+    QVERIFY(form_->TableNow() == before);
+    Answer(
+        "OrbitDialog", [&] { form_->TableOrbitAction->trigger(); },
+        [&](QDialog& dialog) {
+          QCOMPARE(Field(dialog, "Eccentricity"), QStringLiteral("1.5"));
+          QCOMPARE(Field(dialog, "Mass"), QStringLiteral("1 au"));
+          QCOMPARE(dialog.findChild<QComboBox*>("DistanceKind")->currentIndex(), 1);
+          dialog.findChild<QCheckBox*>("Circular")->setChecked(true);
+          QVERIFY(!dialog.findChild<QLineEdit*>("Eccentricity")->isEnabled());
+          Set(dialog, "Mass", "0");
+          dialog.findChild<QComboBox*>("CentralBody")->setCurrentIndex(0);
+          OkButton(&dialog)->click();
+        });
+    QCOMPARE(form_->StringGrid1->rowCount(), 3);
+    const TAstrel added = BodyFromRow(form_->TableNow().Rows[2], 0, ".");
+    QCOMPARE(added.P.X, static_cast<float>(AstronomicalUnit));
+    QCOMPARE(added.P.Y, 0.0f);
+    QCOMPARE(added.V.Y, static_cast<float>(std::sqrt(GravitationalParameter(1.989e30f, 0) / AstronomicalUnit)));
+  }
+
+  // The central body is read as OK reads it: a bad cell in its row is named and shown, and the
+  // dialog's values wait for the next opening. A full table takes no body, and says so.
+  void aBadCentralRowOrAFullTableAddsNothing() {
+    form_->Astrels = SunAndEarth();
+    OpenTable();
+    QCOMPARE(BoxOf([&] { TypeIntoCell(*form_, 1, 5, "x"); }),
+             QStringLiteral("'x' is not a valid floating point value."));
+    const TableState before = form_->TableNow();
+    // The box comes once the dialog has closed.
+    const QStringList boxes = ErrorBoxesOf([&] {
+      Answer(
+          "OrbitDialog", [&] { form_->TableOrbitAction->trigger(); },
+          [&](QDialog& dialog) {
+            dialog.findChild<QComboBox*>("CentralBody")->setCurrentIndex(1);
+            Set(dialog, "Distance", "1e9");
+            Set(dialog, "Radius", "1");
+            OkButton(&dialog)->click();
+          });
+    });
+    QCOMPARE(boxes, QStringList{QStringLiteral("'x' is not a valid floating point value.")});
+    QVERIFY(form_->TableNow() == before);
+    QCOMPARE(form_->StringGrid1->currentRow(), 1);
+    QCOMPARE(form_->StringGrid1->currentColumn(), 5);
+    QCOMPARE(QString::fromStdString(form_->LastOrbit.Distance), QStringLiteral("1e9"));
+
+    form_->Astrels = TAstrels(MaxBodies, SunAndEarth()[0]);
+    OpenTable();
+    Answer(
+        "OrbitDialog", [&] { form_->TableOrbitAction->trigger(); },
+        [&](QDialog& dialog) {
+          QCOMPARE(BoxOf([&] { OkButton(&dialog)->click(); }),
+                   QStringLiteral("Тел в таблице стало бы 255, а их может быть не больше 254. Таблица не изменена."));
+          QVERIFY(dialog.isVisible());
+          QCOMPARE(Field(dialog, "Distance"), QStringLiteral("1e9"));
+        });
+    QCOMPARE(form_->StringGrid1->rowCount(), int(MaxBodies));
+  }
+
+  // "Создать" fills the table, not the committed set, as one step of its history, and takes
+  // the system's observer; OK commits it.
+  void aBinaryStarFillsTheTableAndIsUndone() {
+    form_->Astrels = SunAndEarth();
+    form_->AfterBodiesChanged(form_->Session.Commit(form_->Astrels));
+    QVERIFY(form_->ViewMenu->actions().contains(form_->CreateMenu->menuAction()));
+    QVERIFY(form_->CreateMenu->actions().contains(form_->CreateBinaryAction));
+    Answer(
+        "BinaryStarDialog", [&] { form_->CreateBinaryAction->trigger(); },
+        [&](QDialog& dialog) {
+          Set(dialog, "Mass1", "1 M_sun");
+          Set(dialog, "Mass2", "0.5 M☉");
+          Set(dialog, "SemiMajorAxis", "1 au");
+          Set(dialog, "BinaryEccentricity", "1");
+          QCOMPARE(BoxOf([&] { OkButton(&dialog)->click(); }),
+                   QStringLiteral("Эксцентриситет e: нужно число от 0 до 1, не включая 1, а не «1»."));
+          QVERIFY(dialog.isVisible());
+          Set(dialog, "BinaryEccentricity", "0.6");
+          OkButton(&dialog)->click();
+        });
+    const InitialData expected = BinaryStar(SunMass, 0.5L * SunMass, AstronomicalUnit, 0.6L);
+    QVERIFY(form_->Panel1->isVisible());
+    QVERIFY(form_->TableNow() == StateOf(expected.Bodies));
+    QVERIFY(SameBits(form_->Astrels, SunAndEarth()));
+    QCOMPARE(form_->Observer.Z, expected.Observer.Z);
+    QCOMPARE(form_->LabeledEdit3->text(), QString::fromStdString(FormatNumberText(expected.Observer.Z, ".")));
+    QCOMPARE(form_->TableUndoAction->text(), QStringLiteral("Отменить создание системы"));
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(form_->TableNow() == StateOf(SunAndEarth()));
+    Keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    Click(form_->BitBtn5);
+    QVERIFY(SameBits(form_->Astrels, expected.Bodies));
+
+    // The same system again at the dialog's next opening; with the table open, its history goes on.
+    OpenTable();
+    Click(form_->BitBtn4);
+    Answer(
+        "BinaryStarDialog", [&] { form_->CreateBinaryAction->trigger(); },
+        [&](QDialog& dialog) {
+          QCOMPARE(Field(dialog, "BinaryEccentricity"), QStringLiteral("0.6"));
+          OkButton(&dialog)->click();
+        });
+    QCOMPARE(form_->TableHistory->count(), 2);
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form_->StringGrid1->rowCount(), 1);
+  }
+
+  void theSolarSystemOfADateFillsTenRows() {
+    Answer(
+        "SolarSystemDialog", [&] { form_->CreateSolarSystemAction->trigger(); },
+        [&](QDialog& dialog) {
+          auto* date = dialog.findChild<QDateTimeEdit*>("Date");
+          QCOMPARE(date->date(), QDate::currentDate());
+          date->setDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+          OkButton(&dialog)->click();
+        });
+    const InitialData expected = SolarSystem(*JulianDate(2000, 1, 1));
+    QCOMPARE(form_->StringGrid1->rowCount(), 10);
+    QVERIFY(form_->TableNow() == StateOf(expected.Bodies));
+    QCOMPARE(CellText(*form_, 3, 1), QStringLiteral("Земля"));
+    QVERIFY(form_->Astrels.empty());
+  }
+
+  void theClusterAndTheDiscTakeTheirValues() {
+    Answer(
+        "ClusterDialog", [&] { form_->CreateClusterAction->trigger(); },
+        [&](QDialog& dialog) {
+          dialog.findChild<QSpinBox*>("ClusterBodies")->setValue(20);
+          Set(dialog, "ClusterMass", "50 M_sun");
+          Set(dialog, "ScaleRadius", "-1 au");
+          QCOMPARE(BoxOf([&] { OkButton(&dialog)->click(); }),
+                   QStringLiteral("Масштаб (радиус Пламмера): нужна длина больше нуля — число в метрах или с единицей "
+                                  "длины (м, км, а.е., св. год, пк, R⊕, R☉), а не «-1 au»."));
+          Set(dialog, "ScaleRadius", "2 au");
+          Set(dialog, "ClusterSeed", "7");
+          OkButton(&dialog)->click();
+        });
+    const InitialData cluster = PlummerCluster(20, 50 * SunMass, 2 * AstronomicalUnit, 7);
+    QVERIFY(form_->TableNow() == StateOf(cluster.Bodies));
+    QCOMPARE(form_->Observer.Z, cluster.Observer.Z);
+
+    Answer(
+        "DiscDialog", [&] { form_->CreateDiscAction->trigger(); },
+        [&](QDialog& dialog) {
+          dialog.findChild<QSpinBox*>("DiscBodies")->setValue(30);
+          Set(dialog, "Inner", "3 au");
+          QCOMPARE(BoxOf([&] { OkButton(&dialog)->click(); }),
+                   QStringLiteral("Внешний радиус должен быть больше внутреннего."));
+          Set(dialog, "Inner", "1 au");
+          OkButton(&dialog)->click();
+        });
+    const InitialData disc = RingDisc(30, SunMass, AstronomicalUnit, 3 * AstronomicalUnit, 1);
+    QVERIFY(form_->TableNow() == StateOf(disc.Bodies));
+    QCOMPARE(form_->TableHistory->count(), 2);
+  }
+
+  // The plot window tells the orbit of the pair it follows: for a binary, the generator's a
+  // and e, and the period they give; a pair that is not bound says so.
+  void thePlotWindowShowsThePairsOrbit() {
+    Answer(
+        "BinaryStarDialog", [&] { form_->CreateBinaryAction->trigger(); },
+        [&](QDialog& dialog) {
+          Set(dialog, "Mass1", "1 M_sun");
+          Set(dialog, "Mass2", "0.5 M_sun");
+          Set(dialog, "SemiMajorAxis", "2 au");
+          Set(dialog, "BinaryEccentricity", "0.3");
+          OkButton(&dialog)->click();
+        });
+    Click(form_->BitBtn5);
+    form_->PlotsAction->setChecked(true);
+    QVERIFY(QTest::qWaitForWindowExposed(form_->Plots));
+    const long double period =
+        2 * PiL *
+        std::sqrt(std::pow(2 * AstronomicalUnit, 3) / GravitationalParameter(form_->Astrels[0].M, form_->Astrels[1].M));
+    QCOMPARE(form_->Plots->PairOrbit->text(), QStringLiteral("Орбита: a = 2.992e+11 м, e = 0.300, i = 0.0°, T = %1 лет")
+                                                  .arg(QString::number(double(period / (365.25 * 86400)), 'g', 4)));
+    form_->TrackBar1->setValue(100);
+    QTRY_VERIFY_WITH_TIMEOUT(form_->Session.Run().Steps() > 20, 30000);
+    form_->TrackBar1->setValue(0);
+    QTRY_VERIFY(form_->Plots->PairOrbit->text().contains(", e = 0.300,"));
+
+    form_->Plots->SecondBody->setCurrentIndex(0);
+    QCOMPARE(form_->Plots->PairOrbit->text(), QString());
+
+    // At the pericentre of a hyperbola: e = r v² / μ − 1.
+    form_->AfterBodiesChanged(form_->Session.Commit(
+        {MakeBody(1e30f, {0, 0, 0}), MakeBody(1, {-1e11f, 0, 0}), MakeBody(1, {1e11f, 0, 0}, {0, 1e5f, 0})}));
+    form_->Plots->SecondBody->setCurrentIndex(2);
+    QCOMPARE(form_->Plots->PairOrbit->text(),
+             QStringLiteral("Орбита: не замкнута, e = %1 ≥ 1")
+                 .arg(QString::number(1e11 * 1e10 / (6.67e-11 * (1e30 + 1)) - 1, 'f', 3)));
+  }
+
+  // Any mouse button on a colour cell picks the colour, the right one too, as one undoable
+  // edit; the menu opens from the right button elsewhere and from the keyboard.
+  void theRightButtonOnAColourCellPicksTheColour() {
+    form_->Astrels = SunAndEarth();
+    OpenTable();
+    colourAnswer_ = QColor(0, 255, 0);
+    RightClick(CellCentre(1, 0));
+    QCOMPARE(coloursAsked_, 1);
+    QCOMPARE(form_->Colors[1], PackColor(0, 255, 0));
+    QTest::qWait(50);
+    QVERIFY(!form_->TableMenu->isVisible());
+    QCOMPARE(form_->TableUndoAction->text(), QStringLiteral("Отменить выбор цвета"));
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form_->Colors, (std::vector<TColor>{SunAndEarth()[0].Color, SunAndEarth()[1].Color}));
+
+    RightClick(CellCentre(0, 3));
+    QTRY_VERIFY(form_->TableMenu->isVisible());
+    form_->TableMenu->close();
+    QCOMPARE(coloursAsked_, 1);
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers{}},
+                                         std::pair{Qt::Key_F10, Qt::KeyboardModifiers{Qt::ShiftModifier}}}) {
+      form_->StringGrid1->setCurrentCell(1, 2);
+      Keys(key, modifiers);
+      QTRY_VERIFY(form_->TableMenu->isVisible());
+      form_->TableMenu->close();
+    }
+    QCOMPARE(coloursAsked_, 1);
+  }
+
+  // In English the new dialogs, menus and messages are English, the columns they name too.
+  void inEnglishTheNewTextsAreEnglish() {
+    auto& application = *dynamic_cast<TApplication*>(QCoreApplication::instance());
+    application.SetLanguage("en");
+    QTRY_COMPARE(form_->Button1->text(), QStringLiteral("Bodies"));
+    QCOMPARE(form_->CreateMenu->title(), QStringLiteral("Create"));
+    QCOMPARE(form_->TableOrbitAction->text(), QStringLiteral("Add on an orbit…"));
+    form_->Astrels = SunAndEarth();
+    OpenTable();
+    QCOMPARE(BoxOf([&] { TypeIntoCell(*form_, 1, 4, "5 kg"); }),
+             QStringLiteral("'5 kg' is not a valid floating point value: the column \"X (m)\" takes a length, not a "
+                            "mass."));
+    QCOMPARE(BoxOf([&] { Click(form_->BitBtn5); }),
+             QStringLiteral("'5 kg' is not a valid floating point value: the column \"X (m)\" takes a length, not a "
+                            "mass."));
+    TypeIntoCell(*form_, 1, 4, "1 au");
+    QCOMPARE(form_->StringGrid1->item(1, 4)->toolTip(), QStringLiteral("1.496e+11 m"));
+
+    auto cyrillic = [](const QString& text) {
+      return std::any_of(text.begin(), text.end(),
+                         [](QChar c) { return c.unicode() >= 0x400 && c.unicode() <= 0x4FF; });
+    };
+    const std::pair<const char*, QAction*> dialogs[] = {
+        {"OrbitDialog", form_->TableOrbitAction},        {"SolarSystemDialog", form_->CreateSolarSystemAction},
+        {"ClusterDialog", form_->CreateClusterAction},   {"DiscDialog", form_->CreateDiscAction},
+        {"BinaryStarDialog", form_->CreateBinaryAction},
+    };
+    for (const auto& [name, action] : dialogs)
+      Answer(
+          name, [action] { action->trigger(); },
+          [&](QDialog& dialog) {
+            QStringList texts{dialog.windowTitle()};
+            for (const QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
+            for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) texts << button->text();
+            for (const QWidget* widget : dialog.findChildren<QWidget*>()) texts << widget->toolTip();
+            if (const auto* kind = dialog.findChild<QComboBox*>("DistanceKind"))
+              for (int k = 0; k < kind->count(); ++k) texts << kind->itemText(k);
+            for (const QString& text : texts) QVERIFY2(!cyrillic(text), qPrintable(QString(name) + ": " + text));
+            if (QString(name) == "OrbitDialog") {
+              Set(dialog, "Distance", "1 kg");
+              QCOMPARE(
+                  BoxOf([&] { OkButton(&dialog)->click(); }),
+                  QStringLiteral("Semi-major axis a: “1 kg” is not a length. Type a number in metres or with a unit "
+                                 "of length: m, km, au, ly, pc, R_earth, R_sun."));
+            }
+            dialog.reject();
+          });
+  }
+};
+
+SFERION_GUI_TEST_MAIN(SystemBuilderTest)
+#include "system_builder_test.moc"
