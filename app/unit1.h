@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/idle_hook.h"
+#include "app/view_overlay.h"
 #include "data/body_table.h"
 #include "data/readout_text.h"
 #include "model/bodies.h"
@@ -37,7 +38,6 @@ class TDrawingSurface;
 class TLabeledEdit;
 class TStringGrid;
 class TPlotWindow;
-class TViewOverlay;
 }  // namespace sferion
 
 class TForm1 : public QMainWindow {
@@ -105,7 +105,7 @@ class TForm1 : public QMainWindow {
   // origin, no trails, no labels.
   // The run of the committed set: its steps, series, trails, frame and names.
   sferion::TSession Session{Astrels};
-  sferion::TViewOverlay* Overlay;
+  sferion::TViewOverlay* Overlay = nullptr;
   QMenu* ViewMenu = nullptr;
   QAction* PauseAction;
   QAction* StepAction;
@@ -131,6 +131,8 @@ class TForm1 : public QMainWindow {
   void SetTrailLength(std::size_t points);
   void RefreshReadout();
   void ShowStepLength();
+  // The bodies' names as the view shows them now, where its projection puts them.
+  std::vector<sferion::TViewOverlay::Label> ViewLabels();
   // What every change of the bodies is followed by: the view refitted and repainted, the
   // plots and the step count brought up to date, and the readout refreshed (the idle pass
   // leaves that to the readout's clock unless the run has stopped).
@@ -240,6 +242,7 @@ class TForm1 : public QMainWindow {
   bool FilterViewEvent(QObject* watched, QEvent* event);
   bool KeepControlKeys(QObject* watched, QEvent* event);
   void ApplyCamera(const TObserver& observer);
+  std::vector<double> DrawnRadiiNow();
   void MeasureRate();
   void FollowRowCount();
   void DropPendingCellReport();

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "view/label_placement.h"
 
@@ -60,8 +61,15 @@ void TViewOverlay::SetReadout(const QStringList& lines, const QString& warning, 
   update();
 }
 
+bool TViewOverlay::Label::operator==(const Label& other) const {
+  // A mass that is no number names the same body as before.
+  const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  return same(At.x(), other.At.x()) && same(At.y(), other.At.y()) && Text == other.Text && same(Radius, other.Radius) &&
+         same(Mass, other.Mass);
+}
+
 void TViewOverlay::SetLabels(std::vector<Label> labels) {
-  if (labels.empty() && labels_.empty()) return;
+  if (labels == labels_) return;
   labels_ = std::move(labels);
   update();
 }

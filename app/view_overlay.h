@@ -26,6 +26,9 @@ class TViewOverlay : public QWidget {
     QString Text;
     double Radius = 0;  // the body's disc as drawn, in the view's pixels
     double Mass = 0;    // where names crowd, the heavier body's is written
+    // Exactly equal, to the last bit of every number, so that a name that moves by a
+    // fraction of a pixel is written anew (text is placed to a quarter of a pixel).
+    bool operator==(const Label& other) const;
   };
 
   // What Draw draws, as flags.
@@ -42,7 +45,10 @@ class TViewOverlay : public QWidget {
   // of the energy error (0 calm, 1 amber, 2 red) that colours the line that shows it.
   void SetReadout(const QStringList& lines, const QString& warning, const std::vector<Alert>& alerts = {},
                   int energyLevel = 0);
+  // Repaints only when the labels differ from those written: a frame that moves no body
+  // leaves the overlay as it is.
   void SetLabels(std::vector<Label> labels);
+  const std::vector<Label>& Labels() const { return labels_; }
   void SetHint(const QString& hint);  // lines apart by '\n'; empty: none
   const QStringList& ReadoutLines() const { return lines_; }
   const QString& Warning() const { return warning_; }

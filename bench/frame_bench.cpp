@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QPainter>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -241,6 +242,25 @@ void BM_CompositionAlone(benchmark::State& state) {
   state.counters["frames"] = form->Panel4->FramesDrawn() - before;
 }
 
+// The overlay over the view, with the cluster's names and the readout, painted as its
+// paint event paints it: where the names go, then the writing.
+void BM_OverlayPaint(benchmark::State& state) {
+  Show(Labels);
+  FitAndDraw();
+  form->RefreshReadout();
+  QImage image(form->Overlay->size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    if (state.range(0) == 0)
+      benchmark::DoNotOptimize(form->Overlay->WrittenLabels());
+    else
+      form->Overlay->Draw(painter, TViewOverlay::AllLayers);
+  }
+  Show(0);
+  state.counters["labels"] = double(form->Overlay->WrittenLabels().size());
+}
+
 // One refresh of the readout: the energy and momentum of every body, and its text. It runs
 // four times a second.
 void BM_RefreshReadout(benchmark::State& state) {
@@ -272,6 +292,7 @@ BENCHMARK(BM_IdlePassAgainstFitAndDraw)
     ->Iterations(30)
     ->UseManualTime();
 BENCHMARK(BM_CompositionAlone)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_OverlayPaint)->ArgName("writing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshReadout)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -71,22 +71,4 @@ void DrawTrails(const TTrails& trails, const TAstrels& bodies) {
   glPopAttrib();
 }
 
-std::vector<std::optional<std::array<double, 2>>> ProjectedCentres(const TAstrels& bodies) {
-  GLdouble modelview[16], projection[16];
-  GLint viewport[4];
-  glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-  glGetDoublev(GL_PROJECTION_MATRIX, projection);
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  std::vector<std::optional<std::array<double, 2>>> centres(bodies.size());
-  for (std::size_t k = 0; k < bodies.size(); ++k) {
-    const T3DPoint& p = bodies[k].P;
-    const double eyeZ = modelview[2] * p.X + modelview[6] * p.Y + modelview[10] * p.Z + modelview[14];
-    if (!(eyeZ < 0)) continue;  // at or behind the observer, or not a number
-    GLdouble x, y, z;
-    if (gluProject(p.X, p.Y, p.Z, modelview, projection, viewport, &x, &y, &z) != GL_TRUE) continue;
-    centres[k] = std::array<double, 2>{x - viewport[0], viewport[3] - (y - viewport[1])};
-  }
-  return centres;
-}
-
 }  // namespace sferion

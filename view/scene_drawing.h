@@ -33,8 +33,4 @@ void DrawScene(const TAstrels& bodies, const TObserver& observer, GLUquadric* qu
 // the oldest point, without lighting. The state the scene relies on is put back.
 void DrawTrails(const TTrails& trails, const TAstrels& bodies);
 
-// After DrawScene, through the same matrices: where each body's centre lands in the
-// viewport, in pixels from its top left; nothing for a body behind the observer.
-std::vector<std::optional<std::array<double, 2>>> ProjectedCentres(const TAstrels& bodies);
-
 }  // namespace sferion
