@@ -193,10 +193,14 @@ void TForm1::CreateGraphics() {
   PrepareContext();
   Body = gluNewQuadric();
   gluQuadricDrawStyle(Body, GLU_FILL);
+  Spheres = std::make_unique<TSpheres>(Body);
   FormResize();
 }
 
 void TForm1::ReleaseGraphics() {
+  // A context made anew (the surface moved to another window) makes its own lists.
+  if (Spheres) Spheres->Release();
+  Spheres.reset();
   if (Body) gluDeleteQuadric(Body);
   Body = nullptr;
 }
@@ -280,7 +284,7 @@ void TForm1::PaintView() {
   const TAstrels& shown = Session.Shown();
   ApplyProjection(Projection);
   const std::vector<double> radii = DrawnRadiiNow();
-  DrawScene(shown, Observer, Body, radii);
+  DrawScene(shown, Observer, *Spheres, radii);
   if (Session.TrailsOn()) DrawTrails(Session.Trails(), shown);
   // Placed already by the fit, unless the view is drawn after a change that did not refit
   // it (a loaded observer, a toggled option): then the overlay is repainted after it.
@@ -316,7 +320,10 @@ void TForm1::AfterBodiesChanged(const TChange& change, bool readoutNow) {
   }
   if ((change.Sampled || change.Started) && Plots->isVisible()) Plots->Refresh(Session.Series());
   FormResize();
-  update(Rect);
+  // Rect is the view's area: invalidated on the surface itself, which draws into a texture
+  // of its own. Invalidated on the form it would repaint the widgets over the view too,
+  // the overlay with its names, and upload them anew to the window, though none changed.
+  Panel4->update(Rect.translated(-Panel4->mapTo(this, QPoint(0, 0))).intersected(Panel4->rect()));
   if (readoutNow) RefreshReadout();
 }
 

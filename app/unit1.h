@@ -37,6 +37,7 @@ namespace sferion {
 class TDrawingSurface;
 class TLabeledEdit;
 class TStringGrid;
+class TSpheres;
 class TPlotWindow;
 }  // namespace sferion
 
@@ -58,7 +59,8 @@ class TForm1 : public QMainWindow {
   // They are kept, with the palette's construction, for a display that would.
   sferion::PixelFormatDescription PixelFormat;  // what the platform granted
   std::unique_ptr<std::vector<sferion::PaletteEntry>> Palette;
-  GLUquadric* Body = nullptr;  // the one quadric every sphere is drawn with
+  GLUquadric* Body = nullptr;                  // the one quadric every sphere is drawn with
+  std::unique_ptr<sferion::TSpheres> Spheres;  // Body's spheres in the surface's context
 
   // Shared state.
   TAstrels Astrels;                    // the committed body set

@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cmath>
+
 #include "model/colour.h"
 
 namespace sferion {
@@ -27,8 +29,28 @@ void ApplyProjection(const ViewProjection& projection) {
   glMatrixMode(GL_MODELVIEW);
 }
 
-void DrawScene(const TAstrels& bodies, const TObserver& observer, GLUquadric* quadric,
-               const std::vector<double>& radii) {
+void TSpheres::Release() {
+  for (const auto& [radius, list] : lists_) glDeleteLists(list, 1);
+  lists_.clear();
+}
+
+void TSpheres::Draw(double radius, bool own) {
+  if (direct_ || !own || !std::isfinite(radius)) return gluSphere(quadric_, radius, SphereSlices, SphereStacks);
+  auto at = lists_.find(radius);
+  if (at == lists_.end()) {
+    // Sets come and go with every commit: past twice the most a set holds, start over.
+    if (lists_.size() >= 2 * MaxBodies) Release();
+    const GLuint list = glGenLists(1);
+    if (list == 0) return gluSphere(quadric_, radius, SphereSlices, SphereStacks);
+    glNewList(list, GL_COMPILE);
+    gluSphere(quadric_, radius, SphereSlices, SphereStacks);
+    glEndList();
+    at = lists_.emplace(radius, list).first;
+  }
+  glCallList(at->second);
+}
+
+void DrawScene(const TAstrels& bodies, const TObserver& observer, TSpheres& spheres, const std::vector<double>& radii) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
   glTranslatef(-observer.X, -observer.Y, -observer.Z);
@@ -40,7 +62,8 @@ void DrawScene(const TAstrels& bodies, const TObserver& observer, GLUquadric* qu
     glPushMatrix();
     glTranslatef(body.P.X, body.P.Y, body.P.Z);
     glMaterialfv(GL_FRONT, GL_DIFFUSE, colour.data());
-    gluSphere(quadric, k < radii.size() ? radii[k] : body.R, 20, 20);
+    const double radius = k < radii.size() ? radii[k] : body.R;
+    spheres.Draw(radius, radius == double(body.R));
     glPopMatrix();
   }
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 #include "model/angles.h"
 
@@ -85,7 +84,7 @@ std::vector<std::optional<std::array<double, 2>>> ProjectedCentres(const TAstrel
   const double sinAlpha = std::sin(alpha), cosAlpha = std::cos(alpha);
   const double sinBeta = std::sin(beta), cosBeta = std::cos(beta);
   // gluPerspective's cotangent of half the field of view.
-  const double half = projection.FieldOfView / 2 * std::numbers::pi / 180;
+  const double half = Radians(projection.FieldOfView / 2);
   const double cotangent = std::cos(half) / std::sin(half);
   std::vector<std::optional<std::array<double, 2>>> centres(bodies.size());
   for (std::size_t k = 0; k < bodies.size(); ++k) {
