@@ -142,6 +142,7 @@ class TForm1 : public QMainWindow {
 
   // The plot window, drawing the session's series.
   sferion::TPlotWindow* Plots;
+  void SampleRun();  // a sample of the run as it stands, at the readout's clock
   QAction* PlotsAction;
   QString LastPlotFile;
 
