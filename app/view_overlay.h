@@ -6,10 +6,13 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QPointF>
 #include <QRectF>
+#include <QStaticText>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -59,14 +62,17 @@ class TViewOverlay : public QWidget {
   // The panel behind the readout and the warning; empty while neither is shown.
   QRectF ReadoutPanel() const;
   // Each name as it is written: its box, outline included, and its text. Names that found
-  // no room clear of the others and of the readout are not written.
-  std::vector<std::pair<QRectF, QString>> WrittenLabels() const;
+  // no room clear of the others and of the readout are not written. Placed once for the
+  // names, the readout and the size they are placed among.
+  const std::vector<std::pair<QRectF, QString>>& WrittenLabels() const;
   // The chosen layers, in the overlay's own pixels, onto whatever `painter` paints on.
   void Draw(QPainter& painter, int layers) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   QStringList lines_;
@@ -75,6 +81,15 @@ class TViewOverlay : public QWidget {
   int energyLevel_ = 0;
   QString hint_;
   std::vector<Label> labels_;
+  mutable std::optional<std::vector<std::pair<QRectF, QString>>> written_;
+  // Each name laid out once, in the overlay's font: its width for placing it, and its
+  // glyphs, which its nine writings a frame, and the frames after, only put in place.
+  struct TLaidOut {
+    double Width = 0;
+    QStaticText Text;
+  };
+  const TLaidOut& LaidOut(const QString& text) const;
+  mutable QHash<QString, TLaidOut> laidOut_;
 };
 
 }  // namespace sferion

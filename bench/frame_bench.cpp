@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 #include "app/application.h"
@@ -243,19 +244,24 @@ void BM_CompositionAlone(benchmark::State& state) {
 }
 
 // The overlay over the view, with the cluster's names and the readout, painted as its
-// paint event paints it: where the names go, then the writing.
+// paint event paints it: where the names go (writing:0), and that with the writing
+// (writing:1). Names that moved by a hair each time, as in a run.
 void BM_OverlayPaint(benchmark::State& state) {
   Show(Labels);
   FitAndDraw();
   form->RefreshReadout();
+  std::vector<TViewOverlay::Label> labels = form->Overlay->Labels();
   QImage image(form->Overlay->size(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
+    for (TViewOverlay::Label& label : labels) label.At.rx() = std::nextafter(label.At.x(), 1e9);
+    form->Overlay->SetLabels(labels);
+    if (state.range(0) == 0) {
+      benchmark::DoNotOptimize(form->Overlay->WrittenLabels().size());
+      continue;
+    }
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    if (state.range(0) == 0)
-      benchmark::DoNotOptimize(form->Overlay->WrittenLabels());
-    else
-      form->Overlay->Draw(painter, TViewOverlay::AllLayers);
+    form->Overlay->Draw(painter, TViewOverlay::AllLayers);
   }
   Show(0);
   state.counters["labels"] = double(form->Overlay->WrittenLabels().size());

@@ -7,8 +7,11 @@
 
 #include <QAction>
 #include <QOpenGLContext>
+#include <QPainter>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <functional>
 #include <set>
 
 #include "app/view_overlay.h"
@@ -82,6 +85,12 @@ class ViewDrawingTest : public QObject {
     const int before = form_->Panel4->FramesDrawn();
     QTRY_VERIFY(form_->Panel4->FramesDrawn() > before || !form_->Panel4->updatesEnabled());
     Wait(100);
+  }
+  // What the screen shows of the view, composed with everything over it.
+  static QImage OnScreen(TForm1& form) {
+    QCoreApplication::processEvents();
+    const QRect view(form.Panel4->mapTo(&form, QPoint(0, 0)), form.Panel4->size());
+    return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32).copy(view);
   }
 
  private slots:
@@ -212,6 +221,90 @@ class ViewDrawingTest : public QObject {
                qPrintable(QString("%1: %2, %3 apart").arg(k).arg(apart.x()).arg(apart.y())));
     }
     QVERIFY(inView >= 5);
+  }
+
+  // The names are written glyph for glyph as drawText writes them, each with its outline,
+  // in the boxes the overlay placed them in, as they move by fractions of a pixel.
+  void namesAreWrittenAsDrawTextWritesThem_data() {
+    QTest::addColumn<TAstrels>("bodies");
+    QTest::addColumn<TObserver>("observer");
+    QTest::newRow("the cluster") << Loaded("cluster-254.nb") << TObserver{0, 0, 8e11f, 30, 0, 0};
+    QTest::newRow("the solar system") << Loaded("solar-system.nb") << TObserver{0, 0, 3e11f, 30, 30, 0};
+    TAstrels odd;
+    const char* names[] = {"<b>Солнце</b>", "a &amp; b", "Tab\tвнутри", "две\nстроки", "", " пробел ", "Ёж №5"};
+    for (int k = 0; k < int(std::size(names)); ++k)
+      odd.push_back(Named(names[k], 0xFFFFFF, float(k + 1), {float(k * 12 - 36), float(k % 3 * 10 - 10), -150}, 1));
+    QTest::newRow("names of every kind") << odd << TObserver{};
+  }
+  void namesAreWrittenAsDrawTextWritesThem() {
+    QFETCH(TAstrels, bodies);
+    QFETCH(TObserver, observer);
+    Commit(bodies, observer);
+    form_->LabelsAction->setChecked(true);
+    for (int step = 0; step < 4; ++step) {
+      form_->AfterBodiesChanged(form_->Session.Advance(600, 1));
+      const std::vector<std::pair<QRectF, QString>>& written = form_->Overlay->WrittenLabels();
+      QVERIFY(written.size() >= 3);
+      QImage overlay(form_->Overlay->size(), QImage::Format_ARGB32_Premultiplied), plain = overlay;
+      overlay.fill(Qt::transparent);
+      plain.fill(Qt::transparent);
+      QPainter painter(&overlay);
+      form_->Overlay->Draw(painter, TViewOverlay::NameLayer);
+      painter.end();
+      QPainter reference(&plain);
+      reference.setFont(form_->Overlay->font());
+      const double ascent = QFontMetricsF(form_->Overlay->font()).ascent();
+      for (const auto& [box, text] : written) {
+        const QPointF at = box.topLeft() + QPointF(1, 1 + ascent);
+        reference.setPen(Qt::black);
+        for (const QPointF offset : {QPointF(-1, -1), QPointF(0, -1), QPointF(1, -1), QPointF(-1, 0), QPointF(1, 0),
+                                     QPointF(-1, 1), QPointF(0, 1), QPointF(1, 1)})
+          reference.drawText(at + offset, text);
+        reference.setPen(QColor(230, 230, 230));
+        reference.drawText(at, text);
+      }
+      reference.end();
+      QVERIFY(NonBlackPixels(plain) > 100);
+      QCOMPARE(overlay, plain);
+    }
+  }
+
+  // A change of the readout repaints its panel only, and the screen shows what a repaint of
+  // the whole overlay would: the panel grown or shrunk, over the names or not.
+  void theReadoutsRepaintCoversWhatChanged_data() {
+    QTest::addColumn<bool>("names");
+    QTest::newRow("without names") << false;
+    QTest::newRow("with names") << true;
+  }
+  void theReadoutsRepaintCoversWhatChanged() {
+    QFETCH(bool, names);
+    Commit(Loaded("solar-system.nb"), TObserver{0, 0, 3e11f, 30, 30, 0});
+    form_->LabelsAction->setChecked(names);
+    form_->Panel4->setFocus();
+    Settle();
+    EventCounter overlayPaints(form_->Overlay, QEvent::Paint);
+    const std::function<void()> changes[] = {
+        [&] { form_->ChangeSpeed(+1); },                    // ×1 to ×2
+        [&] { form_->ChangeSpeed(+1); },                    // ×5
+        [&] { form_->ChangeSpeed(+1); },                    // ×10: a wider line
+        [&] { form_->PrecisionAction->setChecked(true); },  // a wider panel still
+        [&] { form_->PrecisionAction->setChecked(false); },
+        [&] { form_->ReadoutAction->setChecked(false); },  // no panel
+        [&] { form_->ReadoutAction->setChecked(true); },
+    };
+    for (const auto& change : changes) {
+      const QStringList before = form_->Overlay->ReadoutLines();
+      int paints = overlayPaints.Count;
+      change();
+      form_->RefreshReadout();
+      QVERIFY(form_->Overlay->ReadoutLines() != before);
+      QTRY_VERIFY(overlayPaints.Count > paints);
+      const QImage partly = OnScreen(*form_);
+      paints = overlayPaints.Count;
+      form_->Overlay->update();
+      QTRY_VERIFY(overlayPaints.Count > paints);
+      QCOMPARE(partly, OnScreen(*form_));
+    }
   }
 
   // A repaint of the view that moves nothing leaves the overlay alone; a step that moves
