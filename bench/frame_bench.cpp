@@ -26,6 +26,7 @@
 #include "app/view_overlay.h"
 #include "model/advance_bodies.h"
 #include "view/drawing_surface.h"
+#include "view/scene_drawing.h"
 
 using namespace sferion;
 
@@ -84,6 +85,23 @@ void BM_FitAndDraw(benchmark::State& state) {
   form->Panel4->doneCurrent();
   Show(0);
   state.counters["bodies"] = static_cast<double>(form->Session.Bodies().size());
+}
+
+// Fit and draw with the spheres from display lists and with direct gluSphere calls, in
+// turn, at 254 bodies with nothing more: the medians of each and their ratio.
+void BM_SpheresFromLists(benchmark::State& state) {
+  std::vector<double> direct, lists;
+  for (auto _ : state)
+    for (const bool fromLists : {false, true}) {
+      form->Spheres->SetDirect(!fromLists);
+      const Clock::time_point start = Clock::now();
+      FitAndDraw();
+      (fromLists ? lists : direct).push_back(SecondsSince(start));
+    }
+  form->Spheres->SetDirect(false);
+  state.counters["direct_ms"] = Median(direct) * 1e3;
+  state.counters["lists_ms"] = Median(lists) * 1e3;
+  state.counters["ratio"] = Median(lists) / Median(direct);
 }
 
 // The loop as it runs: idle pass (step, fit), repaint, composition (with whatever the
@@ -223,11 +241,15 @@ void BM_IdlePassAgainstFitAndDraw(benchmark::State& state) {
   state.counters["overlay_paints"] = parts.overlayPaints / double(cycles.size());
 }
 
-// The toolkit's share alone: the same window repainting a view that only clears, once per
-// frame shown, with nothing written over it and no step. What a cycle cannot go below.
+// The toolkit's share alone: the same window repainting a view that only clears (clear:1)
+// or draws nothing at all (clear:0), once per frame shown, with nothing written over it and
+// no step. What a cycle cannot go below.
 void BM_CompositionAlone(benchmark::State& state) {
   form->Overlay->hide();
-  form->Panel4->OnPaint = [] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); };
+  const bool clear = state.range(0) != 0;
+  form->Panel4->OnPaint = [clear] {
+    if (clear) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  };
   const int before = form->Panel4->FramesDrawn();
   form->OnIdle.Hook([](bool& done) {
     done = true;
@@ -281,6 +303,7 @@ BENCHMARK(BM_FitAndDraw)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2)
     ->UseRealTime();
+BENCHMARK(BM_SpheresFromLists)->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(BM_IdlePassAndRepaint)
     ->ArgName("extras")
     ->Arg(0)
@@ -297,7 +320,13 @@ BENCHMARK(BM_IdlePassAgainstFitAndDraw)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30)
     ->UseManualTime();
-BENCHMARK(BM_CompositionAlone)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_CompositionAlone)
+    ->ArgName("clear")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->UseRealTime();
 BENCHMARK(BM_OverlayPaint)->ArgName("writing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshReadout)->Unit(benchmark::kMicrosecond);
 
