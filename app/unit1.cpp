@@ -196,10 +196,14 @@ void TForm1::CreateGraphics() {
   PrepareContext();
   Body = gluNewQuadric();
   gluQuadricDrawStyle(Body, GLU_FILL);
+  Spheres = std::make_unique<TSpheres>(Body);
   FormResize();
 }
 
 void TForm1::ReleaseGraphics() {
+  // A context made anew (the surface moved to another window) makes its own lists.
+  if (Spheres) Spheres->Release();
+  Spheres.reset();
   if (Body) gluDeleteQuadric(Body);
   Body = nullptr;
 }
@@ -251,32 +255,47 @@ void TForm1::FormResize() {
   Projection = FitProjection(Session.Shown(), Observer, Panel4->width(), Panel4->height());
   Projection.Width = qRound(Panel4->width() * ratio);
   Projection.Height = qRound(Panel4->height() * ratio);
+  // The names for the frame to come, placed before it is drawn: the overlay is painted
+  // before the view in the window's repaint, so names set while the view draws would take
+  // a second repaint of the whole window.
+  if (Overlay) Overlay->SetLabels(ViewLabels());
   Panel4->update();
+}
+
+std::vector<TViewOverlay::Label> TForm1::ViewLabels() {
+  std::vector<TViewOverlay::Label> labels;
+  if (!LabelsAction->isChecked()) return labels;
+  const TAstrels& shown = Session.Shown();
+  const std::vector<double> radii = DrawnRadiiNow();
+  const qreal ratio = Panel4->devicePixelRatioF();
+  const auto centres = ProjectedCentres(shown, Observer, Projection);
+  const std::vector<std::string>& names = Session.Names();
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    if (!centres[k]) continue;
+    // The disc as drawn, so that a name goes beside it rather than over it.
+    const double radius = std::fabs(k < radii.size() ? radii[k] : double(shown[k].R)) *
+                          PixelsPerMetre(EyeDepth(shown[k].P, Observer), Projection) / ratio;
+    labels.push_back({QPointF((*centres[k])[0] / ratio, (*centres[k])[1] / ratio), QString::fromStdString(names[k]),
+                      std::isfinite(radius) ? radius : 0, shown[k].M});
+  }
+  return labels;
+}
+
+std::vector<double> TForm1::DrawnRadiiNow() {
+  // Raised radii only when asked for: otherwise every sphere is drawn with its own.
+  return LeastSizeAction->isChecked() ? DrawnRadii(Session.Shown(), Observer, Projection, LeastBodyPixels)
+                                      : std::vector<double>{};
 }
 
 void TForm1::PaintView() {
   const TAstrels& shown = Session.Shown();
   ApplyProjection(Projection);
-  // Raised radii only when asked for: otherwise every sphere is drawn with its own.
-  const std::vector<double> radii =
-      LeastSizeAction->isChecked() ? DrawnRadii(shown, Observer, Projection, LeastBodyPixels) : std::vector<double>{};
-  DrawScene(shown, Observer, Body, radii);
+  const std::vector<double> radii = DrawnRadiiNow();
+  DrawScene(shown, Observer, *Spheres, radii);
   if (Session.TrailsOn()) DrawTrails(Session.Trails(), shown);
-  std::vector<TViewOverlay::Label> labels;
-  if (LabelsAction->isChecked()) {
-    const qreal ratio = Panel4->devicePixelRatioF();
-    const auto centres = ProjectedCentres(shown);
-    const std::vector<std::string>& names = Session.Names();
-    for (std::size_t k = 0; k < shown.size(); ++k) {
-      if (!centres[k]) continue;
-      // The disc as drawn, so that a name goes beside it rather than over it.
-      const double radius = std::fabs(k < radii.size() ? radii[k] : double(shown[k].R)) *
-                            PixelsPerMetre(EyeDepth(shown[k].P, Observer), Projection) / ratio;
-      labels.push_back({QPointF((*centres[k])[0] / ratio, (*centres[k])[1] / ratio), QString::fromStdString(names[k]),
-                        std::isfinite(radius) ? radius : 0, shown[k].M});
-    }
-  }
-  Overlay->SetLabels(std::move(labels));
+  // Placed already by the fit, unless the view is drawn after a change that did not refit
+  // it (a loaded observer, a toggled option): then the overlay is repainted after it.
+  Overlay->SetLabels(ViewLabels());
 }
 
 void TForm1::TrackBar1Change() {
@@ -308,7 +327,10 @@ void TForm1::AfterBodiesChanged(const TChange& change, bool readoutNow) {
   }
   if ((change.Sampled || change.Started) && Plots->isVisible()) RefreshPlots();
   FormResize();
-  update(Rect);
+  // Rect is the view's area: invalidated on the surface itself, which draws into a texture
+  // of its own. Invalidated on the form it would repaint the widgets over the view too,
+  // the overlay with its names, and upload them anew to the window, though none changed.
+  Panel4->update(Rect.translated(-Panel4->mapTo(this, QPoint(0, 0))).intersected(Panel4->rect()));
   if (readoutNow) RefreshReadout();
 }
 

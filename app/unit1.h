@@ -17,6 +17,7 @@
 
 #include "app/idle_hook.h"
 #include "app/system_dialogs.h"
+#include "app/view_overlay.h"
 #include "data/body_table.h"
 #include "data/orbit_entry.h"
 #include "data/readout_text.h"
@@ -41,8 +42,8 @@ class TDrawingSurface;
 class TLabeledEdit;
 class TStringGrid;
 class TTableTarget;
+class TSpheres;
 class TPlotWindow;
-class TViewOverlay;
 }  // namespace sferion
 
 class TForm1 : public QMainWindow {
@@ -63,7 +64,8 @@ class TForm1 : public QMainWindow {
   // They are kept, with the palette's construction, for a display that would.
   sferion::PixelFormatDescription PixelFormat;  // what the platform granted
   std::unique_ptr<std::vector<sferion::PaletteEntry>> Palette;
-  GLUquadric* Body = nullptr;  // the one quadric every sphere is drawn with
+  GLUquadric* Body = nullptr;                  // the one quadric every sphere is drawn with
+  std::unique_ptr<sferion::TSpheres> Spheres;  // Body's spheres in the surface's context
 
   // Shared state.
   TAstrels Astrels;                    // the committed body set
@@ -110,7 +112,7 @@ class TForm1 : public QMainWindow {
   // origin, no trails, no labels.
   // The run of the committed set: its steps, series, trails, frame and names.
   sferion::TSession Session{Astrels};
-  sferion::TViewOverlay* Overlay;
+  sferion::TViewOverlay* Overlay = nullptr;
   QMenu* ViewMenu = nullptr;
   QAction* PauseAction;
   QAction* StepAction;
@@ -136,6 +138,8 @@ class TForm1 : public QMainWindow {
   void SetTrailLength(std::size_t points);
   void RefreshReadout();
   void ShowStepLength();
+  // The bodies' names as the view shows them now, where its projection puts them.
+  std::vector<sferion::TViewOverlay::Label> ViewLabels();
   // What every change of the bodies is followed by: the view refitted and repainted, the
   // plots and the step count brought up to date, and the readout refreshed (the idle pass
   // leaves that to the readout's clock unless the run has stopped).
@@ -144,6 +148,7 @@ class TForm1 : public QMainWindow {
   // The plot window, drawing the session's series and the chosen pair's orbit.
   sferion::TPlotWindow* Plots;
   void RefreshPlots();
+  void SampleRun();  // a sample of the run as it stands, at the readout's clock
   QAction* PlotsAction;
   QString LastPlotFile;
 
@@ -291,6 +296,7 @@ class TForm1 : public QMainWindow {
   bool FilterViewEvent(QObject* watched, QEvent* event);
   bool KeepControlKeys(QObject* watched, QEvent* event);
   void ApplyCamera(const TObserver& observer);
+  std::vector<double> DrawnRadiiNow();
   void MeasureRate();
   void FollowRowCount();
   void BuildTableHistory();

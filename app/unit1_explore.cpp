@@ -91,8 +91,12 @@ void TForm1::BuildExploreControls() {
 
   readoutTimer_ = new QTimer(this);
   readoutTimer_->setInterval(ReadoutIntervalMs);
+  // The plots are sampled at the readout's clock, not in the idle passes: the sample and
+  // the readout then look at one state, which the session measures once for both.
+  Session.SetSampleInterval(std::nullopt);
   connect(readoutTimer_, &QTimer::timeout, this, [this] {
     MeasureRate();
+    SampleRun();
     RefreshReadout();
   });
   readoutTimer_->start();

@@ -30,6 +30,10 @@ QRect PlaceBeside(const QRect& main, QSize size, const QRect& available) {
 
 }  // namespace
 
+void TForm1::SampleRun() {
+  if (Session.SampleNow().Sampled && Plots->isVisible()) RefreshPlots();
+}
+
 void TForm1::BuildPlotControls() {
   Plots = new TPlotWindow(this, font());
   PlotsAction = AddViewAction(Qt::Key_G, nullptr);

@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
+#include "model/bodies.h"
 #include "view/label_placement.h"
 
 namespace sferion {
@@ -23,15 +25,30 @@ const QColor AmberColour(255, 190, 60);
 constexpr int EnergyLine = 2;
 const QColor HintColour(200, 210, 225);
 
+const std::array<QPointF, 8> OutlineOffsets{{{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
+
 // Text with a dark outline all round it, which reads on the black sky and on a lit sphere
 // of any colour alike.
 void WriteOutlined(QPainter& painter, const QPointF& at, const QString& text, const QColor& colour) {
   painter.setPen(OutlineColour);
-  for (const QPointF offset :
-       std::array<QPointF, 8>{{{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}})
-    painter.drawText(at + offset, text);
+  for (const QPointF offset : OutlineOffsets) painter.drawText(at + offset, text);
   painter.setPen(colour);
   painter.drawText(at, text);
+}
+
+// The same from a text laid out once, nine times a frame, from the top of its line: the
+// glyphs land where drawText puts them at that top plus the ascent, to the pixel.
+void WriteOutlined(QPainter& painter, const QPointF& top, const QStaticText& text, const QColor& colour) {
+  painter.setPen(OutlineColour);
+  for (const QPointF offset : OutlineOffsets) painter.drawStaticText(top + offset, text);
+  painter.setPen(colour);
+  painter.drawStaticText(top, text);
+}
+
+// A line of printable characters lays out alike either way; a control character (a name
+// read from a file may hold one) is left to drawText.
+bool Printable(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
 }
 
 }  // namespace
@@ -53,16 +70,31 @@ bool TViewOverlay::eventFilter(QObject* watched, QEvent* event) {
 void TViewOverlay::SetReadout(const QStringList& lines, const QString& warning, const std::vector<Alert>& alerts,
                               int energyLevel) {
   if (lines == lines_ && warning == warning_ && alerts == alerts_ && energyLevel == energyLevel_) return;
+  const QRectF panelBefore = ReadoutPanel();
+  const std::vector<std::pair<QRectF, QString>> namesBefore =
+      labels_.empty() ? std::vector<std::pair<QRectF, QString>>{} : WrittenLabels();
   lines_ = lines;
   warning_ = warning;
   alerts_ = alerts;
   energyLevel_ = energyLevel;
-  update();
+  written_.reset();  // the names keep clear of the readout's panel
+  if (!labels_.empty() && WrittenLabels() != namesBefore) return update();
+  // Only the panel changed, four times a second: its area before and after, with the
+  // pixels its rounded edge touches, rather than the whole view.
+  update((panelBefore | ReadoutPanel()).toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+bool TViewOverlay::Label::operator==(const Label& other) const {
+  // A mass that is no number names the same body as before.
+  const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  return same(At.x(), other.At.x()) && same(At.y(), other.At.y()) && Text == other.Text && same(Radius, other.Radius) &&
+         same(Mass, other.Mass);
 }
 
 void TViewOverlay::SetLabels(std::vector<Label> labels) {
-  if (labels.empty() && labels_.empty()) return;
+  if (labels == labels_) return;
   labels_ = std::move(labels);
+  written_.reset();
   update();
 }
 
@@ -84,19 +116,45 @@ QRectF TViewOverlay::ReadoutPanel() const {
       .adjusted(-PanelMargin, -PanelMargin, PanelMargin, PanelMargin);
 }
 
-std::vector<std::pair<QRectF, QString>> TViewOverlay::WrittenLabels() const {
+void TViewOverlay::resizeEvent(QResizeEvent* event) {
+  written_.reset();
+  QWidget::resizeEvent(event);
+}
+
+void TViewOverlay::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) {
+    written_.reset();
+    laidOut_.clear();
+  }
+  QWidget::changeEvent(event);
+}
+
+const TViewOverlay::TLaidOut& TViewOverlay::LaidOut(const QString& text) const {
+  if (const auto laid = laidOut_.constFind(text); laid != laidOut_.constEnd()) return *laid;
+  // The names of sets gone by are let go once they are more than two sets' worth.
+  if (laidOut_.size() > qsizetype(2 * MaxBodies)) laidOut_.clear();
+  TLaidOut& laid = laidOut_[text];
+  laid.Width = QFontMetricsF(font()).horizontalAdvance(text);
+  laid.Text.setText(text);
+  laid.Text.setTextFormat(Qt::PlainText);
+  laid.Text.prepare(QTransform(), font());
+  return laid;
+}
+
+const std::vector<std::pair<QRectF, QString>>& TViewOverlay::WrittenLabels() const {
+  if (written_) return *written_;
   const QFontMetricsF metrics(font());
   std::vector<TLabelRequest> requests;
   for (const Label& label : labels_)
     // One pixel more on every side for the outline.
-    requests.push_back({label.At.x(), label.At.y(), label.Radius, label.Mass, metrics.horizontalAdvance(label.Text) + 2,
-                        metrics.height() + 2});
+    requests.push_back(
+        {label.At.x(), label.At.y(), label.Radius, label.Mass, LaidOut(label.Text).Width + 2, metrics.height() + 2});
   std::vector<TBox> taken;
   if (const QRectF panel = ReadoutPanel(); !panel.isEmpty())
     taken.push_back({panel.left(), panel.top(), panel.width(), panel.height()});
   const std::vector<std::optional<TBox>> boxes =
       PlaceLabels(requests, {0, 0, double(width()), double(height())}, taken);
-  std::vector<std::pair<QRectF, QString>> written;
+  std::vector<std::pair<QRectF, QString>>& written = written_.emplace();
   for (std::size_t k = 0; k < boxes.size(); ++k)
     if (const std::optional<TBox>& box = boxes[k])
       written.emplace_back(QRectF(box->Left, box->Top, box->Width, box->Height), labels_[k].Text);
@@ -108,8 +166,12 @@ void TViewOverlay::Draw(QPainter& painter, int layers) const {
   painter.setFont(font());
   const QFontMetricsF metrics(font());
   if (layers & NameLayer)
-    for (const auto& [box, text] : WrittenLabels())
-      WriteOutlined(painter, box.topLeft() + QPointF(1, 1 + metrics.ascent()), text, LabelColour);
+    for (const auto& [box, text] : WrittenLabels()) {
+      if (Printable(text))
+        WriteOutlined(painter, box.topLeft() + QPointF(1, 1), LaidOut(text).Text, LabelColour);
+      else
+        WriteOutlined(painter, box.topLeft() + QPointF(1, 1 + metrics.ascent()), text, LabelColour);
+    }
   if (layers & ReadoutLayer) {
     if (const QRectF panel = ReadoutPanel(); !panel.isEmpty()) {
       painter.setRenderHint(QPainter::Antialiasing);

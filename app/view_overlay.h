@@ -6,10 +6,13 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QPointF>
 #include <QRectF>
+#include <QStaticText>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -26,6 +29,9 @@ class TViewOverlay : public QWidget {
     QString Text;
     double Radius = 0;  // the body's disc as drawn, in the view's pixels
     double Mass = 0;    // where names crowd, the heavier body's is written
+    // Exactly equal, to the last bit of every number, so that a name that moves by a
+    // fraction of a pixel is written anew (text is placed to a quarter of a pixel).
+    bool operator==(const Label& other) const;
   };
 
   // What Draw draws, as flags.
@@ -42,7 +48,10 @@ class TViewOverlay : public QWidget {
   // of the energy error (0 calm, 1 amber, 2 red) that colours the line that shows it.
   void SetReadout(const QStringList& lines, const QString& warning, const std::vector<Alert>& alerts = {},
                   int energyLevel = 0);
+  // Repaints only when the labels differ from those written: a frame that moves no body
+  // leaves the overlay as it is.
   void SetLabels(std::vector<Label> labels);
+  const std::vector<Label>& Labels() const { return labels_; }
   void SetHint(const QString& hint);  // lines apart by '\n'; empty: none
   const QStringList& ReadoutLines() const { return lines_; }
   const QString& Warning() const { return warning_; }
@@ -53,14 +62,17 @@ class TViewOverlay : public QWidget {
   // The panel behind the readout and the warning; empty while neither is shown.
   QRectF ReadoutPanel() const;
   // Each name as it is written: its box, outline included, and its text. Names that found
-  // no room clear of the others and of the readout are not written.
-  std::vector<std::pair<QRectF, QString>> WrittenLabels() const;
+  // no room clear of the others and of the readout are not written. Placed once for the
+  // names, the readout and the size they are placed among.
+  const std::vector<std::pair<QRectF, QString>>& WrittenLabels() const;
   // The chosen layers, in the overlay's own pixels, onto whatever `painter` paints on.
   void Draw(QPainter& painter, int layers) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   QStringList lines_;
@@ -69,6 +81,15 @@ class TViewOverlay : public QWidget {
   int energyLevel_ = 0;
   QString hint_;
   std::vector<Label> labels_;
+  mutable std::optional<std::vector<std::pair<QRectF, QString>>> written_;
+  // Each name laid out once, in the overlay's font: its width for placing it, and its
+  // glyphs, which its nine writings a frame, and the frames after, only put in place.
+  struct TLaidOut {
+    double Width = 0;
+    QStaticText Text;
+  };
+  const TLaidOut& LaidOut(const QString& text) const;
+  mutable QHash<QString, TLaidOut> laidOut_;
 };
 
 }  // namespace sferion

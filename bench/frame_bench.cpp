@@ -1,39 +1,76 @@
 // One frame of the view and one whole idle pass with its repaint, at 254 bodies, in a real
 // window. Run under an X server:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/frame_bench
+//
+// BM_IdlePassAgainstFitAndDraw is the figure that matters: the loop's cycle against the
+// frame it draws, in one run, the two timed in turn so that a neighbour's load falls on both,
+// with where the cycle's time goes.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QPainter>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <vector>
 
 #include "app/application.h"
 #include "app/program_start.h"
 #include "app/unit1.h"
+#include "app/view_overlay.h"
 #include "model/advance_bodies.h"
 #include "view/drawing_surface.h"
+#include "view/scene_drawing.h"
 
 using namespace sferion;
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 TForm1* form = nullptr;
 
+double SecondsSince(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t half = values.size() / 2;
+  return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
 // What a frame shows besides the bodies: 0 nothing more, 1 trails, 2 labels, 3 the plot
-// window open beside it (sampled four times a second).
+// window open beside it (sampled four times a second), 4 trails and labels. The readout is
+// on throughout, as the window starts.
+enum TExtras { Nothing, Trails, Labels, PlotWindow, TrailsAndLabels };
+
 void Show(int extras) {
-  form->TrailsAction->setChecked(extras == 1);
-  form->LabelsAction->setChecked(extras == 2);
-  form->PlotsAction->setChecked(extras == 3);
-  if (extras == 1) {
+  const bool trails = extras == Trails || extras == TrailsAndLabels;
+  form->TrailsAction->setChecked(trails);
+  form->LabelsAction->setChecked(extras == Labels || extras == TrailsAndLabels);
+  form->PlotsAction->setChecked(extras == PlotWindow);
+  if (trails) {
     // Full trails: as many points per body as a trail keeps, from a run of that many steps.
     TChange change;
     for (std::size_t k = 0; k < form->Session.Trails().Length(); ++k)
       change.Steps += form->Session.Advance(StepLength(100), 1).Steps;
     form->AfterBodiesChanged(change);
   }
+}
+
+// The frame as the loop draws it, finished on the renderer.
+void FitAndDraw() {
+  form->Panel4->makeCurrent();
+  form->FormResize();
+  form->PaintView();
+  glFinish();
+  form->Panel4->doneCurrent();
 }
 
 // Fit and draw, finished on the renderer, without the composition into the window.
@@ -48,6 +85,23 @@ void BM_FitAndDraw(benchmark::State& state) {
   form->Panel4->doneCurrent();
   Show(0);
   state.counters["bodies"] = static_cast<double>(form->Session.Bodies().size());
+}
+
+// Fit and draw with the spheres from display lists and with direct gluSphere calls, in
+// turn, at 254 bodies with nothing more: the medians of each and their ratio.
+void BM_SpheresFromLists(benchmark::State& state) {
+  std::vector<double> direct, lists;
+  for (auto _ : state)
+    for (const bool fromLists : {false, true}) {
+      form->Spheres->SetDirect(!fromLists);
+      const Clock::time_point start = Clock::now();
+      FitAndDraw();
+      (fromLists ? lists : direct).push_back(SecondsSince(start));
+    }
+  form->Spheres->SetDirect(false);
+  state.counters["direct_ms"] = Median(direct) * 1e3;
+  state.counters["lists_ms"] = Median(lists) * 1e3;
+  state.counters["ratio"] = Median(lists) / Median(direct);
 }
 
 // The loop as it runs: idle pass (step, fit), repaint, composition (with whatever the
@@ -66,6 +120,175 @@ void BM_IdlePassAndRepaint(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// Where a cycle of the loop goes, from one idle pass to the next.
+enum TPart { Pass, ViewPaint, OverlayPaint, Composition, Readout, PartCount };
+constexpr std::array<const char*, PartCount> PartNames = {"pass", "view_paint", "overlay_paint", "composition",
+                                                          "readout"};
+
+struct TCycleParts {
+  bool recording = false;
+  std::array<double, PartCount> seconds{};
+  int overlayPaints = 0;
+  QTimer* readoutTimer = nullptr;
+};
+TCycleParts parts;
+
+// Times the events a cycle is made of. The window's repaint (UpdateRequest to the main
+// window) holds the paints of the view and the overlay; the rest of it is the toolkit's
+// composition of the window and its flush to the screen.
+class TTimedApplication : public TApplication {
+ public:
+  using TApplication::TApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (!parts.recording || !form) return TApplication::notify(receiver, event);
+    const QEvent::Type type = event->type();
+    const bool sync = receiver == form && type == QEvent::UpdateRequest;
+    const bool overlay = receiver == form->Overlay && type == QEvent::Paint;
+    const bool readout = receiver == parts.readoutTimer && type == QEvent::Timer;
+    if (!sync && !overlay && !readout) return TApplication::notify(receiver, event);
+    const double paintsBefore = parts.seconds[ViewPaint] + parts.seconds[OverlayPaint];
+    const Clock::time_point start = Clock::now();
+    const bool handled = TApplication::notify(receiver, event);
+    const double seconds = SecondsSince(start);
+    if (sync)
+      parts.seconds[Composition] += seconds - (parts.seconds[ViewPaint] + parts.seconds[OverlayPaint] - paintsBefore);
+    if (overlay) {
+      parts.seconds[OverlayPaint] += seconds;
+      ++parts.overlayPaints;
+    }
+    if (readout) parts.seconds[Readout] += seconds;
+    return handled;
+  }
+};
+
+// The idle pass and the view's paint, timed where the loop calls them. With `finish`, each
+// paint waits for the renderer, so that its drawing is counted with the paint and not with
+// the composition that would otherwise wait for it.
+struct TTimedLoop {
+  std::vector<Clock::time_point> passes;
+  explicit TTimedLoop(bool finish) {
+    form->TrackBar1->setValue(100);
+    form->OnIdle.Hook([this](bool& done) {
+      passes.push_back(Clock::now());
+      const Clock::time_point start = Clock::now();
+      form->Idle(done);
+      if (parts.recording) parts.seconds[Pass] += SecondsSince(start);
+    });
+    form->Panel4->OnPaint = [finish] {
+      const Clock::time_point start = Clock::now();
+      form->PaintView();
+      if (finish) glFinish();
+      if (parts.recording) parts.seconds[ViewPaint] += SecondsSince(start);
+    };
+  }
+  ~TTimedLoop() {
+    form->Panel4->OnPaint = [] { form->PaintView(); };
+    form->TrackBar1->setValue(0);
+    form->ReturnHome();
+  }
+  // Runs the loop until `count` more passes have begun.
+  void Passes(std::size_t count) {
+    const std::size_t until = passes.size() + count;
+    while (passes.size() < until) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+};
+
+// The loop's cycle against fit-and-draw, with readout, trails and labels, taken in turn:
+// two cycles, then two frames fitted and drawn on their own, and again. The cycle next to
+// the frames drawn on their own is not counted. Reports the medians and their ratio, and
+// the cycle's mean parts; with finish:1 the paint of the view waits for the renderer, which
+// moves the drawing out of the composition.
+void BM_IdlePassAgainstFitAndDraw(benchmark::State& state) {
+  Show(TrailsAndLabels);
+  parts = {};
+  for (QTimer* timer : form->findChildren<QTimer*>())
+    if (timer->interval() == 250) parts.readoutTimer = timer;
+  std::vector<double> cycles, frames;
+  double cycleSeconds = 0;
+  {
+    TTimedLoop loop(state.range(0) != 0);
+    loop.Passes(3);
+    for (auto _ : state) {
+      const std::size_t first = loop.passes.size();
+      loop.Passes(1);
+      parts.recording = true;
+      loop.Passes(2);
+      parts.recording = false;
+      for (std::size_t k = first + 1; k < loop.passes.size(); ++k) {
+        const double seconds = std::chrono::duration<double>(loop.passes[k] - loop.passes[k - 1]).count();
+        cycles.push_back(seconds);
+        cycleSeconds += seconds;
+      }
+      state.SetIterationTime(std::chrono::duration<double>(loop.passes.back() - loop.passes[first + 1]).count());
+      for (int k = 0; k < 2; ++k) {
+        const Clock::time_point start = Clock::now();
+        FitAndDraw();
+        frames.push_back(SecondsSince(start));
+      }
+    }
+  }
+  Show(0);
+  const double cycle = Median(cycles), frame = Median(frames);
+  state.counters["cycle_ms"] = cycle * 1e3;
+  state.counters["fit_draw_ms"] = frame * 1e3;
+  state.counters["ratio"] = frame > 0 ? cycle / frame : 0;
+  double counted = 0;
+  for (int part = 0; part < PartCount; ++part) {
+    state.counters[PartNames[part] + std::string("_ms")] = parts.seconds[part] / double(cycles.size()) * 1e3;
+    counted += parts.seconds[part];
+  }
+  state.counters["rest_ms"] = (cycleSeconds - counted) / double(cycles.size()) * 1e3;
+  state.counters["overlay_paints"] = parts.overlayPaints / double(cycles.size());
+}
+
+// The toolkit's share alone: the same window repainting a view that only clears (clear:1)
+// or draws nothing at all (clear:0), once per frame shown, with nothing written over it and
+// no step. What a cycle cannot go below.
+void BM_CompositionAlone(benchmark::State& state) {
+  form->Overlay->hide();
+  const bool clear = state.range(0) != 0;
+  form->Panel4->OnPaint = [clear] {
+    if (clear) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  };
+  const int before = form->Panel4->FramesDrawn();
+  form->OnIdle.Hook([](bool& done) {
+    done = true;
+    form->Panel4->update();
+  });
+  for (auto _ : state) {
+    const int frames = form->Panel4->FramesDrawn();
+    while (form->Panel4->FramesDrawn() == frames) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  form->OnIdle.Unhook();
+  form->Panel4->OnPaint = [] { form->PaintView(); };
+  form->Overlay->show();
+  state.counters["frames"] = form->Panel4->FramesDrawn() - before;
+}
+
+// The overlay over the view, with the cluster's names and the readout, painted as its
+// paint event paints it: where the names go (writing:0), and that with the writing
+// (writing:1). Names that moved by a hair each time, as in a run.
+void BM_OverlayPaint(benchmark::State& state) {
+  Show(Labels);
+  FitAndDraw();
+  form->RefreshReadout();
+  std::vector<TViewOverlay::Label> labels = form->Overlay->Labels();
+  QImage image(form->Overlay->size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    for (TViewOverlay::Label& label : labels) label.At.rx() = std::nextafter(label.At.x(), 1e9);
+    form->Overlay->SetLabels(labels);
+    if (state.range(0) == 0) {
+      benchmark::DoNotOptimize(form->Overlay->WrittenLabels().size());
+      continue;
+    }
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    form->Overlay->Draw(painter, TViewOverlay::AllLayers);
+  }
+  Show(0);
+  state.counters["labels"] = double(form->Overlay->WrittenLabels().size());
+}
+
 // One refresh of the readout: the energy and momentum of every body, and its text. It runs
 // four times a second.
 void BM_RefreshReadout(benchmark::State& state) {
@@ -80,6 +303,7 @@ BENCHMARK(BM_FitAndDraw)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2)
     ->UseRealTime();
+BENCHMARK(BM_SpheresFromLists)->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(BM_IdlePassAndRepaint)
     ->ArgName("extras")
     ->Arg(0)
@@ -89,13 +313,28 @@ BENCHMARK(BM_IdlePassAndRepaint)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3)
     ->UseRealTime();
+BENCHMARK(BM_IdlePassAgainstFitAndDraw)
+    ->ArgName("finish")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30)
+    ->UseManualTime();
+BENCHMARK(BM_CompositionAlone)
+    ->ArgName("clear")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->UseRealTime();
+BENCHMARK(BM_OverlayPaint)->ArgName("writing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshReadout)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   PrepareProgramStart();
-  TApplication application(argc, argv);
+  TTimedApplication application(argc, argv);
   TForm1 main;
   form = &main;
   main.show();

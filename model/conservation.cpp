@@ -1,6 +1,8 @@
 #include "model/conservation.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "model/advance_bodies.h"
 
@@ -52,6 +54,47 @@ Conservation Measure(const TAstrels& bodies, const TPhases* phases) {
     p[0] = b.P.X, p[1] = b.P.Y, p[2] = b.P.Z;
     v[0] = b.V.X, v[1] = b.V.Y, v[2] = b.V.Z;
   });
+}
+
+namespace {
+
+// The 64-bit mantissa and the sign and exponent of an x87 extended value; the bytes past
+// them are padding, and differ between equal values.
+constexpr std::size_t ExtendedBytes = 10;
+static_assert(std::numeric_limits<long double>::digits == 64);
+
+bool SameBits(const TPhase& a, const TPhase& b) {
+  for (int k = 0; k < 3; ++k)
+    if (std::memcmp(&a.P[k], &b.P[k], ExtendedBytes) != 0 || std::memcmp(&a.V[k], &b.V[k], ExtendedBytes) != 0)
+      return false;
+  return true;
+}
+
+}  // namespace
+
+bool TLastMeasure::Holds(const TAstrels& bodies, const TPhases* phases) const {
+  if (!held_ || bodies.size() != bodies_.size() || (phases != nullptr) != withPhases_) return false;
+  if (!bodies.empty() && std::memcmp(bodies.data(), bodies_.data(), bodies.size() * sizeof(TAstrel)) != 0) return false;
+  if (!phases) return true;
+  for (std::size_t k = 0; k < phases->size(); ++k)
+    if (!SameBits((*phases)[k], phases_[k])) return false;
+  return true;
+}
+
+const Conservation& TLastMeasure::Of(const TAstrels& bodies, const TPhases* phases) {
+  // As Measure takes them: an extended state of another size is not the run's.
+  if (phases && phases->size() != bodies.size()) phases = nullptr;
+  if (Holds(bodies, phases)) return measure_;
+  measure_ = Measure(bodies, phases);
+  ++measures_;
+  bodies_ = bodies;
+  withPhases_ = phases != nullptr;
+  if (phases)
+    phases_ = *phases;
+  else
+    phases_.clear();
+  held_ = true;
+  return measure_;
 }
 
 long double RelativeEnergyChange(const Conservation& start, const Conservation& now) {

@@ -25,7 +25,7 @@ double DistanceBetween(const TPhase& a, const TPhase& b) {
 TSeries::TSeries(std::size_t capacity) : capacity_(capacity < 4 ? 4 : capacity) {}
 
 void TSeries::Start(const TAstrels& committed) {
-  atStart_ = Measure(committed);
+  atStart_ = measure_ ? measure_(committed, nullptr) : Measure(committed);
   Clear();
 }
 
@@ -42,14 +42,11 @@ void TSeries::SetPair(std::size_t first, std::size_t second) {
   for (TSample& sample : samples_) sample.Distance = std::numeric_limits<double>::quiet_NaN();
 }
 
-std::optional<TSample> MeasureSample(const TAstrels& bodies, const Conservation& atStart, std::size_t first,
-                                     std::size_t second, unsigned long long step, double time, const TPhases* phases) {
-  if (phases && phases->size() != bodies.size()) phases = nullptr;
-  // The bodies decide: with no mass or no energy at the start a ratio may be no number
-  // while the run is sound.
-  for (const TAstrel& body : bodies)
-    if (!AllFinite(body)) return std::nullopt;
-  const Conservation now = Measure(bodies, phases);
+namespace {
+
+// A sample from the conservation of `bodies` measured already; their values are numbers.
+TSample SampleOf(const TAstrels& bodies, const Conservation& atStart, const Conservation& now, std::size_t first,
+                 std::size_t second, unsigned long long step, double time, const TPhases* phases) {
   TSample sample;
   sample.Step = step;
   sample.Time = time;
@@ -68,6 +65,21 @@ std::optional<TSample> MeasureSample(const TAstrels& bodies, const Conservation&
   return sample;
 }
 
+// The bodies decide: with no mass or no energy at the start a ratio may be no number
+// while the run is sound.
+bool Sound(const TAstrels& bodies) {
+  return std::all_of(bodies.begin(), bodies.end(), [](const TAstrel& body) { return AllFinite(body); });
+}
+
+}  // namespace
+
+std::optional<TSample> MeasureSample(const TAstrels& bodies, const Conservation& atStart, std::size_t first,
+                                     std::size_t second, unsigned long long step, double time, const TPhases* phases) {
+  if (phases && phases->size() != bodies.size()) phases = nullptr;
+  if (!Sound(bodies)) return std::nullopt;
+  return SampleOf(bodies, atStart, Measure(bodies, phases), first, second, step, time, phases);
+}
+
 bool TSeries::Offer(const TAstrels& bodies, unsigned long long step, double time, const TPhases* phases) {
   if (stopped_ || offers_++ % stride_ != 0) return false;
   return Append(bodies, step, time, phases);
@@ -80,12 +92,13 @@ bool TSeries::Take(const TAstrels& bodies, unsigned long long step, double time,
 }
 
 bool TSeries::Append(const TAstrels& bodies, unsigned long long step, double time, const TPhases* phases) {
-  const std::optional<TSample> sample = MeasureSample(bodies, atStart_, first_, second_, step, time, phases);
-  if (!sample) {
+  if (phases && phases->size() != bodies.size()) phases = nullptr;
+  if (!Sound(bodies)) {
     stopped_ = true;
     return false;
   }
-  samples_.push_back(*sample);
+  const Conservation now = measure_ ? measure_(bodies, phases) : Measure(bodies, phases);
+  samples_.push_back(SampleOf(bodies, atStart_, now, first_, second_, step, time, phases));
   if (samples_.size() == capacity_) {
     std::size_t kept = 0;
     for (std::size_t k = 0; k < samples_.size(); k += 2) samples_[kept++] = samples_[k];

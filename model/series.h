@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,11 @@ class TSeries {
   static constexpr std::size_t DefaultCapacity = 4096;
   explicit TSeries(std::size_t capacity = DefaultCapacity);
 
+  // How the bodies offered, and the committed set, are measured: Measure, unless a caller
+  // that measures each state once for all who look at it hands its own.
+  using TMeasure = std::function<Conservation(const TAstrels&, const TPhases*)>;
+  void SetMeasure(TMeasure measure) { measure_ = std::move(measure); }
+
   // Starts afresh from a committed set: its conservation is the reference.
   void Start(const TAstrels& committed);
   // Forgets the samples, keeping the reference and the pair.
@@ -69,6 +75,7 @@ class TSeries {
   bool Append(const TAstrels& bodies, unsigned long long step, double time, const TPhases* phases);
 
   std::size_t capacity_;
+  TMeasure measure_;
   std::size_t first_ = 0, second_ = 1;
   Conservation atStart_;
   std::vector<TSample> samples_;

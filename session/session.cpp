@@ -7,7 +7,10 @@
 
 namespace sferion {
 
-TSession::TSession(TAstrels& bodies) : bodies_(bodies) {}
+TSession::TSession(TAstrels& bodies) : bodies_(bodies) {
+  series_.SetMeasure(
+      [this](const TAstrels& measured, const TPhases* phases) { return measured_.Of(measured, phases); });
+}
 
 TChange TSession::Commit(TAstrels bodies) {
   bodies_ = std::move(bodies);
@@ -67,9 +70,15 @@ bool TSession::Sample(TSampling sampling) {
 }
 
 Conservation TSession::Look() {
-  const Conservation now = run_.MeasureNow(bodies_);
+  const Conservation now = measured_.Of(bodies_, run_.Phases());
   watch_.Look(bodies_, run_.AtCommit(), now, run_.Time());
   return now;
+}
+
+TChange TSession::SampleNow() {
+  const std::vector<TSample>& samples = series_.Samples();
+  if (!samples.empty() && samples.back().Step == run_.Steps()) return {};
+  return {.Sampled = Sample(TSampling::Now)};
 }
 
 const TAstrels& TSession::Shown() {

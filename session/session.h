@@ -43,6 +43,8 @@ class TSession {
 
   // The session works on `bodies`, which stay where their owner keeps them.
   explicit TSession(TAstrels& bodies);
+  TSession(const TSession&) = delete;  // its series measures through it
+  TSession& operator=(const TSession&) = delete;
 
   // A newly committed set: it becomes the bodies, and the run, the series and the trails
   // start from it. The names are decoded here, once.
@@ -84,8 +86,14 @@ class TSession {
   TPrecision Precision() const { return run_.Precision(); }
 
   // Measures the run as it stands, from its extended state when it keeps one, and shows
-  // the measure to the watch.
+  // the measure to the watch. The readout, the watch and the series share one measure of
+  // a state: a state measured already is not measured again.
   Conservation Look();
+  // Offers the series the run as it stands, unless its last sample is of this step already.
+  // The window samples so at the readout's clock instead of in its idle passes, so that the
+  // readout and the plots look at the same states and measure each once.
+  TChange SampleNow();
+  unsigned long long Measures() const { return measured_.Measures(); }  // for the curious and the tests
   const TRunWatch& Watch() const { return watch_; }
 
   void SetAtMeeting(TAtMeeting atMeeting) { atMeeting_ = atMeeting; }
@@ -108,6 +116,7 @@ class TSession {
   TSeries series_;
   TTrails trails_;
   TRunWatch watch_;
+  TLastMeasure measured_;
   bool trailsOn_ = false;
   TAtMeeting atMeeting_ = TAtMeeting::Stand;
   TFrame frame_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "model/advance_bodies.h"
 #include "model/fp_environment.h"
@@ -86,6 +87,47 @@ TEST_F(ConservationTest, TheSunAndTheEarthKeepTheirEnergyCloselyButNotExactly) {
   const long double drift = std::fabs(RelativeEnergyChange(start, Measure(bodies)));
   EXPECT_GT(drift, 1e-9);
   EXPECT_LT(drift, 1e-6);
+}
+
+// The last measure is taken again for the same state, to the last bit of every value that
+// enters it, and for nothing else; the padding of an extended value is no part of it.
+TEST_F(ConservationTest, TheLastMeasureServesTheSameStateOnly) {
+  const TAstrels bodies = RandomCluster(12, 3);
+  const TPhases phases = PhasesOf(bodies);
+  TPhases padded = phases;
+  for (TPhase& phase : padded) std::memset(reinterpret_cast<char*>(&phase.P[1]) + 10, 0x5A, sizeof(long double) - 10);
+  TAstrels moved = bodies;
+  moved[7].P.Y = std::nextafter(moved[7].P.Y, INFINITY);
+  TPhases nudged = phases;
+  nudged[3].V[2] = std::nextafter(nudged[3].V[2], INFINITY);
+  struct Case {
+    const char* what;
+    const TAstrels* bodies;
+    const TPhases* phases;
+    bool measured;
+  };
+  const TPhases shorter(phases.begin(), phases.end() - 1);
+  const Case cases[] = {
+      {"first", &bodies, nullptr, true},
+      {"the same records", &bodies, nullptr, false},
+      {"a place a unit in the last place away", &moved, nullptr, true},
+      {"an extended state of another size, which is none", &moved, &shorter, false},
+      {"back", &bodies, nullptr, true},
+      {"with an extended state", &bodies, &phases, true},
+      {"the same extended values, other padding", &bodies, &padded, false},
+      {"an extended speed a unit away", &bodies, &nudged, true},
+  };
+  TLastMeasure last;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const unsigned long long before = last.Measures();
+    const Conservation now = last.Of(*c.bodies, c.phases);
+    EXPECT_EQ(before + (c.measured ? 1 : 0), last.Measures());
+    const Conservation fresh = Measure(*c.bodies, c.phases);
+    EXPECT_EQ(fresh.Total(), now.Total());
+    EXPECT_EQ(fresh.Momentum[2], now.Momentum[2]);
+    EXPECT_EQ(fresh.CentreOfMass[0], now.CentreOfMass[0]);
+  }
 }
 
 }  // namespace

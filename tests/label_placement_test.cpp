@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <random>
 
@@ -131,6 +133,96 @@ TEST(PlaceLabels, ACrowdedViewNeverOverprints) {
       }
     }
     EXPECT_GT(written, 30);
+  }
+}
+
+// The search as first written: every candidate checked against every name placed before.
+std::vector<std::optional<TBox>> PlacedCheckingEveryName(const std::vector<TLabelRequest>& labels, const TBox& view,
+                                                         const std::vector<TBox>& taken) {
+  std::vector<std::size_t> order(labels.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  const auto weight = [&](std::size_t k) {
+    return std::isnan(labels[k].Mass) ? -std::numeric_limits<double>::infinity() : labels[k].Mass;
+  };
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (weight(a) != weight(b)) return weight(a) > weight(b);
+    return std::fabs(labels[a].Radius) > std::fabs(labels[b].Radius);
+  });
+  std::vector<std::optional<TBox>> placed(labels.size());
+  std::vector<TBox> occupied = taken;
+  for (const std::size_t k : order) {
+    const TLabelRequest& l = labels[k];
+    if (!std::isfinite(l.X) || !std::isfinite(l.Y) || !std::isfinite(l.Radius) || !std::isfinite(l.Width) ||
+        !std::isfinite(l.Height))
+      continue;
+    for (const double r : {std::fabs(l.Radius), 0.0}) {
+      const double right = l.X + r + LabelGap, left = l.X - r - LabelGap - l.Width;
+      const double slanted = r * std::sqrt(0.5) + LabelGap, middle = l.Y - l.Height / 2;
+      const TBox places[] = {
+          {right, middle, l.Width, l.Height},
+          {left, middle, l.Width, l.Height},
+          {l.X + slanted, middle - l.Height, l.Width, l.Height},
+          {l.X + slanted, middle + l.Height, l.Width, l.Height},
+          {l.X - slanted - l.Width, middle - l.Height, l.Width, l.Height},
+          {l.X - slanted - l.Width, middle + l.Height, l.Width, l.Height},
+          {l.X - l.Width / 2, l.Y - r - LabelGap - l.Height, l.Width, l.Height},
+          {l.X - l.Width / 2, l.Y + r + LabelGap, l.Width, l.Height},
+      };
+      for (const TBox& box : places)
+        if (box.Within(view) &&
+            std::none_of(occupied.begin(), occupied.end(), [&](const TBox& other) { return box.Overlaps(other); })) {
+          placed[k] = box;
+          break;
+        }
+      if (placed[k] || r == 0) break;
+    }
+    if (placed[k]) occupied.push_back(*placed[k]);
+  }
+  return placed;
+}
+
+// Crowds of every density on views of every size, with names on the grid's lines and taken
+// boxes reaching out of the view: the places are those the plain search finds.
+TEST(PlaceLabels, TheSameAsCheckingEveryNamePlaced) {
+  struct Case {
+    const char* what;
+    TBox view;
+    int names;
+    double spread;  // of the centres about the view's middle, in view widths
+    double snap;    // centres on multiples of this many pixels; 0: anywhere
+  };
+  const Case cases[] = {
+      {"a cluster in a window", {0, 0, 921, 493}, 254, 0.4, 0},
+      {"a dense crowd", {0, 0, 921, 493}, 254, 0.05, 0},
+      {"on the grid's lines", {0, 0, 960, 480}, 200, 0.5, 24},
+      {"on half a cell", {0, 0, 960, 480}, 200, 0.5, 12},
+      {"a view away from the origin", {-300, 50, 640, 300}, 150, 0.6, 0},
+      {"a view smaller than a cell", {0, 0, 20, 10}, 30, 1, 0},
+      {"a view far larger than the grid", {0, 0, 1e5, 4e4}, 254, 0.3, 0},
+      {"an empty view", {0, 0, 0, 0}, 20, 1, 0},
+  };
+  std::mt19937 engine(17);
+  std::uniform_real_distribution<double> unit(-0.5, 0.5), width(10, 120), mass(0, 10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<TLabelRequest> labels;
+    for (int k = 0; k < c.names; ++k) {
+      double x = c.view.Left + c.view.Width / 2 + unit(engine) * 2 * c.spread * c.view.Width;
+      double y = c.view.Top + c.view.Height / 2 + unit(engine) * 2 * c.spread * c.view.Width;
+      if (c.snap > 0) x = std::round(x / c.snap) * c.snap, y = std::round(y / c.snap) * c.snap;
+      labels.push_back({x, y, k % 5 == 0 ? 0.0 : std::fabs(unit(engine)) * 20,
+                        k % 7 == 0 ? NAN : std::round(mass(engine)), c.snap > 0 ? c.snap * 2 : width(engine),
+                        c.snap > 0 ? c.snap : 14});
+    }
+    labels.push_back({NAN, 5, 1, 100, 30, 14});  // no place at all
+    const std::vector<TBox> taken = {{c.view.Left - 20, c.view.Top - 20, 200, 60},
+                                     {c.view.Right() - 50, c.view.Bottom() - 30, 400, 400},
+                                     {NAN, 0, 10, 10}};
+    const std::vector<std::optional<TBox>> placed = PlaceLabels(labels, c.view, taken);
+    EXPECT_EQ(PlacedCheckingEveryName(labels, c.view, taken), placed);
+    if (c.view.Width > 100) {
+      EXPECT_GT(std::count_if(placed.begin(), placed.end(), [](const auto& box) { return box.has_value(); }), 10);
+    }
   }
 }
 

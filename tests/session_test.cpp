@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "model/advance_bodies.h"
 #include "model/body_name.h"
@@ -141,6 +142,51 @@ TEST_F(SessionTest, TheExtendedStateIsWhatIsMeasured) {
   // The records' singles are a poorer measure of the same run.
   EXPECT_LT(std::fabs(exact) * 1000, std::fabs(RelativeEnergyChange(session_.Run().AtCommit(), Measure(bodies_))));
   EXPECT_EQ(TAlarm::Calm, session_.Watch().Energy().Level);
+}
+
+// The readout's look and a sample of the same state measure it once between them; a step,
+// Home and a change of the state's precision each bring a state to measure anew.
+TEST_F(SessionTest, TheReadoutAndTheSeriesShareOneMeasure) {
+  session_.Commit(RandomCluster(20, 5));
+  const unsigned long long committed = session_.Measures();
+  session_.Look();
+  EXPECT_EQ(committed, session_.Measures()) << "the committed set, measured for the series' start";
+
+  struct Case {
+    const char* what;
+    std::function<void(TSession&)> change;
+    bool newStep;  // a state the series has no sample of yet
+  };
+  const Case cases[] = {
+      {"a step", [](TSession& session) { session.Advance(600, 1); }, true},
+      {"Home", [](TSession& session) { session.Home(); }, false},
+      {"a step in extended precision",
+       [](TSession& session) {
+         session.SetPrecision(TPrecision::Extended);
+         session.Advance(600, 1);
+       },
+       true},
+      {"back to single precision", [](TSession& session) { session.SetPrecision(TPrecision::Single); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const unsigned long long before = session_.Measures();
+    c.change(session_);
+    const Conservation now = session_.Look();
+    EXPECT_EQ(before + 1, session_.Measures());
+    EXPECT_EQ(c.newStep, session_.SampleNow().Sampled);
+    session_.Look();
+    EXPECT_EQ(before + 1, session_.Measures());
+    // What the readout shows is the state's own measure, and so is the sample taken of it.
+    const long double change = RelativeEnergyChange(session_.Run().AtCommit(), now);
+    EXPECT_EQ(RelativeEnergyChange(session_.Run().AtCommit(), Measure(bodies_, session_.Run().Phases())), change);
+    ASSERT_FALSE(session_.Series().Samples().empty());
+    EXPECT_EQ(session_.Run().Steps(), session_.Series().Samples().back().Step);
+    if (c.newStep) {
+      EXPECT_EQ(static_cast<double>(std::fabs(change)), session_.Series().Samples().back().EnergyError);
+    }
+    EXPECT_FALSE(session_.SampleNow().Sampled) << "a step sampled already";
+  }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
+#include "model/angles.h"
 #include "tests/test_bodies.h"
 
 using namespace sferion;
@@ -156,6 +158,45 @@ TEST(DrawnRadii, FollowTheObserversTurn) {
   projection.Height = 600;  // a quarter of a pixel a metre at 1200 m
   const std::vector<double> radii = DrawnRadii({MakeBody(0, {200, 0, 0}, {}, 0)}, observer, projection, 3);
   EXPECT_NEAR(6, radii.at(0), 1e-9);
+}
+
+// Where a body lands in a 200 × 100 view with a 30° vertical field: straight ahead in the
+// middle, at half the field's tangent on an edge, and the turns bring the axes round in front.
+TEST(ProjectedCentres, LandWhereTheCameraLooks) {
+  const double edge = 10 * std::tan(Radians(15.0));  // at 10 m: from the middle to the top edge
+  struct Case {
+    const char* what;
+    TObserver observer;
+    T3DPoint at;
+    std::optional<std::array<double, 2>> centre;
+  };
+  const Case cases[] = {
+      {"straight ahead", {}, {0, 0, -10}, std::array<double, 2>{100, 50}},
+      {"at the top edge", {}, {0, float(edge), -10}, std::array<double, 2>{100, 0}},
+      {"at the right edge", {}, {float(2 * edge), 0, -10}, std::array<double, 2>{200, 50}},
+      {"half way to the bottom left", {}, {float(-edge), float(-edge / 2), -10}, std::array<double, 2>{50, 75}},
+      {"the observer moved across", {5, -3, 0, 30, 0, 0}, {5, -3, -10}, std::array<double, 2>{100, 50}},
+      {"turned by β: +x comes in front", {0, 0, 0, 30, 0, 90}, {10, 0, 0}, std::array<double, 2>{100, 50}},
+      {"turned by α: −y comes in front", {0, 0, 0, 30, 90, 0}, {0, -10, 0}, std::array<double, 2>{100, 50}},
+      {"behind the eye", {}, {0, 0, 10}, std::nullopt},
+      {"at the eye", {}, {0, 0, 0}, std::nullopt},
+      {"not a number", {}, {NAN, 0, -10}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ViewProjection projection;
+    projection.FieldOfView = c.observer.Q;
+    projection.Aspect = 2;
+    projection.Width = 200;
+    projection.Height = 100;
+    const auto centres = ProjectedCentres({MakeBody(0, c.at)}, c.observer, projection);
+    ASSERT_EQ(1u, centres.size());
+    ASSERT_EQ(c.centre.has_value(), centres[0].has_value());
+    if (!c.centre) continue;
+    // The singles of the places and of the edge's tangent.
+    EXPECT_NEAR((*c.centre)[0], (*centres[0])[0], 1e-4);
+    EXPECT_NEAR((*c.centre)[1], (*centres[0])[1], 1e-4);
+  }
 }
 
 }  // namespace

@@ -39,6 +39,71 @@ std::array<TBox, 8> PlacesAbout(const TLabelRequest& label, double r) {
   }};
 }
 
+// The boxes placed so far, filed by the cells of a grid over the view that each covers, so
+// that a candidate is checked against the boxes about it rather than against every name
+// placed: a crowded view of 254 names took most of a frame's placing in those checks. Two
+// boxes that overlap share a point in the view, and so a cell; the answer is the same.
+class TOccupied {
+ public:
+  explicit TOccupied(const TBox& view) : view_(view) {
+    if (std::isfinite(view.Width) && std::isfinite(view.Height) && view.Width > 0 && view.Height > 0) {
+      columns_ = static_cast<int>(std::clamp(view.Width / CellPixels, 1.0, double(MaxCells)));
+      rows_ = static_cast<int>(std::clamp(view.Height / CellPixels, 1.0, double(MaxCells)));
+    }
+    cells_.resize(std::size_t(columns_) * std::size_t(rows_));
+  }
+
+  void Add(const TBox& box) {
+    const int index = static_cast<int>(boxes_.size());
+    boxes_.push_back(box);
+    if (!(std::isfinite(box.Left) && std::isfinite(box.Top) && std::isfinite(box.Right()) &&
+          std::isfinite(box.Bottom()))) {
+      anywhere_.push_back(index);
+      return;
+    }
+    const TCells under = CellsUnder(box);
+    for (int row = under.Top; row <= under.Bottom; ++row)
+      for (int column = under.Left; column <= under.Right; ++column) cells_[Cell(row, column)].push_back(index);
+  }
+
+  bool Overlaps(const TBox& box) const {
+    const auto overlaps = [&](int k) { return box.Overlaps(boxes_[k]); };
+    if (std::any_of(anywhere_.begin(), anywhere_.end(), overlaps)) return true;
+    const TCells under = CellsUnder(box);
+    for (int row = under.Top; row <= under.Bottom; ++row)
+      for (int column = under.Left; column <= under.Right; ++column) {
+        const std::vector<int>& cell = cells_[Cell(row, column)];
+        if (std::any_of(cell.begin(), cell.end(), overlaps)) return true;
+      }
+    return false;
+  }
+
+ private:
+  static constexpr double CellPixels = 24;  // about a name's height, a few letters across
+  static constexpr int MaxCells = 256;
+
+  struct TCells {
+    int Left, Top, Right, Bottom;
+  };
+  // The cells under a box's closed extent, whatever lies beyond the view in its edge cells.
+  // Monotonic in each edge, so two boxes that share a point share that point's cell.
+  TCells CellsUnder(const TBox& box) const {
+    const auto index = [](double at, double from, double length, int count) {
+      if (count == 1 || !(at > from)) return 0;
+      return std::min(count - 1, static_cast<int>(std::min((at - from) / length * count, double(count))));
+    };
+    return {index(box.Left, view_.Left, view_.Width, columns_), index(box.Top, view_.Top, view_.Height, rows_),
+            index(box.Right(), view_.Left, view_.Width, columns_), index(box.Bottom(), view_.Top, view_.Height, rows_)};
+  }
+  std::size_t Cell(int row, int column) const { return std::size_t(row) * std::size_t(columns_) + column; }
+
+  TBox view_;
+  int columns_ = 1, rows_ = 1;
+  std::vector<TBox> boxes_;
+  std::vector<std::vector<int>> cells_;
+  std::vector<int> anywhere_;  // boxes whose edges are not all numbers
+};
+
 bool Sound(const TLabelRequest& label) {
   return std::isfinite(label.X) && std::isfinite(label.Y) && std::isfinite(label.Radius) &&
          std::isfinite(label.Width) && std::isfinite(label.Height);
@@ -61,11 +126,9 @@ std::vector<std::optional<TBox>> PlaceLabels(const std::vector<TLabelRequest>& l
   });
 
   std::vector<std::optional<TBox>> placed(labels.size());
-  std::vector<TBox> occupied = taken;
-  const auto free = [&](const TBox& box) {
-    return box.Within(view) &&
-           std::none_of(occupied.begin(), occupied.end(), [&](const TBox& other) { return box.Overlaps(other); });
-  };
+  TOccupied occupied(view);
+  for (const TBox& box : taken) occupied.Add(box);
+  const auto free = [&](const TBox& box) { return box.Within(view) && !occupied.Overlaps(box); };
   for (const std::size_t k : order) {
     const TLabelRequest& label = labels[k];
     if (!Sound(label)) continue;
@@ -78,7 +141,7 @@ std::vector<std::optional<TBox>> PlaceLabels(const std::vector<TLabelRequest>& l
         }
       if (placed[k] || about == 0) break;
     }
-    if (placed[k]) occupied.push_back(*placed[k]);
+    if (placed[k]) occupied.Add(*placed[k]);
   }
   return placed;
 }

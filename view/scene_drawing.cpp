@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cmath>
+
 #include "model/colour.h"
 
 namespace sferion {
@@ -27,8 +29,28 @@ void ApplyProjection(const ViewProjection& projection) {
   glMatrixMode(GL_MODELVIEW);
 }
 
-void DrawScene(const TAstrels& bodies, const TObserver& observer, GLUquadric* quadric,
-               const std::vector<double>& radii) {
+void TSpheres::Release() {
+  for (const auto& [radius, list] : lists_) glDeleteLists(list, 1);
+  lists_.clear();
+}
+
+void TSpheres::Draw(double radius, bool own) {
+  if (direct_ || !own || !std::isfinite(radius)) return gluSphere(quadric_, radius, SphereSlices, SphereStacks);
+  auto at = lists_.find(radius);
+  if (at == lists_.end()) {
+    // Sets come and go with every commit: past twice the most a set holds, start over.
+    if (lists_.size() >= 2 * MaxBodies) Release();
+    const GLuint list = glGenLists(1);
+    if (list == 0) return gluSphere(quadric_, radius, SphereSlices, SphereStacks);
+    glNewList(list, GL_COMPILE);
+    gluSphere(quadric_, radius, SphereSlices, SphereStacks);
+    glEndList();
+    at = lists_.emplace(radius, list).first;
+  }
+  glCallList(at->second);
+}
+
+void DrawScene(const TAstrels& bodies, const TObserver& observer, TSpheres& spheres, const std::vector<double>& radii) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
   glTranslatef(-observer.X, -observer.Y, -observer.Z);
@@ -40,7 +62,8 @@ void DrawScene(const TAstrels& bodies, const TObserver& observer, GLUquadric* qu
     glPushMatrix();
     glTranslatef(body.P.X, body.P.Y, body.P.Z);
     glMaterialfv(GL_FRONT, GL_DIFFUSE, colour.data());
-    gluSphere(quadric, k < radii.size() ? radii[k] : body.R, 20, 20);
+    const double radius = k < radii.size() ? radii[k] : body.R;
+    spheres.Draw(radius, radius == double(body.R));
     glPopMatrix();
   }
 }
@@ -69,24 +92,6 @@ void DrawTrails(const TTrails& trails, const TAstrels& bodies) {
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
   glPopAttrib();
-}
-
-std::vector<std::optional<std::array<double, 2>>> ProjectedCentres(const TAstrels& bodies) {
-  GLdouble modelview[16], projection[16];
-  GLint viewport[4];
-  glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-  glGetDoublev(GL_PROJECTION_MATRIX, projection);
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  std::vector<std::optional<std::array<double, 2>>> centres(bodies.size());
-  for (std::size_t k = 0; k < bodies.size(); ++k) {
-    const T3DPoint& p = bodies[k].P;
-    const double eyeZ = modelview[2] * p.X + modelview[6] * p.Y + modelview[10] * p.Z + modelview[14];
-    if (!(eyeZ < 0)) continue;  // at or behind the observer, or not a number
-    GLdouble x, y, z;
-    if (gluProject(p.X, p.Y, p.Z, modelview, projection, viewport, &x, &y, &z) != GL_TRUE) continue;
-    centres[k] = std::array<double, 2>{x - viewport[0], viewport[3] - (y - viewport[1])};
-  }
-  return centres;
 }
 
 }  // namespace sferion

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <array>
-#include <optional>
+#include <map>
 #include <vector>
 
 #include "model/bodies.h"
@@ -24,17 +24,39 @@ void PrepareContext();
 // Projection matrix and viewport from the last fit; leaves the modelview matrix current.
 void ApplyProjection(const ViewProjection& projection);
 
+// The slices and stacks of every sphere.
+inline constexpr int SphereSlices = 20, SphereStacks = 20;
+
+// The spheres of one OpenGL context, drawn with one quadric. A sphere of a body's own radius
+// comes from a display list made once per radius of the very gluSphere call a direct draw
+// makes: the same vertices and normals in the same primitives, so the same pixels, without
+// GLU's trigonometry and a call per vertex in every frame. A radius raised to a least size
+// changes with the view and is drawn directly, as one seen once would not pay for its list.
+class TSpheres {
+ public:
+  explicit TSpheres(GLUquadric* quadric) : quadric_(quadric) {}
+  // The lists belong to the context current when they were made: let go of them while it
+  // is current, before it goes. Drawing afterwards makes them anew.
+  void Release();
+  // One sphere about the modelview's origin; `own`: the radius is a body's own.
+  void Draw(double radius, bool own);
+  // Every sphere through gluSphere, as before the lists, to compare the two.
+  void SetDirect(bool direct) { direct_ = direct; }
+  std::size_t Lists() const { return lists_.size(); }
+
+ private:
+  GLUquadric* quadric_;
+  bool direct_ = false;
+  std::map<double, unsigned> lists_;  // by radius
+};
+
 // One whole frame: clear, camera, then every body in index order, each sphere with its
 // radius from `radii` where that has one for it (see DrawnRadii), else with its own.
-void DrawScene(const TAstrels& bodies, const TObserver& observer, GLUquadric* quadric,
+void DrawScene(const TAstrels& bodies, const TObserver& observer, TSpheres& spheres,
                const std::vector<double>& radii = {});
 
 // After DrawScene, in its camera: each body's trail as a line in its colour, fading toward
 // the oldest point, without lighting. The state the scene relies on is put back.
 void DrawTrails(const TTrails& trails, const TAstrels& bodies);
-
-// After DrawScene, through the same matrices: where each body's centre lands in the
-// viewport, in pixels from its top left; nothing for a body behind the observer.
-std::vector<std::optional<std::array<double, 2>>> ProjectedCentres(const TAstrels& bodies);
 
 }  // namespace sferion

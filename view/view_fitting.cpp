@@ -78,6 +78,30 @@ double PixelsPerMetre(double depth, const ViewProjection& projection) {
   return projection.Height / (2 * depth * std::tan(Radians(projection.FieldOfView) / 2));
 }
 
+std::vector<std::optional<std::array<double, 2>>> ProjectedCentres(const TAstrels& bodies, const TObserver& observer,
+                                                                   const ViewProjection& projection) {
+  const double alpha = Radians(observer.V), beta = Radians(observer.W);
+  const double sinAlpha = std::sin(alpha), cosAlpha = std::cos(alpha);
+  const double sinBeta = std::sin(beta), cosBeta = std::cos(beta);
+  // gluPerspective's cotangent of half the field of view.
+  const double half = Radians(projection.FieldOfView / 2);
+  const double cotangent = std::cos(half) / std::sin(half);
+  std::vector<std::optional<std::array<double, 2>>> centres(bodies.size());
+  for (std::size_t k = 0; k < bodies.size(); ++k) {
+    const T3DPoint& p = bodies[k].P;
+    // β about y, then α about x, then the shift by −observer: the scene's modelview.
+    const double x1 = cosBeta * p.X + sinBeta * p.Z, z1 = -sinBeta * p.X + cosBeta * p.Z;
+    const double y2 = cosAlpha * p.Y - sinAlpha * z1, z2 = sinAlpha * p.Y + cosAlpha * z1;
+    const double eyeX = x1 - observer.X, eyeY = y2 - observer.Y, eyeZ = z2 - observer.Z;
+    if (!(eyeZ < 0)) continue;  // at or behind the observer, or not a number
+    const double w = -eyeZ;
+    const double x = (cotangent / projection.Aspect * eyeX / w * 0.5 + 0.5) * projection.Width;
+    const double y = (cotangent * eyeY / w * 0.5 + 0.5) * projection.Height;
+    centres[k] = std::array<double, 2>{x, projection.Height - y};
+  }
+  return centres;
+}
+
 std::vector<double> DrawnRadii(const TAstrels& bodies, const TObserver& observer, const ViewProjection& projection,
                                double leastPixels) {
   std::vector<double> radii;

@@ -1,6 +1,8 @@
 // Fitting the perspective projection's depth range to the bodies and the observer.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "model/bodies.h"
@@ -48,6 +50,15 @@ ViewProjection FitProjection(const TAstrels& bodies, const TObserver& observer, 
 // How many of the projection's pixels a metre spans at `depth` in front of the eye (pixels
 // are square, so across and up alike); 0 for a depth at or behind the eye.
 double PixelsPerMetre(double depth, const ViewProjection& projection);
+
+// Where each body's centre lands in the projection's viewport (Width × Height pixels), from
+// its top left, through the camera and perspective the scene is drawn with; nothing for a
+// body at or behind the eye, or not a number. The same arithmetic as gluProject on those
+// matrices, in double precision from the singles, so that the names can be placed before
+// the frame is drawn (the scene's own matrices are singles: the two agree to far below a
+// pixel).
+std::vector<std::optional<std::array<double, 2>>> ProjectedCentres(const TAstrels& bodies, const TObserver& observer,
+                                                                   const ViewProjection& projection);
 
 // The radius each body is drawn with: its own, raised where that would cover fewer than
 // `leastPixels` pixels across at its depth, so that a body far below a pixel still shows
