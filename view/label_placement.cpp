@@ -41,8 +41,8 @@ std::array<TBox, 8> PlacesAbout(const TLabelRequest& label, double r) {
 
 // The boxes placed so far, filed by the cells of a grid over the view that each covers, so
 // that a candidate is checked against the boxes about it rather than against every name
-// placed: a crowded view of 254 names took most of a frame's placing in those checks. Two
-// boxes that overlap share a point in the view, and so a cell; the answer is the same.
+// placed before it, which for a crowd of names costs the square of their number. Two boxes
+// that overlap share a point in the view, and so a cell: the answer is the same.
 class TOccupied {
  public:
   explicit TOccupied(const TBox& view) : view_(view) {
