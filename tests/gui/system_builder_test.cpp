@@ -108,21 +108,10 @@ class SystemBuilderTest : public QObject {
   }
   // The table active with the grid in focus; without a window manager it is made active as
   // one would (see the table history's test).
-  void ActivateTable() {
-    form_->Panel1->activateWindow();
-    if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == form_->Panel1; }, 500))
-      QApplication::setActiveWindow(form_->Panel1);
-    form_->StringGrid1->setFocus();
-  }
-  void Keys(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    ActivateTable();
-    QTest::keyClick(form_->StringGrid1, key, modifiers);
-  }
+  void ActivateTable() { sferion::ActivateTable(*form_); }
+  void Keys(Qt::Key key, Qt::KeyboardModifiers modifiers) { TableKeys(*form_, key, modifiers); }
   // A right click in the grid, sent to the window as the display server would send it.
-  void RightClick(QPoint at) {
-    QTest::mouseClick(form_->Panel1->windowHandle(), Qt::RightButton, {},
-                      form_->StringGrid1->viewport()->mapTo(form_->Panel1, at));
-  }
+  void RightClick(QPoint at) { RightClickGrid(*form_, at); }
   void ChooseFromTableMenu(QAction* action) {
     RightClick(QPoint(60, form_->StringGrid1->viewport()->height() - 4));
     QTRY_VERIFY(form_->TableMenu->isVisible());

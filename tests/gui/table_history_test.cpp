@@ -64,28 +64,14 @@ class TableHistoryTest : public QObject {
   }
   // The table window active with the grid in focus, as after a click into it.
   void ActivateTable() {
-    // A floating tool window counts as active while the main window is; the keys go where
-    // the focus is, so the table is waited for in its own right. Without a window manager
-    // the server may keep the focus where it was (a request older than its last change of
-    // focus is dropped, and synthetic input brings no newer time): the table is then made
-    // the active window as a window manager would.
-    form_->Panel1->activateWindow();
-    if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == form_->Panel1; }, 500))
-      QApplication::setActiveWindow(form_->Panel1);
+    sferion::ActivateTable(*form_);
     QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(form_->Panel1));
-    form_->StringGrid1->setFocus();
   }
   // A key pressed in the table window, as the user would with the grid in focus.
-  void Keys(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    ActivateTable();
-    QTest::keyClick(form_->StringGrid1, key, modifiers);
-  }
+  void Keys(Qt::Key key, Qt::KeyboardModifiers modifiers) { TableKeys(*form_, key, modifiers); }
   // A right click at `at` in the grid's viewport. Sent to the window, as the display server
   // would: that is where a press becomes a request for the context menu.
-  void RightClick(QPoint at) {
-    QTest::mouseClick(form_->Panel1->windowHandle(), Qt::RightButton, {},
-                      form_->StringGrid1->viewport()->mapTo(form_->Panel1, at));
-  }
+  void RightClick(QPoint at) { RightClickGrid(*form_, at); }
   // Right click into the grid below its rows, and a click on `action` in the menu that opens.
   void ChooseFromMenu(QAction* action) {
     QWidget* viewport = form_->StringGrid1->viewport();

@@ -1,6 +1,8 @@
 // Driving the body table and the observer edits as a user would.
 #pragma once
 
+#include <QApplication>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -85,6 +87,32 @@ inline QStringList ErrorBoxesOf(const std::function<void()>& action) {
   action();
   QTest::qWait(200);
   return messages;
+}
+
+// The table window active with the grid in focus, as after a click into it. A floating tool
+// window counts as active while the main window is; the keys go where the focus is, so the
+// table is waited for in its own right. Without a window manager the server may keep the
+// focus where it was (a request older than its last change of focus is dropped, and
+// synthetic input brings no newer time): the table is then made the active window as a
+// window manager would.
+inline void ActivateTable(TForm1& form) {
+  form.Panel1->activateWindow();
+  if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == form.Panel1; }, 500))
+    QApplication::setActiveWindow(form.Panel1);
+  form.StringGrid1->setFocus();
+}
+
+// A key pressed in the table window, as the user would with the grid in focus.
+inline void TableKeys(TForm1& form, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  ActivateTable(form);
+  QTest::keyClick(form.StringGrid1, key, modifiers);
+}
+
+// A right click at `at` in the grid's viewport. Sent to the window, as the display server
+// would: that is where a press becomes a request for the context menu.
+inline void RightClickGrid(TForm1& form, QPoint at) {
+  QTest::mouseClick(form.Panel1->windowHandle(), Qt::RightButton, {},
+                    form.StringGrid1->viewport()->mapTo(form.Panel1, at));
 }
 
 }  // namespace sferion
