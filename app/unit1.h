@@ -67,12 +67,14 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<sferion::TSpheres> Spheres;  // Body's spheres in the surface's context
 
   // Shared state.
-  TAstrels Astrels;                                    // the committed body set
-  sferion::TBodyTable Table;                           // the body table's rows, colours and history while it is edited
-  const std::vector<TColor>& Colors = Table.Colors();  // its row colours
-  QRect Rect;                                          // the area the idle pass invalidates
-  TObserver Observer;                                  // X, Y, Z, θ (Q), α (V), β (W)
-  sferion::ViewProjection Projection;                  // the last fit, applied at every frame
+  TAstrels Astrels;                    // the committed body set
+  QRect Rect;                          // the area the idle pass invalidates
+  TObserver Observer;                  // X, Y, Z, θ (Q), α (V), β (W)
+  sferion::ViewProjection Projection;  // the last fit, applied at every frame
+  // The body table's rows, the values they keep, their colours and the history of its edits,
+  // while it is edited; the grid shows it.
+  sferion::TBodyTable Table;
+  const std::vector<TColor>& Colors = Table.Colors();
 
   // Components.
   sferion::TDrawingSurface* Panel4;
