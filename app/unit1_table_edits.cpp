@@ -58,7 +58,8 @@ QString PasteRefusal(const RowsTextError& error) {
   return {};
 }
 
-// An edit of the table that more rows than it may hold would refuse, refused with `refusal`.
+// Makes an edit of the table; one that would leave more rows than the table holds is refused
+// with `refusal`, filled in with those rows and the limit.
 template <class Edit>
 auto Refusing(const QString& refusal, Edit edit) {
   try {
