@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "data/body_table.h"
 #include "data/number_text.h"
@@ -64,36 +65,11 @@ void TStringGrid::SetRow(int row, const TableRow& texts, std::string_view separa
   for (int c = 0; c < ColumnCount; ++c) SetCell(row, c, texts.Texts[c], texts.Kept[c], separator);
 }
 
-void TStringGrid::FillRow(int row, const TAstrel& body, std::string_view separator) {
-  SetRow(row, FilledRow(body, separator), separator);
-}
-
-void TStringGrid::ClearRow(int row) { SetRow(row, TableRow(), ""); }
-
-TableRow TStringGrid::Row(int row) const {
-  TableRow texts;
-  for (int c = 0; c < ColumnCount; ++c) {
-    if (const TGridCell* cell = Cell(row, c)) {
-      texts.Texts[c] = cell->text().toStdString();
-      texts.Kept[c] = cell->Kept;
-    }
-  }
-  return texts;
-}
-
-std::vector<TableRow> TStringGrid::Rows() const {
-  std::vector<TableRow> rows;
-  for (int r = 0; r < rowCount(); ++r) rows.push_back(Row(r));
-  return rows;
-}
-
-void TStringGrid::SetRowCount(int rows) {
-  const QSignalBlocker quiet(this);
-  setRowCount(rows);
-}
-
 void TStringGrid::SetRows(const std::vector<TableRow>& rows, std::string_view separator) {
-  SetRowCount(static_cast<int>(rows.size()));
+  {
+    const QSignalBlocker quiet(this);
+    setRowCount(static_cast<int>(rows.size()));
+  }
   for (std::size_t r = 0; r < rows.size(); ++r) SetRow(static_cast<int>(r), rows[r], separator);
 }
 
@@ -108,6 +84,42 @@ void TStringGrid::InsertRows(int at, const std::vector<TableRow>& rows, std::str
 void TStringGrid::RemoveRows(int at, int count) {
   const QSignalBlocker quiet(this);
   for (int k = 0; k < count; ++k) removeRow(at);
+}
+
+void TStringGrid::Follow(const TBodyTable& table, const TTableChange& change, std::string_view separator) {
+  switch (change.What) {
+    case TTableChange::AllRows:
+      SetRows(table.Rows(), separator);
+      break;
+    case TTableChange::RowsInserted: {
+      const auto from = table.Rows().begin() + change.Row;
+      InsertRows(change.Row, std::vector<TableRow>(from, from + change.Count), separator);
+      break;
+    }
+    case TTableChange::RowsRemoved:
+      RemoveRows(change.Row, change.Count);
+      break;
+    case TTableChange::CellChanged: {
+      const TableRow& row = table.Row(change.Row);
+      const auto c = static_cast<std::size_t>(change.Column);
+      SetCell(change.Row, change.Column, row.Texts[c], row.Kept[c], separator);
+      break;
+    }
+    case TTableChange::ColourChanged:  // painted from the table's colours by the delegate
+    case TTableChange::HistoryChanged:
+      break;
+  }
+}
+
+void TStringGrid::ShowRows(int at, int count, int column) {
+  if (rowCount() == 0) return;
+  at = std::clamp(at, 0, rowCount() - 1);
+  count = std::clamp(count, 1, rowCount() - at);
+  // The colour column is painted, never current; a cell of the row's name stands for it.
+  if (column < 1) column = std::max(currentColumn(), 1);
+  setCurrentCell(at, column);
+  SelectRows(at, count);
+  scrollTo(model()->index(at, column));
 }
 
 void TStringGrid::SelectRows(int at, int count) {

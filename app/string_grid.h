@@ -1,5 +1,6 @@
-// The body table's grid: rows of text cells, each number cell keeping the exact value it
-// was filled from until the user edits it.
+// The body table's grid: it shows the table's rows as text cells (each number cell with the
+// exact value it keeps as its tooltip), follows every change of them, and hands the texts the
+// user closes its cell editors with to the window, which makes them steps of the table.
 #pragma once
 
 #include <QTableWidget>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "data/body_table.h"
+#include "data/body_table_model.h"
 
 namespace sferion {
 
@@ -38,27 +40,27 @@ class TStringGrid : public QTableWidget {
   void SetEditingLook();
 
   TGridCell* Cell(int row, int column) const;
-  // Fills a row from a body: its texts, each number cell keeping the body's value.
-  void FillRow(int row, const TAstrel& body, std::string_view separator);
-  // Writes a row as the program does: no edit event, kept values as the row gives them.
-  void SetRow(int row, const TableRow& texts, std::string_view separator);
-  void ClearRow(int row);
-  // Writes one cell as the program does, with the value it keeps (none for a typed text).
-  void SetCell(int row, int column, const std::string& text, std::optional<float> kept, std::string_view separator);
-  TableRow Row(int row) const;
-  std::vector<TableRow> Rows() const;
-  // Changes the number of rows without raising edit events.
-  void SetRowCount(int rows);
-  // The same for whole runs of rows: all of them, some put in before row `at`, some taken out.
-  void SetRows(const std::vector<TableRow>& rows, std::string_view separator);
-  void InsertRows(int at, const std::vector<TableRow>& rows, std::string_view separator);
-  void RemoveRows(int at, int count);
+  // Shows one change of `table`: the rows and cells it names written anew without edit
+  // events, their texts written with `separator`.
+  void Follow(const TBodyTable& table, const TTableChange& change, std::string_view separator);
+  // Makes rows [at, at + count) the current and selected ones, so that the user sees what an
+  // undo or a redo changed; `column` is the cell to make current, or the current column.
+  void ShowRows(int at, int count = 1, int column = -1);
+  void ShowRows(const TTableFocus& focus) { ShowRows(focus.Row, focus.Count, focus.Column); }
 
   // Selects the cells of rows [at, at + count) that can be selected.
   void SelectRows(int at, int count);
   // Closes an open cell editor as Enter would, its text handed over: an edit of the table
   // from elsewhere comes after it, not before.
   void FinishEditing();
+
+ private:
+  // Writes one cell as the program does, with the value it keeps (none for a typed text).
+  void SetCell(int row, int column, const std::string& text, std::optional<float> kept, std::string_view separator);
+  void SetRow(int row, const TableRow& texts, std::string_view separator);
+  void SetRows(const std::vector<TableRow>& rows, std::string_view separator);
+  void InsertRows(int at, const std::vector<TableRow>& rows, std::string_view separator);
+  void RemoveRows(int at, int count);
 };
 
 }  // namespace sferion

@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTableWidgetItem>
-#include <QUndoStack>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -21,7 +20,6 @@
 #include "app/labeled_edit.h"
 #include "app/plot_window.h"
 #include "app/string_grid.h"
-#include "app/table_history.h"
 #include "app/view_overlay.h"
 #include "data/body_table.h"
 #include "model/advance_bodies.h"
@@ -210,16 +208,14 @@ void TForm1::ReleaseGraphics() {
 
 void TForm1::FormDestroy() {
   OnIdle.Unhook();
-  // A stack tells of its end to the menu entries, which would be gone by then.
-  TableHistory->disconnect(this);
-  delete TableHistory;
-  TableHistory = nullptr;
+  // The table tells of its changes to widgets that are about to go.
+  Table.SetListener(nullptr);
   // The surface releases the quadric while its context is still current, then the context.
   delete Panel4;
   Panel4 = nullptr;
   Palette.reset();
   Astrels.clear();
-  Colors.clear();
+  Table.Clear();
 }
 
 void TForm1::PreparePixelFormat() {

@@ -19,6 +19,7 @@
 #include "app/system_dialogs.h"
 #include "app/view_overlay.h"
 #include "data/body_table.h"
+#include "data/body_table_model.h"
 #include "data/orbit_entry.h"
 #include "data/readout_text.h"
 #include "model/bodies.h"
@@ -35,13 +36,11 @@ class QMenu;
 class QPushButton;
 class QSlider;
 class QTimer;
-class QUndoStack;
 class QWidget;
 namespace sferion {
 class TDrawingSurface;
 class TLabeledEdit;
 class TStringGrid;
-class TTableTarget;
 class TSpheres;
 class TPlotWindow;
 }  // namespace sferion
@@ -69,10 +68,13 @@ class TForm1 : public QMainWindow {
 
   // Shared state.
   TAstrels Astrels;                    // the committed body set
-  std::vector<TColor> Colors;          // row colours of the body table while it is edited
   QRect Rect;                          // the area the idle pass invalidates
   TObserver Observer;                  // X, Y, Z, θ (Q), α (V), β (W)
   sferion::ViewProjection Projection;  // the last fit, applied at every frame
+  // The body table's rows, the values they keep, their colours and the history of its edits,
+  // while it is edited; the grid shows it.
+  sferion::TBodyTable Table;
+  const std::vector<TColor>& Colors = Table.Colors();
 
   // Components.
   sferion::TDrawingSurface* Panel4;
@@ -212,7 +214,7 @@ class TForm1 : public QMainWindow {
   // The table's history of edits, taken back and done again with Ctrl+Z and Ctrl+Shift+Z
   // (or Ctrl+Y) and from the grid's context menu, and its rows on the clipboard as text
   // (Ctrl+C, Ctrl+V). Left alone, they leave the table as designed.
-  QUndoStack* TableHistory;
+  const sferion::TTableHistory* TableHistory = &Table.History();
   QMenu* TableMenu;
   QAction* TableUndoAction;
   QAction* TableRedoAction;
@@ -228,7 +230,7 @@ class TForm1 : public QMainWindow {
   // An edit of the table from elsewhere (a dialog that adds bodies, a generator) becomes one
   // step of the history: the whole table replaced, or rows put in before row `at` (at
   // BodyRowCount(), after the last). `what` names the step for the menu: a source text marked
-  // QT_TR_NOOP, as in TTableCommand ("загрузка\nзагрузку": the part after the line break
+  // QT_TR_NOOP, as in TBodyTable ("загрузка\nзагрузку": the part after the line break
   // follows "Отменить" and "Повторить"). Colours missing from a state are black. Throws,
   // with the table left as it was, when it would hold more than MaxBodies bodies.
   sferion::TableState TableNow() const;
@@ -305,7 +307,7 @@ class TForm1 : public QMainWindow {
   void RetranslateSystemControls();
   void ShowTableHistory();
   void AfterTableEdit();
-  void CheckRowCount(int rows, const QString& refusal) const;
+  void FollowTable(const sferion::TTableChange& change);
   void DropPendingCellReport();
   void RewriteObserverEdits();
   // Parses an observer edit into `field`; puts `failureText(field)` back and keeps the
@@ -327,7 +329,6 @@ class TForm1 : public QMainWindow {
   QElapsedTimer rateClock_;
   unsigned long long rateSteps_ = 0;
   double stepsPerSecond_ = 0;
-  std::unique_ptr<sferion::TTableTarget> tableTarget_;
   QString pendingCellReport_;  // a typed number that does not parse, reported once the editor is gone
   QSize panel1DesignedSize_;
   std::optional<QSize> panel1Kept_;        // the size of an earlier run, taken at the first opening

@@ -62,7 +62,7 @@ void TForm1::BitBtn2Click() {
   LastSavedFile = *path;
   DropPendingCellReport();
   try {
-    SaveInitialData(path->toStdString(), Observer, StringGrid1->Rows(), Colors, DecimalSeparator());
+    SaveInitialData(path->toStdString(), Observer, Table.Rows(), Table.Colors(), DecimalSeparator());
   } catch (const BadCellError& bad) {
     FailAtBadCell(bad);
   }

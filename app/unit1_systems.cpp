@@ -9,7 +9,6 @@
 #include "app/error_report.h"
 #include "app/orbit_dialog.h"
 #include "app/string_grid.h"
-#include "app/table_history.h"
 #include "app/unit1.h"
 #include "data/body_table.h"
 
@@ -56,7 +55,7 @@ void TForm1::AddOnOrbit() {
   if (rows == 0) return;
   QStringList bodies;
   for (int k = 0; k < rows; ++k)
-    bodies << QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromStdString(StringGrid1->Row(k).Texts[1]).trimmed());
+    bodies << QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromStdString(Table.Row(k).Texts[1]).trimmed());
   const int current = StringGrid1->currentRow();
   TOrbitDialog dialog(Panel1, bodies, current >= 0 && current < rows ? current : 0, LastOrbit, ColorDialog1);
   std::optional<BadCellError> badCentral;
@@ -66,7 +65,7 @@ void TForm1::AddOnOrbit() {
     TAstrel centre;
     try {
       // Read as OK reads it: the values the cells keep, or their texts.
-      centre = BodyFromRow(StringGrid1->Row(central), 0, separator, static_cast<std::size_t>(central));
+      centre = BodyFromRow(Table.Row(central), 0, separator, static_cast<std::size_t>(central));
     } catch (const BadCellError& bad) {
       // Not the dialog's to mend: it closes, keeping its values, and the table shows the cell.
       badCentral = bad;
@@ -81,7 +80,7 @@ void TForm1::AddOnOrbit() {
     // At the end, where the numbers of the bodies before it stay as they were.
     const int at = BodyRowCount();
     PushTableInsert(QT_TR_NOOP("добавление тела на орбите"), at, std::move(added));
-    tableTarget_->Show(at);
+    StringGrid1->ShowRows(at);
   };
   dialog.exec();
   LastOrbit = dialog.Entry();

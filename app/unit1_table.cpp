@@ -14,7 +14,6 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
-#include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
@@ -23,7 +22,6 @@
 #include "app/cell_delegate.h"
 #include "app/error_report.h"
 #include "app/string_grid.h"
-#include "app/table_history.h"
 #include "app/unit1.h"
 #include "app/window_place.h"
 #include "data/body_table.h"
@@ -129,7 +127,7 @@ void TForm1::BuildBodyTable() {
   StringGrid1->SetEmptyLook();
 }
 
-int TForm1::BodyRowCount() const { return StringGrid1->rowCount(); }
+int TForm1::BodyRowCount() const { return Table.RowCount(); }
 
 // Add is there while a body can still be added, Delete while there is one to delete.
 void TForm1::FollowRowCount() {
@@ -159,20 +157,12 @@ void TForm1::FloatPanel1() {
 
 void TForm1::Button1Click() {
   OnIdle.Unhook();
-  StringGrid1->SetRowCount(static_cast<int>(Astrels.size()));
-  Colors.assign(Astrels.size(), 0);
-  if (Astrels.empty()) {
+  // The bodies may have moved since the table was last open: its old history goes with it.
+  Table.Open(Astrels, DecimalSeparator());
+  if (Astrels.empty())
     StringGrid1->SetEmptyLook();
-  } else {
+  else
     StringGrid1->SetEditingLook();
-    for (std::size_t i = 0; i < Astrels.size(); ++i) {
-      StringGrid1->FillRow(static_cast<int>(i), Astrels[i], DecimalSeparator());
-      Colors[i] = Astrels[i].Color;
-    }
-  }
-  // The bodies may have moved since the table was last open: a step of the old history
-  // would write into rows that are no longer there.
-  TableHistory->clear();
   FollowRowCount();
   RefreshReadout();  // the run has stopped
   FloatPanel1();
@@ -181,9 +171,7 @@ void TForm1::Button1Click() {
 void TForm1::StringGrid1MouseDown(int column, int row) {
   if (row >= 0 && column == 0 && row < BodyRowCount()) {
     const std::optional<QColor> chosen = ColorDialog1(ToQColor(Colors[row]));
-    if (chosen && ToTColor(*chosen) != Colors[row])
-      TableHistory->push(
-          new TSetColourCommand(*tableTarget_, QT_TR_NOOP("выбор цвета"), row, Colors[row], ToTColor(*chosen)));
+    if (chosen) Table.SetColour(QT_TR_NOOP("выбор цвета"), row, ToTColor(*chosen));
   }
   StringGrid1->viewport()->update();
 }
@@ -229,7 +217,7 @@ void TForm1::BitBtn4Click() {
   const int rows = BodyRowCount();
   if (rows == 0) return;
   const int current = StringGrid1->currentRow() >= 0 ? StringGrid1->currentRow() : rows - 1;
-  TableHistory->push(new TRemoveRowsCommand(*tableTarget_, QT_TR_NOOP("удаление тела"), current, 1));
+  Table.Remove(QT_TR_NOOP("удаление тела"), current, 1);
 }
 
 void TForm1::BitBtn5Click() {
@@ -238,7 +226,7 @@ void TForm1::BitBtn5Click() {
   DropPendingCellReport();
   TAstrels bodies;
   try {
-    bodies = BodiesFromRows(StringGrid1->Rows(), Colors, DecimalSeparator());
+    bodies = Table.Bodies(DecimalSeparator());
   } catch (const BadCellError& bad) {
     FailAtBadCell(bad);
   }

@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
-#include <QUndoStack>
 #include <algorithm>
 #include <set>
 #include <stdexcept>
@@ -16,6 +15,7 @@
 #include "app/string_grid.h"
 #include "app/table_history.h"
 #include "app/unit1.h"
+#include "data/body_table_model.h"
 #include "data/table_text.h"
 
 using namespace sferion;
@@ -58,12 +58,25 @@ QString PasteRefusal(const RowsTextError& error) {
   return {};
 }
 
+// Makes an edit of the table; one that would leave more rows than the table holds is refused
+// with `refusal`, filled in with those rows and the limit.
+template <class Edit>
+auto Refusing(const QString& refusal, Edit edit) {
+  try {
+    return edit();
+  } catch (const TooManyRowsError& tooMany) {
+    throw std::runtime_error(refusal.arg(tooMany.Rows).arg(MaxBodies).toStdString());
+  }
+}
+
+QString UnchangedRefusal() {
+  return TForm1::tr("Тел в таблице стало бы %1, а их может быть не больше %2. Таблица не изменена.");
+}
+
 }  // namespace
 
 void TForm1::BuildTableHistory() {
-  tableTarget_ = std::make_unique<TTableTarget>(
-      *StringGrid1, Colors, [this] { return DecimalSeparator(); }, [this] { AfterTableEdit(); });
-  TableHistory = new QUndoStack(this);
+  Table.SetListener([this](const TTableChange& change) { FollowTable(change); });
   TableMenu = new QMenu(Panel1);
   TableMenu->setObjectName("TableMenu");
   auto add = [this](const QList<QKeySequence>& keys, void (TForm1::*handler)()) {
@@ -82,27 +95,34 @@ void TForm1::BuildTableHistory() {
   TableMenu->addSeparator();
   TableCopyAction = add({Qt::CTRL | Qt::Key_C}, &TForm1::CopyTableRows);
   TablePasteAction = add({Qt::CTRL | Qt::Key_V}, &TForm1::PasteTableRows);
-  connect(TableHistory, &QUndoStack::indexChanged, this, [this] { ShowTableHistory(); });
   StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(StringGrid1, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { TableMenu->popup(StringGrid1->viewport()->mapToGlobal(at)); });
 }
 
 void TForm1::RetranslateTableHistory() {
-  for (int k = 0; k < TableHistory->count(); ++k)
-    // The stack hands its commands out as constant; they are ours, made to be renamed.
-    static_cast<TTableCommand*>(const_cast<QUndoCommand*>(TableHistory->command(k)))->Retranslate();
   TableCopyAction->setText(tr("Копировать строки"));
   TablePasteAction->setText(tr("Вставить строки"));
   ShowTableHistory();
 }
 
 void TForm1::ShowTableHistory() {
-  TableUndoAction->setEnabled(TableHistory->canUndo());
-  TableUndoAction->setText(TableHistory->canUndo() ? tr("Отменить %1").arg(TableHistory->undoText()) : tr("Отменить"));
-  TableRedoAction->setEnabled(TableHistory->canRedo());
-  TableRedoAction->setText(TableHistory->canRedo() ? tr("Повторить %1").arg(TableHistory->redoText())
-                                                   : tr("Повторить"));
+  const TTableHistory& history = Table.History();
+  TableUndoAction->setEnabled(history.CanUndo());
+  TableUndoAction->setText(history.CanUndo() ? tr("Отменить %1").arg(StepActionName(history.UndoWhat()))
+                                             : tr("Отменить"));
+  TableRedoAction->setEnabled(history.CanRedo());
+  TableRedoAction->setText(history.CanRedo() ? tr("Повторить %1").arg(StepActionName(history.RedoWhat()))
+                                             : tr("Повторить"));
+}
+
+void TForm1::FollowTable(const TTableChange& change) {
+  if (change.What == TTableChange::HistoryChanged) {
+    ShowTableHistory();
+    return;
+  }
+  StringGrid1->Follow(Table, change, DecimalSeparator());
+  AfterTableEdit();
 }
 
 void TForm1::AfterTableEdit() {
@@ -113,43 +133,23 @@ void TForm1::AfterTableEdit() {
   StringGrid1->viewport()->update();
 }
 
-void TForm1::CheckRowCount(int rows, const QString& refusal) const {
-  if (rows > static_cast<int>(MaxBodies)) throw std::runtime_error(refusal.arg(rows).arg(MaxBodies).toStdString());
-}
-
 void TForm1::StringGrid1Edited(int column, int row, const QString& text, bool typed) {
-  const TableRow before = StringGrid1->Row(row);
-  TableRow after = before;
-  after.Texts[static_cast<std::size_t>(column)] = text.toStdString();
-  // Typing counts even when it ends on the text the cell had: the cell now says what the
-  // user wrote, not what the program filled in.
-  if (typed) after.Kept[static_cast<std::size_t>(column)].reset();
-  if (after == before) return;
-  const auto cell = [column](const TableRow& of) {
-    return TEditCellCommand::Cell{of.Texts[static_cast<std::size_t>(column)],
-                                  of.Kept[static_cast<std::size_t>(column)]};
-  };
-  TableHistory->push(new TEditCellCommand(*tableTarget_, QT_TR_NOOP("правка ячейки\nправку ячейки"), row, column,
-                                          cell(before), cell(after)));
-  if (after.Texts != before.Texts) StringGrid1SetEditText(column, row, text);
+  const std::string value = text.toStdString();
+  const bool newText = Table.Row(row).Texts[static_cast<std::size_t>(column)] != value;
+  if (Table.EditCell(QT_TR_NOOP("правка ячейки\nправку ячейки"), row, column, value, typed) && newText)
+    StringGrid1SetEditText(column, row, text);
 }
 
 void TForm1::UndoTableEdit() {
   StringGrid1->FinishEditing();
-  if (!TableHistory->canUndo()) return;
-  const auto* last = static_cast<const TTableCommand*>(TableHistory->command(TableHistory->index() - 1));
-  CheckRowCount(last->RowsAfterUndo(BodyRowCount()),
-                tr("Тел в таблице стало бы %1, а их может быть не больше %2. Таблица не изменена."));
-  TableHistory->undo();
+  if (const std::optional<TTableFocus> focus = Refusing(UnchangedRefusal(), [this] { return Table.Undo(); }))
+    StringGrid1->ShowRows(*focus);
 }
 
 void TForm1::RedoTableEdit() {
   StringGrid1->FinishEditing();
-  if (!TableHistory->canRedo()) return;
-  const auto* next = static_cast<const TTableCommand*>(TableHistory->command(TableHistory->index()));
-  CheckRowCount(next->RowsAfterRedo(BodyRowCount()),
-                tr("Тел в таблице стало бы %1, а их может быть не больше %2. Таблица не изменена."));
-  TableHistory->redo();
+  if (const std::optional<TTableFocus> focus = Refusing(UnchangedRefusal(), [this] { return Table.Redo(); }))
+    StringGrid1->ShowRows(*focus);
 }
 
 void TForm1::CopyTableRows() {
@@ -158,12 +158,7 @@ void TForm1::CopyTableRows() {
   for (const QModelIndex& index : StringGrid1->selectionModel()->selectedIndexes()) rows.insert(index.row());
   if (rows.empty() && StringGrid1->currentRow() >= 0) rows.insert(StringGrid1->currentRow());
   if (rows.empty()) return;
-  TableState copied;
-  for (const int row : rows) {
-    TableState one = tableTarget_->Rows(row, 1);
-    copied.Rows.push_back(std::move(one.Rows.front()));
-    copied.Colors.push_back(one.Colors.front());
-  }
+  const TableState copied = Table.Picked(rows);
   auto* data = new QMimeData;
   data->setText(QString::fromStdString(RowsText(copied)));
   data->setData(ExactRowsFormat, QByteArray::fromStdString(ExactRowsText(copied)));
@@ -173,36 +168,27 @@ void TForm1::CopyTableRows() {
 void TForm1::PasteTableRows() {
   StringGrid1->FinishEditing();
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  std::optional<TableState> rows;
-  if (data && data->hasFormat(ExactRowsFormat)) rows = RowsFromExactText(data->data(ExactRowsFormat).toStdString());
-  if (!rows) {
-    auto read = RowsFromText(data ? data->text().toStdString() : std::string(), DecimalSeparator());
-    if (const auto* error = std::get_if<RowsTextError>(&read))
-      throw std::runtime_error(PasteRefusal(*error).toStdString());
-    rows = std::move(std::get<TableState>(read));
-  }
-  const int count = static_cast<int>(rows->Rows.size());
-  CheckRowCount(BodyRowCount() + count,
-                tr("Тел в таблице стало бы %1, а их может быть не больше %2. Ничего не вставлено."));
+  std::optional<std::string> exact;
+  if (data && data->hasFormat(ExactRowsFormat)) exact = data->data(ExactRowsFormat).toStdString();
+  auto read = PastedRows(exact, data ? data->text().toStdString() : std::string(), DecimalSeparator());
+  if (const auto* error = std::get_if<RowsTextError>(&read))
+    throw std::runtime_error(PasteRefusal(*error).toStdString());
+  TableState& rows = std::get<TableState>(read);
+  const int count = static_cast<int>(rows.Rows.size());
   const int at = StringGrid1->currentRow() >= 0 ? StringGrid1->currentRow() + 1 : BodyRowCount();
-  PushTableInsert(QT_TR_NOOP("вставка строк\nвставку строк"), at, std::move(*rows));
-  tableTarget_->Show(at, count);
+  Refusing(tr("Тел в таблице стало бы %1, а их может быть не больше %2. Ничего не вставлено."),
+           [&] { Table.Insert(QT_TR_NOOP("вставка строк\nвставку строк"), at, std::move(rows)); });
+  StringGrid1->ShowRows(at, count);
 }
 
-TableState TForm1::TableNow() const { return tableTarget_->State(); }
+TableState TForm1::TableNow() const { return Table.State(); }
 
 void TForm1::PushTableEdit(const char* what, TableState after) {
   StringGrid1->FinishEditing();
-  CheckRowCount(static_cast<int>(after.Rows.size()),
-                tr("Тел в таблице стало бы %1, а их может быть не больше %2. Таблица не изменена."));
-  after.Colors.resize(after.Rows.size(), 0);
-  TableHistory->push(new TReplaceTableCommand(*tableTarget_, what, TableNow(), std::move(after)));
+  Refusing(UnchangedRefusal(), [&] { Table.Replace(what, std::move(after)); });
 }
 
 void TForm1::PushTableInsert(const char* what, int at, TableState rows) {
   StringGrid1->FinishEditing();
-  CheckRowCount(BodyRowCount() + static_cast<int>(rows.Rows.size()),
-                tr("Тел в таблице стало бы %1, а их может быть не больше %2. Таблица не изменена."));
-  rows.Colors.resize(rows.Rows.size(), 0);
-  TableHistory->push(new TInsertRowsCommand(*tableTarget_, what, std::clamp(at, 0, BodyRowCount()), std::move(rows)));
+  Refusing(UnchangedRefusal(), [&] { Table.Insert(what, at, std::move(rows)); });
 }

@@ -410,7 +410,7 @@ class SystemBuilderTest : public QObject {
           QCOMPARE(Field(dialog, "BinaryEccentricity"), QStringLiteral("0.6"));
           OkButton(&dialog)->click();
         });
-    QCOMPARE(form_->TableHistory->count(), 2);
+    QCOMPARE(form_->TableHistory->Count(), 2);
     Keys(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(form_->StringGrid1->rowCount(), 1);
   }
@@ -461,7 +461,7 @@ class SystemBuilderTest : public QObject {
         });
     const InitialData disc = RingDisc(30, SunMass, AstronomicalUnit, 3 * AstronomicalUnit, 1);
     QVERIFY(form_->TableNow() == StateOf(disc.Bodies));
-    QCOMPARE(form_->TableHistory->count(), 2);
+    QCOMPARE(form_->TableHistory->Count(), 2);
   }
 
   // The plot window tells the orbit of the pair it follows: for a binary, the generator's a

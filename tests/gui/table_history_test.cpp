@@ -171,7 +171,7 @@ class TableHistoryTest : public QObject {
     Keys(Qt::Key_Z, Qt::ControlModifier);
     Keys(Qt::Key_Y, Qt::ControlModifier);
     CheckTable(after);
-    QCOMPARE(form_->TableHistory->count(), 1);
+    QCOMPARE(form_->TableHistory->Count(), 1);
   }
 
   // Undone, a typed cell keeps again the exact value it was filled from; the load's
