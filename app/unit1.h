@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
 #include <QKeySequence>
@@ -19,6 +18,7 @@
 #include "app/system_dialogs.h"
 #include "app/view_overlay.h"
 #include "data/body_table.h"
+#include "data/initial_data_file.h"
 #include "data/orbit_entry.h"
 #include "data/readout_text.h"
 #include "model/bodies.h"
@@ -67,11 +67,22 @@ class TForm1 : public QMainWindow {
   GLUquadric* Body = nullptr;                  // the one quadric every sphere is drawn with
   std::unique_ptr<sferion::TSpheres> Spheres;  // Body's spheres in the surface's context
 
-  // Shared state.
-  TAstrels Astrels;                    // the committed body set
+  // The run: the bodies, the set they were committed as, the observer (X, Y, Z, θ (Q), α (V),
+  // β (W)) and the run's control live in the session; the window shows them and hands them
+  // out read-only.
+  const sferion::TSession& Session() const { return session_; }
+  const TAstrels& Astrels() const { return session_.Bodies(); }  // the bodies as the run stands
+  const TObserver& Observer() const { return session_.Observer(); }
+  // The one commit, whatever the set's source (a file opened, dropped or chosen, the table's
+  // OK, a tool, a test): the set and its observer become the run, and the view, the plots,
+  // the slider and the observer edits follow. The table, open or not, is closed.
+  void Commit(const sferion::InitialData& data);
+  // Steps the run `count` steps of dt, whatever the slider says, each sampled, and shows the
+  // result: for a tool or a test that shows a run at a given point.
+  void Advance(float dt, int count);
+
   std::vector<TColor> Colors;          // row colours of the body table while it is edited
   QRect Rect;                          // the area the idle pass invalidates
-  TObserver Observer;                  // X, Y, Z, θ (Q), α (V), β (W)
   sferion::ViewProjection Projection;  // the last fit, applied at every frame
 
   // Components.
@@ -104,14 +115,9 @@ class TForm1 : public QMainWindow {
   std::function<std::optional<QString>(const QString& lastFile)> SaveDialog1;
   QString LastOpenedFile, LastSavedFile;
 
-  sferion::TIdleHook OnIdle;
-  unsigned long long StepsTaken = 0;  // integration steps since start, for the curious and the tests
-
   // Exploring a run: the view's context menu, its keys, the mouse and the readout. Left
   // alone, they leave the designed behaviour as it is: one step a repaint, the world's
   // origin, no trails, no labels.
-  // The run of the committed set: its steps, series, trails, frame and names.
-  sferion::TSession Session{Astrels};
   sferion::TViewOverlay* Overlay = nullptr;
   QMenu* ViewMenu = nullptr;
   QAction* PauseAction;
@@ -140,10 +146,6 @@ class TForm1 : public QMainWindow {
   void ShowStepLength();
   // The bodies' names as the view shows them now, where its projection puts them.
   std::vector<sferion::TViewOverlay::Label> ViewLabels();
-  // What every change of the bodies is followed by: the view refitted and repainted, the
-  // plots and the step count brought up to date, and the readout refreshed (the idle pass
-  // leaves that to the readout's clock unless the run has stopped).
-  void AfterBodiesChanged(const sferion::TChange& change, bool readoutNow = true);
 
   // The plot window, drawing the session's series and the chosen pair's orbit.
   sferion::TPlotWindow* Plots;
@@ -255,7 +257,7 @@ class TForm1 : public QMainWindow {
   // Opens the table as "Тела" does (or, open already, stops the run and brings it up with its
   // history), and fills it with the system the dialog makes; nothing when it is cancelled.
   void CreateSystem(sferion::TSystemDialog dialog);
-  // Load, then OK: the whole situation of a file committed and in view.
+  // A file read and committed, the whole situation in view; throws when it cannot be read.
   void LoadAndCommit(const QString& path);
 
   int BodyRowCount() const;
@@ -271,6 +273,18 @@ class TForm1 : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // What every change of the bodies is followed by: the view refitted and repainted, the
+  // plots brought up to date, and the readout refreshed (the idle pass leaves that to the
+  // readout's clock unless the run has stopped).
+  void AfterBodiesChanged(const sferion::TChange& change, bool readoutNow = true);
+  // The idle passes run while the session's run is running, and only then.
+  void FollowRun();
+  void CommitBodies(TAstrels bodies);
+  void AfterHistoryForgotten();
+
+  sferion::TSession session_;
+  sferion::TIdleHook OnIdle;
+
   void BuildLayout();
   void BuildBodyTable();
   void CreateGraphics();
@@ -297,7 +311,6 @@ class TForm1 : public QMainWindow {
   bool KeepControlKeys(QObject* watched, QEvent* event);
   void ApplyCamera(const TObserver& observer);
   std::vector<double> DrawnRadiiNow();
-  void MeasureRate();
   void FollowRowCount();
   void BuildTableHistory();
   void RetranslateTableHistory();
@@ -310,7 +323,8 @@ class TForm1 : public QMainWindow {
   void RewriteObserverEdits();
   // Parses an observer edit into `field`; puts `failureText(field)` back and keeps the
   // focus there on failure. Refits the view in every case.
-  void ApplyObserverEdit(QLineEdit* edit, float& field, bool showStored, std::string (*text)(float, std::string_view));
+  void ApplyObserverEdit(QLineEdit* edit, float TObserver::*field, bool showStored,
+                         std::string (*text)(float, std::string_view));
   void FloatPanel1();
   // Makes the cell that failed to parse current, so the user sees what to mend, and throws
   // its message for the error box.
@@ -324,9 +338,6 @@ class TForm1 : public QMainWindow {
   bool plotsPlaced_ = false;
   std::optional<QRect> plotsKept_;  // the place of an earlier run, taken when the window first shows
   bool plotsShown_ = false;         // in this run: only then is its place worth keeping
-  QElapsedTimer rateClock_;
-  unsigned long long rateSteps_ = 0;
-  double stepsPerSecond_ = 0;
   std::unique_ptr<sferion::TTableTarget> tableTarget_;
   QString pendingCellReport_;  // a typed number that does not parse, reported once the editor is gone
   QSize panel1DesignedSize_;

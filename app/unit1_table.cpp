@@ -158,16 +158,18 @@ void TForm1::FloatPanel1() {
 }
 
 void TForm1::Button1Click() {
-  OnIdle.Unhook();
-  StringGrid1->SetRowCount(static_cast<int>(Astrels.size()));
-  Colors.assign(Astrels.size(), 0);
-  if (Astrels.empty()) {
+  session_.Pause();
+  FollowRun();
+  const TAstrels& bodies = session_.Bodies();
+  StringGrid1->SetRowCount(static_cast<int>(bodies.size()));
+  Colors.assign(bodies.size(), 0);
+  if (bodies.empty()) {
     StringGrid1->SetEmptyLook();
   } else {
     StringGrid1->SetEditingLook();
-    for (std::size_t i = 0; i < Astrels.size(); ++i) {
-      StringGrid1->FillRow(static_cast<int>(i), Astrels[i], DecimalSeparator());
-      Colors[i] = Astrels[i].Color;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+      StringGrid1->FillRow(static_cast<int>(i), bodies[i], DecimalSeparator());
+      Colors[i] = bodies[i].Color;
     }
   }
   // The bodies may have moved since the table was last open: a step of the old history
@@ -242,9 +244,7 @@ void TForm1::BitBtn5Click() {
   } catch (const BadCellError& bad) {
     FailAtBadCell(bad);
   }
-  Panel1->hide();
-  AfterBodiesChanged(Session.Commit(std::move(bodies)));
-  TrackBar1->setEnabled(Astrels.size() > 1);
+  CommitBodies(std::move(bodies));
 }
 
 // Whether the grid's viewport point `at` is on a body's colour cell.

@@ -36,6 +36,9 @@ using Clock = std::chrono::steady_clock;
 
 TForm1* form = nullptr;
 
+// The window's idle hook, which the loop's benchmarks hook with timing of their own.
+TIdleHook& IdleHook() { return *static_cast<TIdleHook*>(form->findChild<QObject*>("OnIdle")); }
+
 double SecondsSince(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
 double Median(std::vector<double> values) {
@@ -57,10 +60,7 @@ void Show(int extras) {
   form->PlotsAction->setChecked(extras == PlotWindow);
   if (trails) {
     // Full trails: as many points per body as a trail keeps, from a run of that many steps.
-    TChange change;
-    for (std::size_t k = 0; k < form->Session.Trails().Length(); ++k)
-      change.Steps += form->Session.Advance(StepLength(100), 1).Steps;
-    form->AfterBodiesChanged(change);
+    for (std::size_t k = 0; k < form->Session().Trails().Length(); ++k) form->Advance(StepLength(100), 1);
   }
 }
 
@@ -84,7 +84,7 @@ void BM_FitAndDraw(benchmark::State& state) {
   }
   form->Panel4->doneCurrent();
   Show(0);
-  state.counters["bodies"] = static_cast<double>(form->Session.Bodies().size());
+  state.counters["bodies"] = static_cast<double>(form->Session().Bodies().size());
 }
 
 // Fit and draw with the spheres from display lists and with direct gluSphere calls, in
@@ -110,8 +110,8 @@ void BM_IdlePassAndRepaint(benchmark::State& state) {
   Show(static_cast<int>(state.range(0)));
   form->TrackBar1->setValue(100);
   for (auto _ : state) {
-    const unsigned long long before = form->StepsTaken;
-    while (form->StepsTaken == before) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const unsigned long long before = form->Session().StepsTaken();
+    while (form->Session().StepsTaken() == before) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   form->TrackBar1->setValue(0);
   form->ReturnHome();
@@ -168,7 +168,7 @@ struct TTimedLoop {
   std::vector<Clock::time_point> passes;
   explicit TTimedLoop(bool finish) {
     form->TrackBar1->setValue(100);
-    form->OnIdle.Hook([this](bool& done) {
+    IdleHook().Hook([this](bool& done) {
       passes.push_back(Clock::now());
       const Clock::time_point start = Clock::now();
       form->Idle(done);
@@ -251,7 +251,7 @@ void BM_CompositionAlone(benchmark::State& state) {
     if (clear) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   };
   const int before = form->Panel4->FramesDrawn();
-  form->OnIdle.Hook([](bool& done) {
+  IdleHook().Hook([](bool& done) {
     done = true;
     form->Panel4->update();
   });
@@ -259,7 +259,7 @@ void BM_CompositionAlone(benchmark::State& state) {
     const int frames = form->Panel4->FramesDrawn();
     while (form->Panel4->FramesDrawn() == frames) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
-  form->OnIdle.Unhook();
+  IdleHook().Unhook();
   form->Panel4->OnPaint = [] { form->PaintView(); };
   form->Overlay->show();
   state.counters["frames"] = form->Panel4->FramesDrawn() - before;

@@ -53,25 +53,18 @@ int main(int argc, char** argv) {
   form.TrailsAction->setChecked(withTrails);
   form.LabelsAction->setChecked(withLabels);
   form.LeastSizeAction->setChecked(withLeastSize);
-  TChange change;
   if (argc == 5) {
     // The steps the window would take at that slider position, without the clock of a
-    // real run: a trail point and a plot sample every 400th of the run, and the slider shown
-    // where it would stand.
+    // real run: the slider where it would stand, the run paused there, and a trail point and
+    // a plot sample every 400th of the run.
     const int slider = std::atoi(argv[3]);
     const int steps = std::atoi(argv[4]);
     const int stride = std::max(1, steps / 400);
-    form.Session.SetSampleInterval(std::chrono::milliseconds(0));
-    for (int done = 0; done < steps; done += stride) {
-      const TChange taken = form.Session.Advance(StepLength(slider), std::min(stride, steps - done));
-      change.Steps += taken.Steps;
-      change.Met |= taken.Met;
-      if (taken.Steps < std::min(stride, steps - done)) break;  // bodies met
-    }
-    const QSignalBlocker quiet(form.TrackBar1);
     form.TrackBar1->setValue(slider);
+    form.PauseOrResume();
+    for (int done = 0; done < steps && !form.Session().Run().Meeting(); done += stride)
+      form.Advance(StepLength(slider), std::min(stride, steps - done));
   }
-  form.AfterBodiesChanged(change);
   if (withTable) form.Button1Click();
   if (withPlots) {
     form.move(10, 10);

@@ -90,7 +90,7 @@ class BodyTableTest : public QObject {
     form_->StringGrid1->setFocus();
     QTest::keyClick(form_->StringGrid1, Qt::Key_Return);
     QVERIFY(!form_->Panel1->isVisible());
-    QVERIFY(form_->Astrels.empty());
+    QVERIFY(form_->Astrels().empty());
     QVERIFY(!form_->TrackBar1->isEnabled());
     QVERIFY(colourAsked_.empty());
   }
@@ -106,22 +106,22 @@ class BodyTableTest : public QObject {
     QCOMPARE(CellText(*form_, 0, 1), QStringLiteral("Солнце"));
     Click(form_->BitBtn5);
     QVERIFY(!form_->Panel1->isVisible());
-    QCOMPARE(form_->Astrels.size(), size_t(1));
-    QCOMPARE(DecodeName(form_->Astrels[0].Name), std::string("Солнце"));
-    QCOMPARE(form_->Astrels[0].M, 1.989e30f);
+    QCOMPARE(form_->Astrels().size(), size_t(1));
+    QCOMPARE(DecodeName(form_->Astrels()[0].Name), std::string("Солнце"));
+    QCOMPARE(form_->Astrels()[0].M, 1.989e30f);
     QVERIFY(!form_->TrackBar1->isEnabled());  // one body cannot move the slider
 
     OpenTable();
     Click(form_->BitBtn3);
     FillRow(1, {"Земля", "5.97e24", "6.4e6", "1.496e11", "0", "0", "0", "29780", "0"});
     Click(form_->BitBtn5);
-    QCOMPARE(form_->Astrels.size(), size_t(2));
-    QCOMPARE(form_->Astrels[1].V.Y, 29780.0f);
+    QCOMPARE(form_->Astrels().size(), size_t(2));
+    QCOMPARE(form_->Astrels()[1].V.Y, 29780.0f);
     QVERIFY(form_->TrackBar1->isEnabled());
   }
 
   void aBadCellKeepsTheTableOpenAndCommitsNothing() {
-    form_->Astrels = {Named("Старое", 1)};
+    CommitBodies(*form_, {Named("Старое", 1)});
     OpenTable();
     Click(form_->BitBtn3);
     FillRow(1, {"Новое", "2", "1", "0", "0", "0", "0", "0", "0"});
@@ -129,8 +129,8 @@ class BodyTableTest : public QObject {
     const QString message = ErrorBoxOf([&] { Click(form_->BitBtn5); });
     QCOMPARE(message, QStringLiteral("'' is not a valid floating point value."));
     QVERIFY(form_->Panel1->isVisible());
-    QCOMPARE(form_->Astrels.size(), size_t(1));
-    QCOMPARE(DecodeName(form_->Astrels[0].Name), std::string("Старое"));
+    QCOMPARE(form_->Astrels().size(), size_t(1));
+    QCOMPARE(DecodeName(form_->Astrels()[0].Name), std::string("Старое"));
     QCOMPARE(form_->StringGrid1->currentRow(), 2);
     QCOMPARE(form_->StringGrid1->currentColumn(), 2);
     QCOMPARE(form_->StringGrid1->rowCount(), 3);  // nothing the user typed is lost
@@ -164,7 +164,7 @@ class BodyTableTest : public QObject {
     Click(form_->BitBtn4);  // the current row is the last one
     QVERIFY(form_->BitBtn3->isEnabled());
 
-    form_->Astrels = {Named("А", 1, 0x0000FF), Named("Б", 2, 0x00FF00), Named("В", 3, 0xFF0000)};
+    CommitBodies(*form_, {Named("А", 1, 0x0000FF), Named("Б", 2, 0x00FF00), Named("В", 3, 0xFF0000)});
     OpenTable();
     form_->StringGrid1->setCurrentCell(1, 2);
     Click(form_->BitBtn4);
@@ -180,7 +180,7 @@ class BodyTableTest : public QObject {
   }
 
   void theColourDialogOpensWithTheColourOfTheRowClicked() {
-    form_->Astrels = {Named("А", 1, 0x123456), Named("Б", 2, 0x654321)};
+    CommitBodies(*form_, {Named("А", 1, 0x123456), Named("Б", 2, 0x654321)});
     OpenTable();
     colourAnswer_ = QColor(255, 0, 0);
     ClickSwatch(1);
@@ -197,13 +197,13 @@ class BodyTableTest : public QObject {
     const QImage grid = form_->StringGrid1->viewport()->grab().toImage();
     QCOMPARE(grid.pixelColor(cell.center()), QColor(255, 0, 0));
     Click(form_->BitBtn5);
-    QCOMPARE(form_->Astrels[1].Color, 0x0000FF);
+    QCOMPARE(form_->Astrels()[1].Color, 0x0000FF);
   }
 
   void openingAndOkKeepEveryValueTheUserLeftAlone() {
     TAstrel odd = Named("", 5.9736e24f);
     odd.R = std::numeric_limits<float>::infinity();
-    form_->Astrels = {odd, Named("Двадцать символов!!!", 1.125f)};
+    CommitBodies(*form_, {odd, Named("Двадцать символов!!!", 1.125f)});
     OpenTable();
     QCOMPARE(CellText(*form_, 0, 1), QStringLiteral(" "));
     QCOMPARE(CellText(*form_, 0, 2), QStringLiteral("5.97E+024"));
@@ -214,20 +214,20 @@ class BodyTableTest : public QObject {
     QCOMPARE(form_->StringGrid1->item(1, 2)->toolTip(), QStringLiteral("1.125"));
     Click(form_->BitBtn5);
     QVERIFY(!form_->Panel1->isVisible());
-    QCOMPARE(form_->Astrels[0].M, 5.9736e24f);
-    QVERIFY(std::isinf(form_->Astrels[0].R));
-    QCOMPARE(DecodeName(form_->Astrels[0].Name), std::string(" "));
-    QCOMPARE(form_->Astrels[1].M, 1.125f);
-    QCOMPARE(DecodeName(form_->Astrels[1].Name), std::string("Двадцать символ"));
+    QCOMPARE(form_->Astrels()[0].M, 5.9736e24f);
+    QVERIFY(std::isinf(form_->Astrels()[0].R));
+    QCOMPARE(DecodeName(form_->Astrels()[0].Name), std::string(" "));
+    QCOMPARE(form_->Astrels()[1].M, 1.125f);
+    QCOMPARE(DecodeName(form_->Astrels()[1].Name), std::string("Двадцать символ"));
     // A cell typed into is read from its text, the program's own "  INF" included.
     OpenTable();
     TypeIntoCell(*form_, 1, 2, "1.13E+000");
     TypeIntoCell(*form_, 0, 3, "  INF");
     QVERIFY(form_->StringGrid1->item(1, 2)->toolTip().isEmpty());
     Click(form_->BitBtn5);
-    QCOMPARE(form_->Astrels[1].M, 1.13f);
-    QVERIFY(std::isinf(form_->Astrels[0].R));
-    QCOMPARE(form_->Astrels[0].M, 5.9736e24f);
+    QCOMPARE(form_->Astrels()[1].M, 1.13f);
+    QVERIFY(std::isinf(form_->Astrels()[0].R));
+    QCOMPARE(form_->Astrels()[0].M, 5.9736e24f);
   }
 
   // Loaded, committed and saved untouched, a situation keeps every bit; an edited cell,
@@ -245,7 +245,7 @@ class BodyTableTest : public QObject {
     std::ifstream saved(Path("saved.nb"), std::ios::binary);
     QVERIFY(std::string(std::istreambuf_iterator<char>(saved), {}) == fileBytes);
     Click(form_->BitBtn5);
-    QVERIFY(SameBits(form_->Astrels, file.Bodies));
+    QVERIFY(SameBits(form_->Astrels(), file.Bodies));
 
     OpenTable();
     const QString shown = CellText(*form_, 0, 4);
@@ -254,11 +254,11 @@ class BodyTableTest : public QObject {
     TAstrels expected = file.Bodies;
     expected[0].P.X = ParseNumber(shown.toStdString(), ".");
     QVERIFY(expected[0].P.X != file.Bodies[0].P.X);
-    QVERIFY(SameBits(form_->Astrels, expected));
+    QVERIFY(SameBits(form_->Astrels(), expected));
   }
 
   void aBadCellWhoseEditorOkClosesIsReportedOnce() {
-    form_->Astrels = {Named("А", 1)};
+    CommitBodies(*form_, {Named("А", 1)});
     OpenTable();
     form_->StringGrid1->setCurrentCell(0, 2);
     form_->StringGrid1->setFocus();
@@ -270,38 +270,39 @@ class BodyTableTest : public QObject {
     const QStringList boxes = ErrorBoxesOf([&] { Click(form_->BitBtn5); });
     QCOMPARE(boxes, QStringList{QStringLiteral("'abc' is not a valid floating point value.")});
     QVERIFY(form_->Panel1->isVisible());
-    QCOMPARE(form_->Astrels[0].M, 1.0f);
+    QCOMPARE(form_->Astrels()[0].M, 1.0f);
   }
 
   void closingTheWindowCommitsNothing() {
-    form_->Astrels = {Named("А", 1)};
+    CommitBodies(*form_, {Named("А", 1)});
     OpenTable();
     TypeIntoCell(*form_, 0, 2, "99");
     form_->Panel1->close();
     QVERIFY(!form_->Panel1->isVisible());
-    QCOMPARE(form_->Astrels[0].M, 1.0f);
+    QCOMPARE(form_->Astrels()[0].M, 1.0f);
     OpenTable();
     QCOMPARE(CellText(*form_, 0, 2), QStringLiteral("1.00E+000"));
   }
 
   void openingStopsTheRunAndOkDoesNotRestartIt() {
-    form_->Astrels = {Named("А", 1e20f), Named("Б", 1e20f)};
-    form_->Astrels[1].P = {1e6f, 0, 0};
+    TAstrels pair = {Named("А", 1e20f), Named("Б", 1e20f)};
+    pair[1].P = {1e6f, 0, 0};
+    CommitBodies(*form_, pair);
     form_->TrackBar1->setEnabled(true);
     form_->TrackBar1->setValue(5);
     Wait(100);
     OpenTable();
-    const unsigned long long steps = form_->StepsTaken;
+    const unsigned long long steps = form_->Session().StepsTaken();
     Wait(150);
-    QCOMPARE(form_->StepsTaken, steps);
+    QCOMPARE(form_->Session().StepsTaken(), steps);
     QCOMPARE(form_->TrackBar1->value(), 5);
     Click(form_->BitBtn5);
     Wait(150);
-    QCOMPARE(form_->StepsTaken, steps);
+    QCOMPARE(form_->Session().StepsTaken(), steps);
   }
 
   void reopeningRefillsTheTableAndPutsItBack() {
-    form_->Astrels = {Named("А", 1)};
+    CommitBodies(*form_, {Named("А", 1)});
     OpenTable();
     const QPoint placed = form_->Panel1->pos();
     TypeIntoCell(*form_, 0, 2, "99");
@@ -314,22 +315,22 @@ class BodyTableTest : public QObject {
   void theSliderRunsTheCommittedSetWhileTheTableIsOpen() {
     TAstrels bodies{Named("А", 0), Named("Б", 0)};
     bodies[0].V = {1, 0, 0};
-    form_->Astrels = bodies;
+    CommitBodies(*form_, bodies);
     form_->TrackBar1->setEnabled(true);
     OpenTable();
     form_->TrackBar1->setValue(3);
     Wait(150);
-    QVERIFY(form_->StepsTaken > 0);
+    QVERIFY(form_->Session().StepsTaken() > 0);
     // OK with a single body disables the slider but leaves the run going: the body drifts.
     form_->StringGrid1->setCurrentCell(1, 2);
     Click(form_->BitBtn4);
     Click(form_->BitBtn5);
     QVERIFY(!form_->TrackBar1->isEnabled());
-    const unsigned long long steps = form_->StepsTaken;
-    const float x = form_->Astrels[0].P.X;
+    const unsigned long long steps = form_->Session().StepsTaken();
+    const float x = form_->Astrels()[0].P.X;
     Wait(150);
-    QVERIFY(form_->StepsTaken > steps);
-    QCOMPARE(form_->Astrels[0].P.X, x + 18.0f * float(form_->StepsTaken - steps));  // 1 m/s × 18 s a step
+    QVERIFY(form_->Session().StepsTaken() > steps);
+    QCOMPARE(form_->Astrels()[0].P.X, x + 18.0f * float(form_->Session().StepsTaken() - steps));  // 1 m/s × 18 s a step
     form_->TrackBar1->setValue(0);
   }
 
@@ -347,10 +348,10 @@ class BodyTableTest : public QObject {
     QCOMPARE(form_->LabeledEdit3->text(), QStringLiteral("4.00E+011"));
     QCOMPARE(form_->LabeledEdit4->text(), QStringLiteral("0.100000001490116"));
     QCOMPARE(form_->LabeledEdit6->text(), QStringLiteral("45"));
-    QVERIFY(form_->Astrels.empty());  // not until OK
+    QVERIFY(form_->Astrels().empty());  // not until OK
     Click(form_->BitBtn5);
-    QCOMPARE(form_->Astrels.size(), size_t(2));
-    QCOMPARE(form_->Astrels[1].M, 5.9736e24f);
+    QCOMPARE(form_->Astrels().size(), size_t(2));
+    QCOMPARE(form_->Astrels()[1].M, 5.9736e24f);
     form_->TrackBar1->setValue(100);
     Wait(100);
     form_->TrackBar1->setValue(0);
@@ -361,7 +362,7 @@ class BodyTableTest : public QObject {
     const InitialData saved = ReadInitialData(Path("out.nb"));
     QCOMPARE(saved.Bodies.size(), size_t(2));
     QCOMPARE(saved.Observer.Z, 4e11f);
-    QVERIFY(SameBits(saved.Bodies, form_->Astrels));
+    QVERIFY(SameBits(saved.Bodies, form_->Astrels()));
     QCOMPARE(saved.Bodies[1].Color, 0xFF8246);
     QCOMPARE(FormatNumberText(saved.Bodies[1].P.X, "."), CellText(*form_, 1, 4).toStdString());
     // Loading that file and saving it again changes nothing.
@@ -388,7 +389,7 @@ class BodyTableTest : public QObject {
   void aFailedLoadChangesNothing() {
     QFETCH(QString, file);
     QFETCH(QString, message);
-    form_->Astrels = {Named("А", 1)};
+    CommitBodies(*form_, {Named("А", 1)});
     OpenTable();
     std::ofstream(Path("empty.nb")).close();
     WriteInitialData(Path("huge.nb"), TObserver{1, 1, 1, 10, 0, 0}, TAstrels(255, Named("Звезда", 1)));
@@ -396,13 +397,13 @@ class BodyTableTest : public QObject {
     QCOMPARE(ErrorBoxOf([&] { Click(form_->BitBtn1); }), message);
     QCOMPARE(form_->StringGrid1->rowCount(), 1);
     QCOMPARE(CellText(*form_, 0, 1), QStringLiteral("А"));
-    QCOMPARE(form_->Observer.Q, 30.0f);
-    QCOMPARE(form_->Observer.X, 0.0f);
+    QCOMPARE(form_->Observer().Q, 30.0f);
+    QCOMPARE(form_->Observer().X, 0.0f);
   }
 
   void aFailedSaveKeepsTheOldFile() {
     WriteInitialData(Path("keep.nb"), TObserver{}, TAstrels{Named("Старое", 1)});
-    form_->Astrels = {Named("А", 1)};
+    CommitBodies(*form_, {Named("А", 1)});
     OpenTable();
     Click(form_->BitBtn3);  // an empty row below
     fileAnswer_ = QString::fromStdString(Path("keep.nb"));
@@ -477,14 +478,14 @@ class BodyTableTest : public QObject {
     QFETCH(bool, staysHere);
     TLabeledEdit* const edits[] = {form_->LabeledEdit1, form_->LabeledEdit2, form_->LabeledEdit3,
                                    form_->LabeledEdit4, form_->LabeledEdit5, form_->LabeledEdit6};
-    float* const fields[] = {&form_->Observer.X, &form_->Observer.Y, &form_->Observer.Z,
-                             &form_->Observer.V, &form_->Observer.W, &form_->Observer.Q};
+    float TObserver::*const fields[] = {&TObserver::X, &TObserver::Y, &TObserver::Z,
+                                        &TObserver::V, &TObserver::W, &TObserver::Q};
     TLabeledEdit* field = edits[edit - 1];
     if (!before.isEmpty()) TypeIntoEdit(field, before);
     const QString box = ErrorBoxOf([&] { TypeIntoEdit(field, typed, Qt::Key(leaveWith)); });
     QVERIFY2(box.isEmpty(), "the observer edits report nothing");
     QCOMPARE(field->text(), shown);
-    QCOMPARE(*fields[edit - 1], stored);
+    QCOMPARE(form_->Observer().*fields[edit - 1], stored);
     QCOMPARE(QApplication::focusWidget() == field, staysHere);
   }
 
@@ -494,9 +495,9 @@ class BodyTableTest : public QObject {
     form_->LabeledEdit1->setFocus(Qt::TabFocusReason);
     form_->LabeledEdit1->selectAll();
     TypeText(form_->LabeledEdit1, "5e10");
-    QCOMPARE(form_->Observer.X, 0.0f);
+    QCOMPARE(form_->Observer().X, 0.0f);
     QTest::mouseClick(form_->Panel4, Qt::LeftButton, {}, form_->Panel4->rect().center());
-    QCOMPARE(form_->Observer.X, 5e10f);
+    QCOMPARE(form_->Observer().X, 5e10f);
     QCOMPARE(form_->LabeledEdit1->text(), QStringLiteral("5.00E+010"));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form_->Panel4));
   }

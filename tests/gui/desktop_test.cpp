@@ -85,7 +85,7 @@ class DesktopTest : public QObject {
 
     // What main() does with its file: Load, then OK.
     form_->OpenFromCommandLine(Example);
-    QVERIFY(SameBits(ReadInitialData(Example.toStdString()).Bodies, form_->Astrels));
+    QVERIFY(SameBits(ReadInitialData(Example.toStdString()).Bodies, form_->Astrels()));
     QVERIFY(form_->TrackBar1->isEnabled());
     QCOMPARE(form_->RecentFiles, QStringList{Example});
     // A bad file is reported in the usual box, and nothing is committed.
@@ -94,29 +94,31 @@ class DesktopTest : public QObject {
     std::ofstream(Path("bad.nb").toStdString()) << "short";
     QCOMPARE(ErrorBoxOf([&] { form_->OpenFromCommandLine(Path("bad.nb")); }),
              QStringLiteral("Read beyond end of file."));
-    QVERIFY(form_->Astrels.empty());
+    QVERIFY(form_->Astrels().empty());
   }
 
   void aFileDroppedOnTheWindowIsCommittedOnTheTableOnlyLoaded() {
     Drop(form_.get(), Example);
-    QVERIFY(SameBits(ReadInitialData(Example.toStdString()).Bodies, form_->Astrels));
+    QVERIFY(SameBits(ReadInitialData(Example.toStdString()).Bodies, form_->Astrels()));
 
-    form_->Astrels.clear();
+    CommitBodies(*form_, {});
     form_->Button1Click();
     Drop(form_->Panel1, QStringLiteral(SFERION_EXAMPLES "/figure-eight.nb"));
     QCOMPARE(form_->StringGrid1->rowCount(), 3);
-    QVERIFY(form_->Astrels.empty());
+    QVERIFY(form_->Astrels().empty());
     QVERIFY(form_->Panel1->isVisible());
   }
 
   void theShortcutsSaveTheCommittedSetAndAPicture() {
     form_->OpenFromCommandLine(Example);
-    form_->Observer.Z = 7e11f;
+    TObserver observer = form_->Observer();
+    observer.Z = 7e11f;
+    CommitBodies(*form_, form_->Astrels(), observer);
     answer_ = Path("committed.nb");
     QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(QFile::exists(*answer_));
     const InitialData saved = ReadInitialData(answer_->toStdString());
-    QVERIFY(SameBits(form_->Astrels, saved.Bodies));
+    QVERIFY(SameBits(form_->Astrels(), saved.Bodies));
     QCOMPARE(saved.Observer.Z, 7e11f);
 
     answer_ = Path("view.png");
@@ -418,7 +420,7 @@ class DesktopTest : public QObject {
     const QStringList boxes = ErrorBoxesOf([&] {
       ShowErrorReport(*problem);
       form_->TrackBar1->setValue(100);
-      QTRY_VERIFY(form_->StepsTaken > 20);  // as many frames
+      QTRY_VERIFY(form_->Session().StepsTaken() > 20);  // as many frames
     });
     QCOMPARE(boxes, QStringList{"SFERION_STEP=bogus: not a step; choose avx512, avx2 or x87."});
   }

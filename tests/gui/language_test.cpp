@@ -134,9 +134,9 @@ class LanguageTest : public QObject {
     QTest::keyClick(form_->Panel4, Qt::Key_G);
     QVERIFY(QTest::qWaitForWindowExposed(form_->Plots));
     form_->TrackBar1->setValue(100);
-    QTRY_VERIFY(form_->Session.Run().Time() >= 300 && form_->Session.Series().Samples().back().Time >= 300);
+    QTRY_VERIFY(form_->Session().Run().Time() >= 300 && form_->Session().Series().Samples().back().Time >= 300);
     form_->PauseAction->trigger();
-    form_->Plots->Refresh(form_->Session.Series());
+    form_->Plots->Refresh(form_->Session().Series());
   }
 
  private slots:

@@ -47,54 +47,54 @@ class PlotsTest : public QObject {
     QTest::keyClick(form_->Panel4, Qt::Key_G);
     QVERIFY(QTest::qWaitForWindowExposed(form_->Plots));
     for (int k = 0; k < 6; ++k) QTest::keyClick(form_->Panel4, Qt::Key_Plus);  // ×100
-    QCOMPARE(form_->Session.StepsPerRepaint(), 100);
+    QCOMPARE(form_->Session().StepsPerRepaint(), 100);
     QElapsedTimer clock;
     clock.start();
     form_->TrackBar1->setValue(100);
     Wait(1500);  // the rate is per second of wall time
     form_->TrackBar1->setValue(0);
     const double seconds = clock.elapsed() / 1000.0;
-    const std::size_t samples = form_->Session.Series().Samples().size();
+    const std::size_t samples = form_->Session().Series().Samples().size();
     QVERIFY2(samples >= 3 && samples <= 2 + seconds * 4,
              qPrintable(QString("%1 samples in %2 s").arg(samples).arg(seconds)));
-    QVERIFY(form_->Session.Run().Steps() > 20 * samples);  // far more steps than samples
+    QVERIFY(form_->Session().Run().Steps() > 20 * samples);  // far more steps than samples
     QCOMPARE(form_->Plots->DistanceLine->count(), int(samples));
     QVERIFY(form_->Plots->EnergyLine->count() > 0);
 
     // A body and itself: the distance starts again at 0, the energy history stays.
     form_->Plots->SecondBody->setCurrentIndex(0);
-    QCOMPARE(form_->Session.Series().Second(), std::size_t(0));
-    QVERIFY(form_->Session.Series().Samples().size() >= samples);
-    QCOMPARE(form_->Session.Series().Samples().back().Step, form_->Session.Run().Steps());
-    QCOMPARE(form_->Session.Series().Samples().back().Distance, 0.0);
+    QCOMPARE(form_->Session().Series().Second(), std::size_t(0));
+    QVERIFY(form_->Session().Series().Samples().size() >= samples);
+    QCOMPARE(form_->Session().Series().Samples().back().Step, form_->Session().Run().Steps());
+    QCOMPARE(form_->Session().Series().Samples().back().Distance, 0.0);
     QCOMPARE(form_->Plots->DistanceLine->count(), 1);
     QVERIFY(form_->Plots->EnergyLine->count() > 1);
 
     QTest::keyClick(form_->Panel4, Qt::Key_Home);
-    QCOMPARE(form_->Session.Series().Samples().size(), std::size_t(1));
-    QCOMPARE(form_->Session.Series().Samples()[0].Step, 0ull);
+    QCOMPARE(form_->Session().Series().Samples().size(), std::size_t(1));
+    QCOMPARE(form_->Session().Series().Samples()[0].Step, 0ull);
     QTest::keyClick(form_->Panel4, Qt::Key_G);
     QVERIFY(!form_->Plots->isVisible());
   }
 
   void bodiesThatMeetEndThePlotWithoutABox() {
     TAstrels bodies{MakeBody(1e20f, {1e9f, 0, 0}), MakeBody(1e20f, {5, 5, 5}), MakeBody(1e20f, {5, 5, 5})};
-    form_->AfterBodiesChanged(form_->Session.Commit(bodies));  // as OK leaves them
+    CommitBodies(*form_, bodies);  // as OK leaves them
     form_->TrackBar1->setEnabled(true);
     form_->PlotsAction->setChecked(true);
     const QStringList boxes = ErrorBoxesOf([&] {
       form_->TrackBar1->setValue(1);
-      QTRY_VERIFY(form_->Session.Series().Stopped());
+      QTRY_VERIFY(form_->Session().Series().Stopped());
     });
     QVERIFY(boxes.isEmpty());
-    QCOMPARE(form_->Session.Series().Samples().size(), std::size_t(1));  // step 0 only
+    QCOMPARE(form_->Session().Series().Samples().size(), std::size_t(1));  // step 0 only
     form_->TrackBar1->setValue(0);
   }
 
   void theSamplesAndThePictureAreExported() {
     CommitExample("earth-moon.nb");
     form_->TrackBar1->setValue(100);
-    QTRY_VERIFY(form_->Session.Series().Samples().size() >= 3);
+    QTRY_VERIFY(form_->Session().Series().Samples().size() >= 3);
     form_->TrackBar1->setValue(0);
     form_->PlotsAction->setChecked(true);
     QVERIFY(QTest::qWaitForWindowExposed(form_->Plots));
@@ -104,7 +104,7 @@ class PlotsTest : public QObject {
     QTest::mouseClick(form_->Plots->CsvButton, Qt::LeftButton);
     std::ifstream csv(answer.toStdString());
     const std::string text(std::istreambuf_iterator<char>(csv), {});
-    QCOMPARE(text, SeriesCsv(form_->Session.Series().Samples(), "Земля – Луна"));
+    QCOMPARE(text, SeriesCsv(form_->Session().Series().Samples(), "Земля – Луна"));
     QVERIFY(text.starts_with("step,time_s,energy_error,momentum_change,centre_drift_m,distance_m (Земля – Луна)\n"));
 
     answer = QString::fromStdString(*folder_ / "plots.png");
@@ -122,14 +122,14 @@ class PlotsTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(form_->Plots));
     for (int k = 0; k < 6; ++k) form_->ChangeSpeed(+1);
     form_->TrackBar1->setValue(100);
-    QTRY_VERIFY_WITH_TIMEOUT(form_->Session.Series().Samples().size() >= 4, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(form_->Session().Series().Samples().size() >= 4, 20000);
     form_->TrackBar1->setValue(0);
-    form_->Plots->Refresh(form_->Session.Series());
+    form_->Plots->Refresh(form_->Session().Series());
     auto round = [](double step) {
       const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
       return std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2) < 1e-9 || std::fabs(mantissa - 5) < 1e-9;
     };
-    const double end = form_->Session.Series().Samples().back().Time;
+    const double end = form_->Session().Series().Samples().back().Time;
     for (QChart* chart : form_->Plots->findChildren<QChartView*>() | std::views::transform(&QChartView::chart)) {
       for (QAbstractAxis* abstract : chart->axes()) {
         auto* axis = qobject_cast<QValueAxis*>(abstract);

@@ -23,8 +23,7 @@ class PrecisionTest : public QObject {
   std::unique_ptr<TForm1> form_;
 
   void Commit(const TAstrels& bodies) {
-    form_->Observer = TObserver{0, 0, 1e13f, 30, 0, 0};
-    form_->AfterBodiesChanged(form_->Session.Commit(bodies));
+    CommitBodies(*form_, bodies, TObserver{0, 0, 1e13f, 30, 0, 0});
     form_->TrackBar1->setEnabled(bodies.size() > 1);
   }
   void PressInView(Qt::Key key) {
@@ -60,21 +59,21 @@ class PrecisionTest : public QObject {
     QVERIFY(!form_->PrecisionAction->isChecked());
     PressInView(Qt::Key_E);
     QVERIFY(form_->PrecisionAction->isChecked());
-    QCOMPARE(form_->Session.Precision(), TPrecision::Extended);
+    QCOMPARE(form_->Session().Precision(), TPrecision::Extended);
     QVERIFY2(form_->Overlay->ReadoutLines().value(1).endsWith(QStringLiteral(", расширенная точность")),
              qPrintable(form_->Overlay->ReadoutLines().value(1)));
 
     form_->TrackBar1->setValue(100);
-    QTRY_VERIFY(form_->Session.Run().Steps() >= 20);
+    QTRY_VERIFY(form_->Session().Run().Steps() >= 20);
     form_->TrackBar1->setValue(0);
-    const TPhases* state = form_->Session.Run().Phases();
+    const TPhases* state = form_->Session().Run().Phases();
     QVERIFY(state);
     TPhases expected = PhasesOf(start);
-    for (unsigned long long k = 0; k < form_->Session.Run().Steps(); ++k) AdvanceExtended(expected, start, 600);
+    for (unsigned long long k = 0; k < form_->Session().Run().Steps(); ++k) AdvanceExtended(expected, start, 600);
     QVERIFY(SameBits(expected, *state));
     TAstrels rounded = start;
     StoreSingles(expected, rounded);
-    QVERIFY(SameBits(rounded, form_->Astrels));
+    QVERIFY(SameBits(rounded, form_->Astrels()));
 
     TemporaryFolder folder("precision");
     const QString path = QString::fromStdString(folder / "saved.nb");
@@ -86,11 +85,11 @@ class PrecisionTest : public QObject {
     QCOMPARE(TSettings::Load().ExtendedPrecision, std::optional<bool>(true));
 
     PressInView(Qt::Key_E);
-    QCOMPARE(form_->Session.Precision(), TPrecision::Single);
-    QVERIFY(!form_->Session.Run().Phases());
+    QCOMPARE(form_->Session().Precision(), TPrecision::Single);
+    QVERIFY(!form_->Session().Run().Phases());
     QVERIFY(!form_->Overlay->ReadoutLines().value(1).contains(QStringLiteral("расширенная")));
     PressInView(Qt::Key_Home);
-    QVERIFY(SameBits(start, form_->Astrels));
+    QVERIFY(SameBits(start, form_->Astrels()));
   }
 
   // A far planet at a small step: the readout names it while the state is single, and the

@@ -174,7 +174,7 @@ class SystemBuilderTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(QString, tooltip);
     QFETCH(float, stored);
-    form_->Astrels = SunAndEarth();
+    CommitBodies(*form_, SunAndEarth());
     OpenTable();
     const QStringList boxes = ErrorBoxesOf([&] { TypeIntoCell(*form_, 1, column, typed); });
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
@@ -185,9 +185,9 @@ class SystemBuilderTest : public QObject {
     QVERIFY(form_->StringGrid1->item(0, column)->toolTip().isEmpty());
     Click(form_->BitBtn5);
     QVERIFY(!form_->Panel1->isVisible());
-    const float* fields[] = {&form_->Astrels[1].M,   &form_->Astrels[1].R,   &form_->Astrels[1].P.X,
-                             &form_->Astrels[1].P.Y, &form_->Astrels[1].P.Z, &form_->Astrels[1].V.X,
-                             &form_->Astrels[1].V.Y, &form_->Astrels[1].V.Z};
+    const float* fields[] = {&form_->Astrels()[1].M,   &form_->Astrels()[1].R,   &form_->Astrels()[1].P.X,
+                             &form_->Astrels()[1].P.Y, &form_->Astrels()[1].P.Z, &form_->Astrels()[1].V.X,
+                             &form_->Astrels()[1].V.Y, &form_->Astrels()[1].V.Z};
     QCOMPARE(*fields[column - FirstNumberColumn], stored);
   }
 
@@ -208,7 +208,7 @@ class SystemBuilderTest : public QObject {
     QFETCH(int, column);
     QFETCH(QString, typed);
     QFETCH(QString, message);
-    form_->Astrels = SunAndEarth();
+    CommitBodies(*form_, SunAndEarth());
     OpenTable();
     form_->StringGrid1->setCurrentCell(1, column);
     QTest::keyClick(form_->StringGrid1, Qt::Key_Return);
@@ -224,13 +224,13 @@ class SystemBuilderTest : public QObject {
     QVERIFY(form_->Panel1->isVisible());
     QCOMPARE(form_->StringGrid1->currentRow(), 1);
     QCOMPARE(form_->StringGrid1->currentColumn(), column);
-    QVERIFY(SameBits(form_->Astrels, SunAndEarth()));
+    QVERIFY(SameBits(form_->Astrels(), SunAndEarth()));
   }
 
   // From the table's menu: a moon about the Earth, its elements given with units; the body
   // added is on that orbit about the Earth as the table holds it, and an undo takes it out.
   void aBodyAddedOnAnOrbitIsOnIt() {
-    form_->Astrels = SunAndEarth();
+    CommitBodies(*form_, SunAndEarth());
     OpenTable();
     form_->StringGrid1->setCurrentCell(1, 2);  // the central body offered first
     const TableState before = form_->TableNow();
@@ -278,14 +278,14 @@ class SystemBuilderTest : public QObject {
     QVERIFY(form_->TableNow() == before);
     Keys(Qt::Key_Y, Qt::ControlModifier);
     Click(form_->BitBtn5);
-    QCOMPARE(form_->Astrels.size(), std::size_t(3));
-    QVERIFY(SameBits({form_->Astrels[2]}, {moon}));
+    QCOMPARE(form_->Astrels().size(), std::size_t(3));
+    QVERIFY(SameBits({form_->Astrels()[2]}, {moon}));
   }
 
   // A value the orbit cannot take is told, and the dialog stays open with every value; the
   // values are there again at the next opening. A circle needs only its radius.
   void aBadOrbitKeepsTheDialogOpen() {
-    form_->Astrels = SunAndEarth();
+    CommitBodies(*form_, SunAndEarth());
     OpenTable();
     const TableState before = form_->TableNow();
     Answer(
@@ -333,7 +333,7 @@ class SystemBuilderTest : public QObject {
   // The central body is read as OK reads it: a bad cell in its row is named and shown, and the
   // dialog's values wait for the next opening. A full table takes no body, and says so.
   void aBadCentralRowOrAFullTableAddsNothing() {
-    form_->Astrels = SunAndEarth();
+    CommitBodies(*form_, SunAndEarth());
     OpenTable();
     QCOMPARE(BoxOf([&] { TypeIntoCell(*form_, 1, 5, "x"); }),
              QStringLiteral("'x' is not a valid floating point value."));
@@ -355,7 +355,7 @@ class SystemBuilderTest : public QObject {
     QCOMPARE(form_->StringGrid1->currentColumn(), 5);
     QCOMPARE(QString::fromStdString(form_->LastOrbit.Distance), QStringLiteral("1e9"));
 
-    form_->Astrels = TAstrels(MaxBodies, SunAndEarth()[0]);
+    CommitBodies(*form_, TAstrels(MaxBodies, SunAndEarth()[0]));
     OpenTable();
     Answer(
         "OrbitDialog", [&] { form_->TableOrbitAction->trigger(); },
@@ -371,8 +371,7 @@ class SystemBuilderTest : public QObject {
   // "Создать" fills the table, not the committed set, as one step of its history, and takes
   // the system's observer; OK commits it.
   void aBinaryStarFillsTheTableAndIsUndone() {
-    form_->Astrels = SunAndEarth();
-    form_->AfterBodiesChanged(form_->Session.Commit(form_->Astrels));
+    CommitBodies(*form_, SunAndEarth());
     QVERIFY(form_->ViewMenu->actions().contains(form_->CreateMenu->menuAction()));
     QVERIFY(form_->CreateMenu->actions().contains(form_->CreateBinaryAction));
     Answer(
@@ -391,15 +390,15 @@ class SystemBuilderTest : public QObject {
     const InitialData expected = BinaryStar(SunMass, 0.5L * SunMass, AstronomicalUnit, 0.6L);
     QVERIFY(form_->Panel1->isVisible());
     QVERIFY(form_->TableNow() == StateOf(expected.Bodies));
-    QVERIFY(SameBits(form_->Astrels, SunAndEarth()));
-    QCOMPARE(form_->Observer.Z, expected.Observer.Z);
+    QVERIFY(SameBits(form_->Astrels(), SunAndEarth()));
+    QCOMPARE(form_->Observer().Z, expected.Observer.Z);
     QCOMPARE(form_->LabeledEdit3->text(), QString::fromStdString(FormatNumberText(expected.Observer.Z, ".")));
     QCOMPARE(form_->TableUndoAction->text(), QStringLiteral("Отменить создание системы"));
     Keys(Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(form_->TableNow() == StateOf(SunAndEarth()));
     Keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     Click(form_->BitBtn5);
-    QVERIFY(SameBits(form_->Astrels, expected.Bodies));
+    QVERIFY(SameBits(form_->Astrels(), expected.Bodies));
 
     // The same system again at the dialog's next opening; with the table open, its history goes on.
     OpenTable();
@@ -428,7 +427,7 @@ class SystemBuilderTest : public QObject {
     QCOMPARE(form_->StringGrid1->rowCount(), 10);
     QVERIFY(form_->TableNow() == StateOf(expected.Bodies));
     QCOMPARE(CellText(*form_, 3, 1), QStringLiteral("Земля"));
-    QVERIFY(form_->Astrels.empty());
+    QVERIFY(form_->Astrels().empty());
   }
 
   void theClusterAndTheDiscTakeTheirValues() {
@@ -447,7 +446,7 @@ class SystemBuilderTest : public QObject {
         });
     const InitialData cluster = PlummerCluster(20, 50 * SunMass, 2 * AstronomicalUnit, 7);
     QVERIFY(form_->TableNow() == StateOf(cluster.Bodies));
-    QCOMPARE(form_->Observer.Z, cluster.Observer.Z);
+    QCOMPARE(form_->Observer().Z, cluster.Observer.Z);
 
     Answer(
         "DiscDialog", [&] { form_->CreateDiscAction->trigger(); },
@@ -479,13 +478,13 @@ class SystemBuilderTest : public QObject {
     Click(form_->BitBtn5);
     form_->PlotsAction->setChecked(true);
     QVERIFY(QTest::qWaitForWindowExposed(form_->Plots));
-    const long double period =
-        2 * PiL *
-        std::sqrt(std::pow(2 * AstronomicalUnit, 3) / GravitationalParameter(form_->Astrels[0].M, form_->Astrels[1].M));
+    const long double period = 2 * PiL *
+                               std::sqrt(std::pow(2 * AstronomicalUnit, 3) /
+                                         GravitationalParameter(form_->Astrels()[0].M, form_->Astrels()[1].M));
     QCOMPARE(form_->Plots->PairOrbit->text(), QStringLiteral("Орбита: a = 2.992e+11 м, e = 0.300, i = 0.0°, T = %1 лет")
                                                   .arg(QString::number(double(period / (365.25 * 86400)), 'g', 4)));
     form_->TrackBar1->setValue(100);
-    QTRY_VERIFY_WITH_TIMEOUT(form_->Session.Run().Steps() > 20, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(form_->Session().Run().Steps() > 20, 30000);
     form_->TrackBar1->setValue(0);
     QTRY_VERIFY(form_->Plots->PairOrbit->text().contains(", e = 0.300,"));
 
@@ -493,8 +492,8 @@ class SystemBuilderTest : public QObject {
     QCOMPARE(form_->Plots->PairOrbit->text(), QString());
 
     // At the pericentre of a hyperbola: e = r v² / μ − 1.
-    form_->AfterBodiesChanged(form_->Session.Commit(
-        {MakeBody(1e30f, {0, 0, 0}), MakeBody(1, {-1e11f, 0, 0}), MakeBody(1, {1e11f, 0, 0}, {0, 1e5f, 0})}));
+    CommitBodies(*form_,
+                 {MakeBody(1e30f, {0, 0, 0}), MakeBody(1, {-1e11f, 0, 0}), MakeBody(1, {1e11f, 0, 0}, {0, 1e5f, 0})});
     form_->Plots->SecondBody->setCurrentIndex(2);
     QCOMPARE(form_->Plots->PairOrbit->text(),
              QStringLiteral("Орбита: не замкнута, e = %1 ≥ 1")
@@ -504,7 +503,7 @@ class SystemBuilderTest : public QObject {
   // Any mouse button on a colour cell picks the colour, the right one too, as one undoable
   // edit; the menu opens from the right button elsewhere and from the keyboard.
   void theRightButtonOnAColourCellPicksTheColour() {
-    form_->Astrels = SunAndEarth();
+    CommitBodies(*form_, SunAndEarth());
     OpenTable();
     colourAnswer_ = QColor(0, 255, 0);
     RightClick(CellCentre(1, 0));
@@ -537,7 +536,7 @@ class SystemBuilderTest : public QObject {
     QTRY_COMPARE(form_->Button1->text(), QStringLiteral("Bodies"));
     QCOMPARE(form_->CreateMenu->title(), QStringLiteral("Create"));
     QCOMPARE(form_->TableOrbitAction->text(), QStringLiteral("Add on an orbit…"));
-    form_->Astrels = SunAndEarth();
+    CommitBodies(*form_, SunAndEarth());
     OpenTable();
     QCOMPARE(BoxOf([&] { TypeIntoCell(*form_, 1, 4, "5 kg"); }),
              QStringLiteral("'5 kg' is not a valid floating point value: the column \"X (m)\" takes a length, not a "

@@ -147,8 +147,9 @@ class TableHistoryTest : public QObject {
     QFETCH(std::function<void(TableHistoryTest&)>, edit);
     QFETCH(QString, named);
     QFETCH(int, rowsAfter);
-    form_->Astrels = TwoBodies();
-    form_->Astrels.resize(std::size_t(bodies));
+    TAstrels set = TwoBodies();
+    set.resize(std::size_t(bodies));
+    CommitBodies(*form_, set);
     OpenTable();
     QVERIFY(!form_->TableUndoAction->isEnabled());
     const TableState before = form_->TableNow();
@@ -177,7 +178,7 @@ class TableHistoryTest : public QObject {
   // Undone, a typed cell keeps again the exact value it was filled from; the load's
   // observer is outside the history.
   void anUndoneEditKeepsTheFilledValueAndALoadKeepsItsObserver() {
-    form_->Astrels = TwoBodies();
+    CommitBodies(*form_, TwoBodies());
     OpenTable();
     TypeIntoCell(*form_, 0, 2, "5.97E+024");
     QVERIFY(form_->StringGrid1->item(0, 2)->toolTip().isEmpty());
@@ -187,17 +188,17 @@ class TableHistoryTest : public QObject {
     QCOMPARE(form_->StringGrid1->currentColumn(), 2);
     fileAnswer_ = Example;
     Click(form_->BitBtn1);
-    const TObserver loaded = form_->Observer;
+    const TObserver loaded = form_->Observer();
     QVERIFY(loaded.Z != TObserver{}.Z);
     Keys(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(CellText(*form_, 0, 1), QStringLiteral("А"));
-    QCOMPARE(form_->Observer.Z, loaded.Z);
+    QCOMPARE(form_->Observer().Z, loaded.Z);
     Click(form_->BitBtn5);
-    QVERIFY(SameBits(form_->Astrels, TwoBodies()));
+    QVERIFY(SameBits(form_->Astrels(), TwoBodies()));
   }
 
   void undoAndRedoAskNothingOfTheColourDialogAndTheRightButtonOpensOnlyTheMenu() {
-    form_->Astrels = TwoBodies();
+    CommitBodies(*form_, TwoBodies());
     OpenTable();
     colourAnswer_ = QColor(255, 255, 0);
     ClickCell(0, 0);
@@ -214,7 +215,7 @@ class TableHistoryTest : public QObject {
 
   // While a cell is being edited, its editor takes the keys for its own text.
   void anOpenEditorKeepsItsOwnUndo() {
-    form_->Astrels = TwoBodies();
+    CommitBodies(*form_, TwoBodies());
     OpenTable();
     TypeIntoCell(*form_, 1, 1, "В");
     ActivateTable();
@@ -237,7 +238,7 @@ class TableHistoryTest : public QObject {
 
   // The table opens on the committed bodies with a history of its own.
   void reopeningStartsAFreshHistory() {
-    form_->Astrels = TwoBodies();
+    CommitBodies(*form_, TwoBodies());
     OpenTable();
     Click(form_->BitBtn3);
     Click(form_->BitBtn4);
@@ -254,7 +255,7 @@ class TableHistoryTest : public QObject {
   // Rows selected by any of their cells copy whole, as the table shows them; pasted back,
   // they are the rows they were, kept values included.
   void copiedRowsPasteBackExactly() {
-    form_->Astrels = {Named("А", 5.9736e24f, 0x0000FF), Named("Б", 1.125f, 0x7F00FF00), Named("В", -0.0f, Brown)};
+    CommitBodies(*form_, {Named("А", 5.9736e24f, 0x0000FF), Named("Б", 1.125f, 0x7F00FF00), Named("В", -0.0f, Brown)});
     OpenTable();
     ClickCell(0, 3);
     ClickCell(1, 5, Qt::LeftButton, Qt::ShiftModifier);
@@ -276,8 +277,8 @@ class TableHistoryTest : public QObject {
     QVERIFY(form_->StringGrid1->item(4, 9)->isSelected());
     QVERIFY(!form_->StringGrid1->item(2, 1)->isSelected());
     Click(form_->BitBtn5);
-    QCOMPARE(form_->Astrels.size(), size_t(5));
-    QVERIFY(SameBits({form_->Astrels[3], form_->Astrels[4]}, {form_->Astrels[0], form_->Astrels[1]}));
+    QCOMPARE(form_->Astrels().size(), size_t(5));
+    QVERIFY(SameBits({form_->Astrels()[3], form_->Astrels()[4]}, {form_->Astrels()[0], form_->Astrels()[1]}));
 
     // Without its exact form, the copy's text pastes as the texts shown.
     OpenTable();
@@ -293,7 +294,7 @@ class TableHistoryTest : public QObject {
   // A spreadsheet's rows, with or without a colour column, in either separator, with an
   // empty cell the user fills in before OK.
   void aSpreadsheetsRowsPasteIn() {
-    form_->Astrels = {Named("А", 1, 0x0000FF)};
+    CommitBodies(*form_, {Named("А", 1, 0x0000FF)});
     OpenTable();
     Clipboard().setText(
         QStringLiteral("Солнце\t1,989E+30\t6,96E+8\t0\t0\t0\t0\t0\t0\r\n"
@@ -312,11 +313,11 @@ class TableHistoryTest : public QObject {
     TypeIntoCell(*form_, 2, 5, "0");
     Click(form_->BitBtn5);
     QVERIFY(!form_->Panel1->isVisible());
-    QCOMPARE(form_->Astrels.size(), size_t(3));
-    QCOMPARE(form_->Astrels[1].M, 1.989e30f);
-    QCOMPARE(form_->Astrels[2].P.X, 1.496e11f);
-    QCOMPARE(form_->Astrels[2].V.Y, 29780.0f);
-    QCOMPARE(DecodeName(form_->Astrels[2].Name), std::string("Земля"));
+    QCOMPARE(form_->Astrels().size(), size_t(3));
+    QCOMPARE(form_->Astrels()[1].M, 1.989e30f);
+    QCOMPARE(form_->Astrels()[2].P.X, 1.496e11f);
+    QCOMPARE(form_->Astrels()[2].V.Y, 29780.0f);
+    QCOMPARE(DecodeName(form_->Astrels()[2].Name), std::string("Земля"));
   }
 
   void aPasteThatIsNoRowsChangesNothing_data() {
@@ -341,7 +342,7 @@ class TableHistoryTest : public QObject {
   void aPasteThatIsNoRowsChangesNothing() {
     QFETCH(QString, text);
     QFETCH(QString, message);
-    form_->Astrels = TwoBodies();
+    CommitBodies(*form_, TwoBodies());
     OpenTable();
     Click(form_->BitBtn3);
     const TableState before = form_->TableNow();
@@ -353,7 +354,7 @@ class TableHistoryTest : public QObject {
 
   // The table holds 254 bodies at most: a paste that would pass them is refused whole.
   void aPasteStopsAt254Bodies() {
-    form_->Astrels = TAstrels(253, Named("Звезда", 1, 0));
+    CommitBodies(*form_, TAstrels(253, Named("Звезда", 1, 0)));
     OpenTable();
     Clipboard().setText(QStringLiteral("А\t1\t1\t1\t1\t1\t1\t1\t1\nБ\t1\t1\t1\t1\t1\t1\t1\t1\n"));
     const TableState before = form_->TableNow();
@@ -373,7 +374,7 @@ class TableHistoryTest : public QObject {
 
   // What a later dialog or generator does to the table is a step of the history as well.
   void anEditFromElsewhereIsOneStep() {
-    form_->Astrels = TwoBodies();
+    CommitBodies(*form_, TwoBodies());
     OpenTable();
     const TableState before = form_->TableNow();
     TableState generated;
@@ -398,7 +399,7 @@ class TableHistoryTest : public QObject {
   }
 
   void theMenuSpeaksTheLanguageOfTheMoment() {
-    form_->Astrels = TwoBodies();
+    CommitBodies(*form_, TwoBodies());
     OpenTable();
     TypeIntoCell(*form_, 0, 2, "1");
     Click(form_->BitBtn3);

@@ -67,10 +67,7 @@ class ViewDrawingTest : public QObject {
 
   std::unique_ptr<TForm1> form_;
 
-  void Commit(const TAstrels& bodies, const TObserver& observer) {
-    form_->Observer = observer;
-    form_->AfterBodiesChanged(form_->Session.Commit(bodies));
-  }
+  void Commit(const TAstrels& bodies, const TObserver& observer) { CommitBodies(*form_, bodies, observer); }
   // The frame as drawn from the lists and as drawn by direct calls, in the surface's
   // context as it is now.
   std::pair<QImage, QImage> BothWays() {
@@ -242,7 +239,7 @@ class ViewDrawingTest : public QObject {
     Commit(bodies, observer);
     form_->LabelsAction->setChecked(true);
     for (int step = 0; step < 4; ++step) {
-      form_->AfterBodiesChanged(form_->Session.Advance(600, 1));
+      form_->Advance(600, 1);
       const std::vector<std::pair<QRectF, QString>>& written = form_->Overlay->WrittenLabels();
       QVERIFY(written.size() >= 3);
       QImage overlay(form_->Overlay->size(), QImage::Format_ARGB32_Premultiplied), plain = overlay;
@@ -325,13 +322,13 @@ class ViewDrawingTest : public QObject {
     }
     form_->FormResize();
     Settle();
-    form_->AfterBodiesChanged({});  // the refit and repaint of a step, with no step
+    form_->Advance(600, 0);  // the refit and repaint of a step, with no step
     Settle();
     QCOMPARE(overlayPaints.Count, 0);
 
     const std::vector<TViewOverlay::Label> before = form_->Overlay->Labels();
     const int frames = form_->Panel4->FramesDrawn(), repaints = windowRepaints.Count;
-    form_->AfterBodiesChanged(form_->Session.Advance(600, 100));
+    form_->Advance(600, 100);
     Settle();
     QVERIFY(form_->Overlay->Labels() != before);
     QCOMPARE(form_->Panel4->FramesDrawn(), frames + 1);

@@ -80,10 +80,7 @@ class ViewLookTest : public QObject {
 
   std::unique_ptr<TForm1> form_;
 
-  void Commit(const TAstrels& bodies, const TObserver& observer) {
-    form_->Observer = observer;
-    form_->AfterBodiesChanged(form_->Session.Commit(bodies));
-  }
+  void Commit(const TAstrels& bodies, const TObserver& observer) { CommitBodies(*form_, bodies, observer); }
   void Press(Qt::Key key) {
     QTest::mouseClick(form_->Panel4, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::keyClick(form_->Panel4, key);
@@ -308,8 +305,8 @@ class ViewLookTest : public QObject {
     if (!readoutShown) Press(Qt::Key_H);
     form_->PictureReadoutAction->setChecked(withReadout);
     // A year and a half: trails round the inner planets.
-    for (int k = 0; k < 300; ++k) form_->AfterBodiesChanged(form_->Session.Advance(600, 300));
-    QVERIFY(form_->Session.Trails().Bodies() > 0);
+    for (int k = 0; k < 300; ++k) form_->Advance(600, 300);
+    QVERIFY(form_->Session().Trails().Bodies() > 0);
     OnScreen(*form_);
     QVERIFY(!form_->Overlay->WrittenLabels().empty());
 

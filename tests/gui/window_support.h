@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "app/unit1.h"
 #include "view/drawing_surface.h"
@@ -21,6 +22,12 @@ inline bool ShowActive(QWidget& window) {
   if (!QTest::qWaitForWindowExposed(&window)) return false;
   window.activateWindow();
   return QTest::qWaitForWindowActive(&window);
+}
+
+// A set committed as the program commits every set, seen from `observer` (by default, from
+// where the view stands).
+inline void CommitBodies(TForm1& form, TAstrels bodies, std::optional<TObserver> observer = std::nullopt) {
+  form.Commit({observer.value_or(form.Observer()), std::move(bodies)});
 }
 
 // Lets the event loop run for a while, as a user would wait.

@@ -49,7 +49,7 @@ class WindowTest : public QObject {
   std::unique_ptr<TForm1> form_;
 
   void Commit(const TAstrels& bodies) {
-    form_->Astrels = bodies;
+    CommitBodies(*form_, bodies);
     form_->TrackBar1->setEnabled(bodies.size() > 1);
     form_->FormResize();
   }
@@ -96,10 +96,10 @@ class WindowTest : public QObject {
         {form_->LabeledEdit3, "Z = 0.00E+000"}, {form_->LabeledEdit4, "α = 0"},
         {form_->LabeledEdit5, "β = 0"},         {form_->LabeledEdit6, "θ = 30"}};
     for (const auto& [edit, shown] : edits) QCOMPARE(edit->EditLabel->text() + edit->text(), QString::fromUtf8(shown));
-    QCOMPARE(form_->Observer.Q, 30.0f);
-    QVERIFY(form_->Observer.X == 0 && form_->Observer.Y == 0 && form_->Observer.Z == 0 && form_->Observer.V == 0 &&
-            form_->Observer.W == 0);
-    QVERIFY(form_->Astrels.empty());
+    QCOMPARE(form_->Observer().Q, 30.0f);
+    QVERIFY(form_->Observer().X == 0 && form_->Observer().Y == 0 && form_->Observer().Z == 0 &&
+            form_->Observer().V == 0 && form_->Observer().W == 0);
+    QVERIFY(form_->Astrels().empty());
     QVERIFY(form_->Body != nullptr);
     qInfo() << "granted surface: depth bits" << form_->PixelFormat.DepthBits << "colour bits"
             << form_->PixelFormat.ColorBits;
@@ -149,7 +149,7 @@ class WindowTest : public QObject {
     bodies.insert(bodies.begin(), Coloured(Red, {0, 0, -1.4e12f}, 8e10f));
     bodies.push_back(Coloured(Blue, {0, 0, -1.2e12f}, 2e10f));
     Commit(bodies);
-    const DepthRange fitted = FitDepthRange(bodies, form_->Observer);
+    const DepthRange fitted = FitDepthRange(bodies, form_->Observer());
     QVERIFY(!std::isfinite(fitted.Far));
     const QImage image = ViewPixels(*form_);
     QVERIFY2(IsMostly(CentrePixel(image), Blue), qPrintable(CentrePixel(image).name()));
@@ -162,7 +162,7 @@ class WindowTest : public QObject {
     // The fit gives a negative near here. Seen from inside, the enclosing sphere's far wall
     // (its faces turned away from the light: ambient only) must fill the whole view.
     Commit({Coloured(Red, {0, 0, 0}, 50), Coloured(Green, {0, 0, -500}, 20)});
-    QVERIFY(FitDepthRange(form_->Astrels, form_->Observer).Near < 0);
+    QVERIFY(FitDepthRange(form_->Astrels(), form_->Observer()).Near < 0);
     const QImage image = ViewPixels(*form_);
     QCOMPARE(NonBlackPixels(image), image.width() * image.height());
     QVERIFY2(CentrePixel(image).green() < 60,
@@ -184,11 +184,11 @@ class WindowTest : public QObject {
     form_->LoadAndCommit(QString(SFERION_EXAMPLES) + "/" + example);
     form_->LeastSizeAction->setChecked(leastSize);
     const QImage image = ViewPixels(*form_);
-    const TObserver o = form_->Observer;
+    const TObserver o = form_->Observer();
     const double a = Radians(o.V), b = Radians(o.W);
     const double f = 1 / std::tan(Radians(o.Q) / 2), aspect = double(image.width()) / image.height();
     int shown = 0;
-    for (const TAstrel& body : form_->Astrels) {
+    for (const TAstrel& body : form_->Astrels()) {
       const double x1 = std::cos(b) * body.P.X + std::sin(b) * body.P.Z;
       const double z1 = -std::sin(b) * body.P.X + std::cos(b) * body.P.Z;
       const double y2 = std::cos(a) * body.P.Y - std::sin(a) * z1, z2 = std::sin(a) * body.P.Y + std::cos(a) * z1;
@@ -201,7 +201,7 @@ class WindowTest : public QObject {
           lit |= image.rect().contains(px + dx, py + dy) && (image.pixel(px + dx, py + dy) & 0xFFFFFF) != 0;
       shown += lit;
     }
-    QCOMPARE(shown, int(form_->Astrels.size()));
+    QCOMPARE(shown, int(form_->Astrels().size()));
   }
 
   // Close by, each shipped moon goes round beside its planet, not hidden inside it: the
@@ -221,7 +221,7 @@ class WindowTest : public QObject {
     QFETCH(float, distance);
     form_->LoadAndCommit(QString(SFERION_EXAMPLES) + "/" + example);
     form_->SetFrame(TFrame{TFrame::Body, std::size_t(planet)});
-    form_->Observer = TObserver{0, 0, distance, 30, 0, 0};
+    CommitBodies(*form_, form_->Astrels(), TObserver{0, 0, distance, 30, 0, 0});
     const QImage image = ViewPixels(*form_);
     // The pixels of each body's colour, told apart by the colour's hue.
     const auto centreOf = [&](TColor color) {
@@ -242,13 +242,13 @@ class WindowTest : public QObject {
         }
       return std::pair{count ? sum / count : QPointF(), count};
     };
-    const auto [planetAt, planetPixels] = centreOf(form_->Astrels[planet].Color);
-    const auto [moonAt, moonPixels] = centreOf(form_->Astrels[moon].Color);
+    const auto [planetAt, planetPixels] = centreOf(form_->Astrels()[planet].Color);
+    const auto [moonAt, moonPixels] = centreOf(form_->Astrels()[moon].Color);
     QVERIFY2(planetPixels > 0 && moonPixels > 0, qPrintable(QString("%1, %2").arg(planetPixels).arg(moonPixels)));
     // Apart by more than both radii on the screen.
     const double perMetre = PixelsPerMetre(distance, form_->Projection);
     const double apart = QLineF(planetAt, moonAt).length();
-    QVERIFY2(apart > (form_->Astrels[planet].R + form_->Astrels[moon].R) * perMetre,
+    QVERIFY2(apart > (form_->Astrels()[planet].R + form_->Astrels()[moon].R) * perMetre,
              qPrintable(QString::number(apart)));
   }
 
@@ -257,9 +257,9 @@ class WindowTest : public QObject {
     Commit(start);
     const int framesBefore = form_->Panel4->FramesDrawn();
     form_->TrackBar1->setValue(5);
-    QTRY_VERIFY_WITH_TIMEOUT(form_->StepsTaken >= 20, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(form_->Session().StepsTaken() >= 20, 10000);
     form_->TrackBar1->setValue(0);
-    const unsigned long long steps = form_->StepsTaken;
+    const unsigned long long steps = form_->Session().StepsTaken();
     const int frames = form_->Panel4->FramesDrawn() - framesBefore;
     qInfo() << steps << "steps," << frames << "frames";
     QVERIFY(steps >= 5);
@@ -267,39 +267,39 @@ class WindowTest : public QObject {
     // Every pass took exactly one step of 30 s.
     TAstrels expected = start;
     for (unsigned long long k = 0; k < steps; ++k) AdvanceBodies(expected, 30);
-    QVERIFY(SameBits(expected, form_->Astrels));
+    QVERIFY(SameBits(expected, form_->Astrels()));
   }
 
   void sliderAtZeroFreezes() {
     Commit(TwoPlanets());
     form_->TrackBar1->setValue(100);
-    QTRY_VERIFY(form_->StepsTaken > 0);
+    QTRY_VERIFY(form_->Session().StepsTaken() > 0);
     form_->TrackBar1->setValue(0);
-    const unsigned long long steps = form_->StepsTaken;
-    const TAstrels frozen = form_->Astrels;
+    const unsigned long long steps = form_->Session().StepsTaken();
+    const TAstrels frozen = form_->Astrels();
     QVERIFY(steps > 0);
     form_->resize(700, 500);  // repaints do not step
     Wait(300);
-    QCOMPARE(form_->StepsTaken, steps);
-    QVERIFY(SameBits(frozen, form_->Astrels));
+    QCOMPARE(form_->Session().StepsTaken(), steps);
+    QVERIFY(SameBits(frozen, form_->Astrels()));
   }
 
   void aModalBoxPausesTheSimulation() {
     Commit(TwoPlanets());
     form_->TrackBar1->setValue(10);
-    QTRY_VERIFY(form_->StepsTaken > 0);
+    QTRY_VERIFY(form_->Session().StepsTaken() > 0);
     unsigned long long atOpen = 0, atClose = 0;
     WhenModalOpens([&](QWidget* box) {
-      atOpen = form_->StepsTaken;
+      atOpen = form_->Session().StepsTaken();
       QTimer::singleShot(300, box, [&, box] {
-        atClose = form_->StepsTaken;
+        atClose = form_->Session().StepsTaken();
         static_cast<QMessageBox*>(box)->accept();
       });
     });
     QMessageBox::information(form_.get(), "Сферион", "пауза");
     QVERIFY(atOpen > 0);
     QCOMPARE(atClose, atOpen);
-    QTRY_VERIFY2(form_->StepsTaken > atClose, "the run resumes when the box closes");
+    QTRY_VERIFY2(form_->Session().StepsTaken() > atClose, "the run resumes when the box closes");
     form_->TrackBar1->setValue(0);
   }
 
