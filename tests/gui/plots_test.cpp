@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <ranges>
 
 #include "app/plot_window.h"
@@ -75,6 +76,42 @@ class PlotsTest : public QObject {
     QCOMPARE(form_->Session().Series().Samples()[0].Step, 0ull);
     QTest::keyClick(form_->Panel4, Qt::Key_G);
     QVERIFY(!form_->Plots->isVisible());
+  }
+
+  // Whenever the run starts afresh, or a load into the table forgets its samples, the open
+  // plot window shows that at once: none of the old samples stays drawn.
+  void thePlotsForgetTheSamplesWhenTheRunStartsAfresh_data() {
+    QTest::addColumn<std::function<void(TForm1&)>>("afresh");
+    const QString example = QStringLiteral(SFERION_EXAMPLES "/earth-moon.nb");
+    QTest::newRow("a file opened") << std::function<void(TForm1&)>([example](TForm1& form) {
+      form.OpenDialog1 = [example](const QString&) { return std::optional<QString>(example); };
+      QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+    });
+    QTest::newRow("Home") << std::function<void(TForm1&)>(
+        [](TForm1& form) { QTest::keyClick(form.Panel4, Qt::Key_Home); });
+    QTest::newRow("the table's OK") << std::function<void(TForm1&)>([](TForm1& form) {
+      form.Button1Click();
+      QTest::mouseClick(form.BitBtn5, Qt::LeftButton);
+    });
+    QTest::newRow("a load into the table") << std::function<void(TForm1&)>([example](TForm1& form) {
+      form.Button1Click();
+      form.OpenDialog1 = [example](const QString&) { return std::optional<QString>(example); };
+      QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    });
+  }
+  void thePlotsForgetTheSamplesWhenTheRunStartsAfresh() {
+    QFETCH(std::function<void(TForm1&)>, afresh);
+    CommitExample("binary-star.nb");
+    form_->PlotsAction->setChecked(true);
+    QVERIFY(QTest::qWaitForWindowExposed(form_->Plots));
+    form_->TrackBar1->setValue(100);
+    QTRY_VERIFY(form_->Plots->DistanceLine->count() >= 3);
+    form_->TrackBar1->setValue(0);
+    QTest::mouseClick(form_->Panel4, Qt::LeftButton, {}, QPoint(5, 5));
+    afresh(*form_);
+    QVERIFY(form_->Session().Series().Samples().size() <= 1);
+    QCOMPARE(form_->Plots->DistanceLine->count(), int(form_->Session().Series().Samples().size()));
+    QVERIFY(form_->Plots->EnergyLine->count() <= 1);
   }
 
   void bodiesThatMeetEndThePlotWithoutABox() {
