@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QMenu>
 #include <QOpenGLContext>
 #include <QPushButton>
 #include <QSlider>
@@ -151,6 +152,49 @@ void TForm1::BuildLayout() {
   BuildFileControls();
   BuildSystemControls();
   RetranslateView();
+  // The parts built in code carry their designed names too, by which a tool or a test finds
+  // them as it finds the widgets.
+  const std::pair<QObject*, const char*> parts[] = {
+      {Overlay, "Overlay"},
+      {Plots, "Plots"},
+      {TableHistory, "TableHistory"},
+      {ViewMenu, "ViewMenu"},
+      {TrailLengthMenu, "TrailLengthMenu"},
+      {FrameMenu, "FrameMenu"},
+      {ExamplesMenu, "ExamplesMenu"},
+      {RecentMenu, "RecentMenu"},
+      {LanguageMenu, "LanguageMenu"},
+      {TableMenu, "TableMenu"},
+      {CreateMenu, "CreateMenu"},
+      {PauseAction, "PauseAction"},
+      {StepAction, "StepAction"},
+      {HomeAction, "HomeAction"},
+      {FasterAction, "FasterAction"},
+      {SlowerAction, "SlowerAction"},
+      {ShowAllAction, "ShowAllAction"},
+      {ReadoutAction, "ReadoutAction"},
+      {TrailsAction, "TrailsAction"},
+      {LabelsAction, "LabelsAction"},
+      {LeastSizeAction, "LeastSizeAction"},
+      {PrecisionAction, "PrecisionAction"},
+      {PlotsAction, "PlotsAction"},
+      {OpenAction, "OpenAction"},
+      {SaveAction, "SaveAction"},
+      {PictureAction, "PictureAction"},
+      {PictureReadoutAction, "PictureReadoutAction"},
+      {AboutAction, "AboutAction"},
+      {QuitAction, "QuitAction"},
+      {TableUndoAction, "TableUndoAction"},
+      {TableRedoAction, "TableRedoAction"},
+      {TableCopyAction, "TableCopyAction"},
+      {TablePasteAction, "TablePasteAction"},
+      {TableOrbitAction, "TableOrbitAction"},
+      {CreateSolarSystemAction, "CreateSolarSystemAction"},
+      {CreateClusterAction, "CreateClusterAction"},
+      {CreateDiscAction, "CreateDiscAction"},
+      {CreateBinaryAction, "CreateBinaryAction"},
+  };
+  for (const auto& [part, name] : parts) part->setObjectName(name);
 }
 
 // The design's captions. They are the source texts, so Russian shows them as designed;
@@ -202,6 +246,8 @@ void TForm1::CreateGraphics() {
   Spheres = std::make_unique<TSpheres>(Body);
   FormResize();
 }
+
+void TForm1::DrawSpheresDirectly(bool direct) { Spheres->SetDirect(direct); }
 
 void TForm1::ReleaseGraphics() {
   // A context made anew (the surface moved to another window) makes its own lists.

@@ -56,19 +56,14 @@ class TForm1 : public QMainWindow {
   static constexpr QSize DesignedSize{921, 608};
   static constexpr QSize PlotsDesignedSize{560, 640};  // the plot window as it first opens
 
-  // Drawing resources. The platform's surface owns the device and rendering contexts.
-  //
-  // The palette is for indexed-colour displays. Qt offers GL surfaces on true-colour
-  // visuals only, so the granted format never asks for one: Palette stays empty, and
-  // nothing sends the two palette messages that PaletteQuery and PaletteNotify answer.
-  // They are kept, with the palette's construction, for a display that would.
-  sferion::PixelFormatDescription PixelFormat;  // what the platform granted
-  std::unique_ptr<std::vector<sferion::PaletteEntry>> Palette;
-  GLUquadric* Body = nullptr;                  // the one quadric every sphere is drawn with
-  std::unique_ptr<sferion::TSpheres> Spheres;  // Body's spheres in the surface's context
+  static constexpr double LeastBodyPixels = 3;  // the least size of a body, when asked for
+
+  // The window's public interface, beside the designed handlers below: what the program's
+  // start, its tools and its tests drive it with. Everything else is the window's own; the
+  // parts a user sees are found by their designed names (app/form_parts.h).
 
   // The run: the bodies, the set they were committed as, the observer (X, Y, Z, θ (Q), α (V),
-  // β (W)) and the run's control live in the session; the window shows them and hands them
+  // β (W)) and the run's control live in the session; the window shows them, and hands them
   // out read-only.
   const sferion::TSession& Session() const { return session_; }
   const TAstrels& Astrels() const { return session_.Bodies(); }  // the bodies as the run stands
@@ -77,108 +72,57 @@ class TForm1 : public QMainWindow {
   // OK, a tool, a test): the set and its observer become the run, and the view, the plots,
   // the slider and the observer edits follow. The table, open or not, is closed.
   void Commit(const sferion::InitialData& data);
+  // A file read and committed, the whole situation in view; throws when it cannot be read.
+  void LoadAndCommit(const QString& path);
+  void OpenFromCommandLine(const QString& path);  // the same, a bad file reported in a box
   // Steps the run `count` steps of dt, whatever the slider says, each sampled, and shows the
   // result: for a tool or a test that shows a run at a given point.
   void Advance(float dt, int count);
-
-  std::vector<TColor> Colors;          // row colours of the body table while it is edited
-  QRect Rect;                          // the area the idle pass invalidates
-  sferion::ViewProjection Projection;  // the last fit, applied at every frame
-
-  // Components.
-  sferion::TDrawingSurface* Panel4;
-  QGroupBox* GroupBox1;
-  QGroupBox* GroupBox2;
-  QSlider* TrackBar1;
-  QWidget* Panel3;
-  QPushButton* Button1;
-  QGroupBox* GroupBox3;
-  sferion::TLabeledEdit* LabeledEdit1;
-  sferion::TLabeledEdit* LabeledEdit2;
-  sferion::TLabeledEdit* LabeledEdit3;
-  sferion::TLabeledEdit* LabeledEdit4;
-  sferion::TLabeledEdit* LabeledEdit5;
-  sferion::TLabeledEdit* LabeledEdit6;
-  QDockWidget* Panel1;
-  sferion::TStringGrid* StringGrid1;
-  QWidget* Panel2;
-  QPushButton* BitBtn1;
-  QPushButton* BitBtn2;
-  QPushButton* BitBtn3;
-  QPushButton* BitBtn4;
-  QPushButton* BitBtn5;
-
-  // The dialogs, each a function so that a test can answer in the user's place. Each
-  // returns nothing when the user cancels.
-  std::function<std::optional<QColor>(const QColor& initial)> ColorDialog1;
-  std::function<std::optional<QString>(const QString& lastFile)> OpenDialog1;
-  std::function<std::optional<QString>(const QString& lastFile)> SaveDialog1;
-  QString LastOpenedFile, LastSavedFile;
-
-  // Exploring a run: the view's context menu, its keys, the mouse and the readout. Left
-  // alone, they leave the designed behaviour as it is: one step a repaint, the world's
-  // origin, no trails, no labels.
-  sferion::TViewOverlay* Overlay = nullptr;
-  QMenu* ViewMenu = nullptr;
-  QAction* PauseAction;
-  QAction* StepAction;
-  QAction* HomeAction;
-  QAction* FasterAction;
-  QAction* SlowerAction;
-  QAction* ShowAllAction;
-  QAction* ReadoutAction;
-  QAction* TrailsAction;
-  QAction* LabelsAction;
-  QAction* LeastSizeAction;  // every body drawn at least LeastBodyPixels across
-  QAction* PrecisionAction;  // checked: a run's state kept in extended precision
-  static constexpr double LeastBodyPixels = 3;
-  QMenu* TrailLengthMenu;
-  QMenu* FrameMenu;
-
+  // The run's keys as calls.
   void PauseOrResume();             // Space: the slider stays where it is
   void StepOnce();                  // →, while paused
   void ReturnHome();                // Home: the set as last committed
   void ChangeSpeed(int direction);  // + and −
-  void ShowAll();
   void SetFrame(const sferion::TFrame& frame);
-  void SetTrailLength(std::size_t points);
-  void RefreshReadout();
-  void ShowStepLength();
-  // The bodies' names as the view shows them now, where its projection puts them.
-  std::vector<sferion::TViewOverlay::Label> ViewLabels();
+  void RefreshReadout();  // now, rather than at the readout's clock
 
-  // The plot window, drawing the session's series and the chosen pair's orbit.
-  sferion::TPlotWindow* Plots;
-  void RefreshPlots();
-  void SampleRun();  // a sample of the run as it stands, at the readout's clock
-  QAction* PlotsAction;
-  QString LastPlotFile;
+  // The dialogs the window asks the user through, each answering nothing when cancelled. A
+  // test answers in the user's place by putting its own.
+  using TColorDialog = std::function<std::optional<QColor>(const QColor& initial)>;
+  using TFileDialog = std::function<std::optional<QString>(const QString& lastFile)>;
+  void SetColorDialog(TColorDialog dialog) { ColorDialog1 = std::move(dialog); }
+  void SetOpenDialog(TFileDialog dialog) { OpenDialog1 = std::move(dialog); }
+  void SetSaveDialog(TFileDialog dialog) { SaveDialog1 = std::move(dialog); }
+  void SetPictureDialog(TFileDialog dialog) { PictureDialog = std::move(dialog); }
 
-  // Files beyond the table's buttons: the command line, drops, the context menu's shortcuts,
-  // the examples, the recent files, and the settings kept between runs.
-  QStringList RecentFiles;  // newest first, at most 8
-  QString LastPictureFile;
-  std::function<std::optional<QString>(const QString& lastFile)> PictureDialog;
-  QAction* OpenAction;
-  QAction* SaveAction;
-  QAction* PictureAction;
-  QAction* PictureReadoutAction;
-  QAction* AboutAction;
-  QAction* QuitAction;
-  QMenu* ExamplesMenu;
-  QMenu* RecentMenu;
-  QMenu* LanguageMenu;
-
-  void OpenFromCommandLine(const QString& path);  // load and commit; a bad file is reported
-  void OpenAndCommit();                           // Ctrl+O
-  void SaveCommitted();                           // Ctrl+S: the committed set and the observer
-  void SaveViewPicture();                         // Ctrl+Shift+S
-  void ShowAbout();                               // F1
-  QImage ViewPicture();
-  void RememberFile(const QString& path);
+  // The settings kept between runs, and the files they remember.
   void RestoreSettings();
   void SaveSettings();
-  static QString ExamplesFolder();
+  const QStringList& RecentFileList() const { return RecentFiles; }  // newest first
+  const QString& LastOpened() const { return LastOpenedFile; }
+  static QString ExamplesFolder();  // the shipped examples, installed or in the build tree
+
+  // An edit of the table from elsewhere (a dialog that adds bodies, a generator) becomes one
+  // step of the history: the whole table replaced, or rows put in before row `at` (at
+  // BodyRowCount(), after the last). `what` names the step for the menu: a source text marked
+  // QT_TR_NOOP, as in TTableCommand ("загрузка\nзагрузку": the part after the line break
+  // follows "Отменить" and "Повторить"). Colours missing from a state are black. Throws,
+  // with the table left as it was, when it would hold more than MaxBodies bodies.
+  sferion::TableState TableNow() const;
+  void PushTableEdit(const char* what, sferion::TableState after);
+  void PushTableInsert(const char* what, int at, sferion::TableState rows);
+
+  // The drawing as the surface granted it and the view was last fitted, read-only.
+  const sferion::PixelFormatDescription& GrantedPixelFormat() const { return PixelFormat; }
+  bool HasPalette() const { return Palette != nullptr; }
+  bool HasQuadric() const { return Body != nullptr; }
+  const QRect& InvalidatedRect() const { return Rect; }
+  const sferion::ViewProjection& LastFit() const { return Projection; }
+  const sferion::TSpheres& SphereLists() const { return *Spheres; }
+  // The spheres drawn by direct calls instead of from their lists, for the comparisons of
+  // the two that the tests and the benchmark make.
+  void DrawSpheresDirectly(bool direct);
+  const sferion::TOrbitEntry& LastOrbitEntry() const { return LastOrbit; }
 
   // Handlers.
   void FormCreate();
@@ -211,6 +155,106 @@ class TForm1 : public QMainWindow {
   // Enter in an observer edit runs that edit's leave handler; returns whether it took the key.
   bool PressKey(QLineEdit* sender, int key);
 
+ private:
+  // Drawing resources. The platform's surface owns the device and rendering contexts.
+  //
+  // The palette is for indexed-colour displays. Qt offers GL surfaces on true-colour
+  // visuals only, so the granted format never asks for one: Palette stays empty, and
+  // nothing sends the two palette messages that PaletteQuery and PaletteNotify answer.
+  // They are kept, with the palette's construction, for a display that would.
+  sferion::PixelFormatDescription PixelFormat;  // what the platform granted
+  std::unique_ptr<std::vector<sferion::PaletteEntry>> Palette;
+  GLUquadric* Body = nullptr;                  // the one quadric every sphere is drawn with
+  std::unique_ptr<sferion::TSpheres> Spheres;  // Body's spheres in the surface's context
+
+  std::vector<TColor> Colors;          // row colours of the body table while it is edited
+  QRect Rect;                          // the area the idle pass invalidates
+  sferion::ViewProjection Projection;  // the last fit, applied at every frame
+
+  // Components.
+  sferion::TDrawingSurface* Panel4;
+  QGroupBox* GroupBox1;
+  QGroupBox* GroupBox2;
+  QSlider* TrackBar1;
+  QWidget* Panel3;
+  QPushButton* Button1;
+  QGroupBox* GroupBox3;
+  sferion::TLabeledEdit* LabeledEdit1;
+  sferion::TLabeledEdit* LabeledEdit2;
+  sferion::TLabeledEdit* LabeledEdit3;
+  sferion::TLabeledEdit* LabeledEdit4;
+  sferion::TLabeledEdit* LabeledEdit5;
+  sferion::TLabeledEdit* LabeledEdit6;
+  QDockWidget* Panel1;
+  sferion::TStringGrid* StringGrid1;
+  QWidget* Panel2;
+  QPushButton* BitBtn1;
+  QPushButton* BitBtn2;
+  QPushButton* BitBtn3;
+  QPushButton* BitBtn4;
+  QPushButton* BitBtn5;
+
+  // The dialogs, each a function so that a test can answer in the user's place. Each
+  // returns nothing when the user cancels.
+  TColorDialog ColorDialog1;
+  TFileDialog OpenDialog1;
+  TFileDialog SaveDialog1;
+  QString LastOpenedFile, LastSavedFile;
+
+  // Exploring a run: the view's context menu, its keys, the mouse and the readout. Left
+  // alone, they leave the designed behaviour as it is: one step a repaint, the world's
+  // origin, no trails, no labels.
+  sferion::TViewOverlay* Overlay = nullptr;
+  QMenu* ViewMenu = nullptr;
+  QAction* PauseAction;
+  QAction* StepAction;
+  QAction* HomeAction;
+  QAction* FasterAction;
+  QAction* SlowerAction;
+  QAction* ShowAllAction;
+  QAction* ReadoutAction;
+  QAction* TrailsAction;
+  QAction* LabelsAction;
+  QAction* LeastSizeAction;  // every body drawn at least LeastBodyPixels across
+  QAction* PrecisionAction;  // checked: a run's state kept in extended precision
+  QMenu* TrailLengthMenu;
+  QMenu* FrameMenu;
+
+  void ShowAll();
+  void SetTrailLength(std::size_t points);
+  void ShowStepLength();
+  // The bodies' names as the view shows them now, where its projection puts them.
+  std::vector<sferion::TViewOverlay::Label> ViewLabels();
+
+  // The plot window, drawing the session's series and the chosen pair's orbit.
+  sferion::TPlotWindow* Plots;
+  void RefreshPlots();
+  void SampleRun();  // a sample of the run as it stands, at the readout's clock
+  QAction* PlotsAction;
+  QString LastPlotFile;
+
+  // Files beyond the table's buttons: the command line, drops, the context menu's shortcuts,
+  // the examples, the recent files, and the settings kept between runs.
+  QStringList RecentFiles;  // newest first, at most 8
+  QString LastPictureFile;
+  TFileDialog PictureDialog;
+  QAction* OpenAction;
+  QAction* SaveAction;
+  QAction* PictureAction;
+  QAction* PictureReadoutAction;
+  QAction* AboutAction;
+  QAction* QuitAction;
+  QMenu* ExamplesMenu;
+  QMenu* RecentMenu;
+  QMenu* LanguageMenu;
+
+  void OpenAndCommit();    // Ctrl+O
+  void SaveCommitted();    // Ctrl+S: the committed set and the observer
+  void SaveViewPicture();  // Ctrl+Shift+S
+  void ShowAbout();        // F1
+  QImage ViewPicture();
+  void RememberFile(const QString& path);
+
   // The table's history of edits, taken back and done again with Ctrl+Z and Ctrl+Shift+Z
   // (or Ctrl+Y) and from the grid's context menu, and its rows on the clipboard as text
   // (Ctrl+C, Ctrl+V). Left alone, they leave the table as designed.
@@ -226,16 +270,6 @@ class TForm1 : public QMainWindow {
   void PasteTableRows();  // after the current row, or at the end
   // A text the user closed a cell editor with; `typed` when typed in, even to the old text.
   void StringGrid1Edited(int column, int row, const QString& text, bool typed);
-
-  // An edit of the table from elsewhere (a dialog that adds bodies, a generator) becomes one
-  // step of the history: the whole table replaced, or rows put in before row `at` (at
-  // BodyRowCount(), after the last). `what` names the step for the menu: a source text marked
-  // QT_TR_NOOP, as in TTableCommand ("загрузка\nзагрузку": the part after the line break
-  // follows "Отменить" and "Повторить"). Colours missing from a state are black. Throws,
-  // with the table left as it was, when it would hold more than MaxBodies bodies.
-  sferion::TableState TableNow() const;
-  void PushTableEdit(const char* what, sferion::TableState after);
-  void PushTableInsert(const char* what, int at, sferion::TableState rows);
 
   // Reads a file into the table and the observer as "Загрузить" does after its dialog.
   void LoadFile(const QString& path);
@@ -257,8 +291,6 @@ class TForm1 : public QMainWindow {
   // Opens the table as "Тела" does (or, open already, stops the run and brings it up with its
   // history), and fills it with the system the dialog makes; nothing when it is cancelled.
   void CreateSystem(sferion::TSystemDialog dialog);
-  // A file read and committed, the whole situation in view; throws when it cannot be read.
-  void LoadAndCommit(const QString& path);
 
   int BodyRowCount() const;
 

@@ -50,7 +50,7 @@ class WindowTest : public QObject {
 
   void Commit(const TAstrels& bodies) {
     CommitBodies(*form_, bodies);
-    form_->TrackBar1->setEnabled(bodies.size() > 1);
+    Part<QSlider>(*form_, "TrackBar1")->setEnabled(bodies.size() > 1);
     form_->FormResize();
   }
 
@@ -79,32 +79,35 @@ class WindowTest : public QObject {
     QCOMPARE(form_->windowTitle(), QStringLiteral("Сферион"));
     QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Сферион"));
     QCOMPARE(form_->centralWidget()->size(), QSize(921, 608));
-    QCOMPARE(form_->Panel4->size(), QSize(921, 493));
-    QCOMPARE(form_->Rect, QRect(0, 0, 921, 493));
-    QCOMPARE(form_->GroupBox1->title(), QStringLiteral("Параметры"));
-    QCOMPARE(form_->GroupBox2->title(), QStringLiteral("Шаг по времени"));
-    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Наблюдатель"));
-    QCOMPARE(form_->Button1->text(), QStringLiteral("Тела"));
-    QCOMPARE(form_->Button1->geometry(), QRect(8, 8, 75, 25));
-    QCOMPARE(form_->TrackBar1->minimum(), 0);
-    QCOMPARE(form_->TrackBar1->maximum(), 100);
-    QCOMPARE(form_->TrackBar1->value(), 0);
-    QVERIFY(!form_->TrackBar1->isEnabled());
-    QVERIFY(!form_->Panel1->isVisible());
+    QCOMPARE(Part<TDrawingSurface>(*form_, "Panel4")->size(), QSize(921, 493));
+    QCOMPARE(form_->InvalidatedRect(), QRect(0, 0, 921, 493));
+    QCOMPARE(Part<QGroupBox>(*form_, "GroupBox1")->title(), QStringLiteral("Параметры"));
+    QCOMPARE(Part<QGroupBox>(*form_, "GroupBox2")->title(), QStringLiteral("Шаг по времени"));
+    QCOMPARE(Part<QGroupBox>(*form_, "GroupBox3")->title(), QStringLiteral("Наблюдатель"));
+    QCOMPARE(Part<QPushButton>(*form_, "Button1")->text(), QStringLiteral("Тела"));
+    QCOMPARE(Part<QPushButton>(*form_, "Button1")->geometry(), QRect(8, 8, 75, 25));
+    QCOMPARE(Part<QSlider>(*form_, "TrackBar1")->minimum(), 0);
+    QCOMPARE(Part<QSlider>(*form_, "TrackBar1")->maximum(), 100);
+    QCOMPARE(Part<QSlider>(*form_, "TrackBar1")->value(), 0);
+    QVERIFY(!Part<QSlider>(*form_, "TrackBar1")->isEnabled());
+    QVERIFY(!Part<QDockWidget>(*form_, "Panel1")->isVisible());
     const std::pair<TLabeledEdit*, const char*> edits[] = {
-        {form_->LabeledEdit1, "X = 0.00E+000"}, {form_->LabeledEdit2, "Y = 0.00E+000"},
-        {form_->LabeledEdit3, "Z = 0.00E+000"}, {form_->LabeledEdit4, "α = 0"},
-        {form_->LabeledEdit5, "β = 0"},         {form_->LabeledEdit6, "θ = 30"}};
+        {Part<TLabeledEdit>(*form_, "LabeledEdit1"), "X = 0.00E+000"},
+        {Part<TLabeledEdit>(*form_, "LabeledEdit2"), "Y = 0.00E+000"},
+        {Part<TLabeledEdit>(*form_, "LabeledEdit3"), "Z = 0.00E+000"},
+        {Part<TLabeledEdit>(*form_, "LabeledEdit4"), "α = 0"},
+        {Part<TLabeledEdit>(*form_, "LabeledEdit5"), "β = 0"},
+        {Part<TLabeledEdit>(*form_, "LabeledEdit6"), "θ = 30"}};
     for (const auto& [edit, shown] : edits) QCOMPARE(edit->EditLabel->text() + edit->text(), QString::fromUtf8(shown));
     QCOMPARE(form_->Observer().Q, 30.0f);
     QVERIFY(form_->Observer().X == 0 && form_->Observer().Y == 0 && form_->Observer().Z == 0 &&
             form_->Observer().V == 0 && form_->Observer().W == 0);
     QVERIFY(form_->Astrels().empty());
-    QVERIFY(form_->Body != nullptr);
-    qInfo() << "granted surface: depth bits" << form_->PixelFormat.DepthBits << "colour bits"
-            << form_->PixelFormat.ColorBits;
-    QVERIFY(form_->PixelFormat.DepthBits >= 24);
-    QVERIFY(form_->Palette == nullptr);
+    QVERIFY(form_->HasQuadric());
+    qInfo() << "granted surface: depth bits" << form_->GrantedPixelFormat().DepthBits << "colour bits"
+            << form_->GrantedPixelFormat().ColorBits;
+    QVERIFY(form_->GrantedPixelFormat().DepthBits >= 24);
+    QVERIFY(!form_->HasPalette());
     QCOMPARE(form_->PaletteQuery(), 0);
   }
 
@@ -182,7 +185,7 @@ class WindowTest : public QObject {
     QFETCH(QString, example);
     QFETCH(bool, leastSize);
     form_->LoadAndCommit(QString(SFERION_EXAMPLES) + "/" + example);
-    form_->LeastSizeAction->setChecked(leastSize);
+    Part<QAction>(*form_, "LeastSizeAction")->setChecked(leastSize);
     const QImage image = ViewPixels(*form_);
     const TObserver o = form_->Observer();
     const double a = Radians(o.V), b = Radians(o.W);
@@ -246,7 +249,7 @@ class WindowTest : public QObject {
     const auto [moonAt, moonPixels] = centreOf(form_->Astrels()[moon].Color);
     QVERIFY2(planetPixels > 0 && moonPixels > 0, qPrintable(QString("%1, %2").arg(planetPixels).arg(moonPixels)));
     // Apart by more than both radii on the screen.
-    const double perMetre = PixelsPerMetre(distance, form_->Projection);
+    const double perMetre = PixelsPerMetre(distance, form_->LastFit());
     const double apart = QLineF(planetAt, moonAt).length();
     QVERIFY2(apart > (form_->Astrels()[planet].R + form_->Astrels()[moon].R) * perMetre,
              qPrintable(QString::number(apart)));
@@ -255,12 +258,12 @@ class WindowTest : public QObject {
   void sliderRunsOneStepPerRepaint() {
     const TAstrels start = TwoPlanets();
     Commit(start);
-    const int framesBefore = form_->Panel4->FramesDrawn();
-    form_->TrackBar1->setValue(5);
+    const int framesBefore = Part<TDrawingSurface>(*form_, "Panel4")->FramesDrawn();
+    Part<QSlider>(*form_, "TrackBar1")->setValue(5);
     QTRY_VERIFY_WITH_TIMEOUT(form_->Session().StepsTaken() >= 20, 10000);
-    form_->TrackBar1->setValue(0);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
     const unsigned long long steps = form_->Session().StepsTaken();
-    const int frames = form_->Panel4->FramesDrawn() - framesBefore;
+    const int frames = Part<TDrawingSurface>(*form_, "Panel4")->FramesDrawn() - framesBefore;
     qInfo() << steps << "steps," << frames << "frames";
     QVERIFY(steps >= 5);
     QVERIFY2(std::llabs(static_cast<long long>(steps) - frames) <= 1, "one step per repaint");
@@ -272,9 +275,9 @@ class WindowTest : public QObject {
 
   void sliderAtZeroFreezes() {
     Commit(TwoPlanets());
-    form_->TrackBar1->setValue(100);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(100);
     QTRY_VERIFY(form_->Session().StepsTaken() > 0);
-    form_->TrackBar1->setValue(0);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
     const unsigned long long steps = form_->Session().StepsTaken();
     const TAstrels frozen = form_->Astrels();
     QVERIFY(steps > 0);
@@ -286,7 +289,7 @@ class WindowTest : public QObject {
 
   void aModalBoxPausesTheSimulation() {
     Commit(TwoPlanets());
-    form_->TrackBar1->setValue(10);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(10);
     QTRY_VERIFY(form_->Session().StepsTaken() > 0);
     unsigned long long atOpen = 0, atClose = 0;
     WhenModalOpens([&](QWidget* box) {
@@ -300,18 +303,18 @@ class WindowTest : public QObject {
     QVERIFY(atOpen > 0);
     QCOMPARE(atClose, atOpen);
     QTRY_VERIFY2(form_->Session().StepsTaken() > atClose, "the run resumes when the box closes");
-    form_->TrackBar1->setValue(0);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
   }
 
   void resizingWhileRunningDrawsOverTheWholePanel() {
     Commit({Coloured(Red, {0, 0, -100}, 10, 0), Coloured(Red, {0, 0, -300}, 10, 0)});
-    form_->TrackBar1->setValue(1);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(1);
     form_->resize(1200, 900);
     Wait(200);
     const QImage image = ViewPixels(*form_);
-    QCOMPARE(image.size(), form_->Panel4->size());
+    QCOMPARE(image.size(), Part<TDrawingSurface>(*form_, "Panel4")->size());
     QVERIFY(IsMostly(CentrePixel(image), Red));
-    form_->TrackBar1->setValue(0);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
   }
 
   void anUncaughtErrorIsReportedAndTheProgramGoesOn() {
