@@ -1,4 +1,4 @@
-// The main form: the one window of the program and the owner of all its state.
+// The main form: the one window of the program, wiring its controls to the session that owns the run.
 #pragma once
 
 #include <QColor>
