@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QSlider>
 #include <QtTest>
 #include <fstream>
 
@@ -21,6 +22,8 @@
 #include "app/program_start.h"
 #include "app/view_overlay.h"
 #include "data/initial_data_file.h"
+#include "data/number_text.h"
+#include "model/body_name.h"
 #include "model/step_variants.h"
 #include "tests/gui/gui_test_main.h"
 #include "tests/gui/run_program.h"
@@ -98,6 +101,31 @@ class DesktopTest : public QObject {
     QCOMPARE(ErrorBoxOf([&] { form_->OpenFromCommandLine(Path("bad.nb")); }),
              QStringLiteral("Read beyond end of file."));
     QVERIFY(form_->Astrels().empty());
+  }
+
+  // Ctrl+O commits the file without the table: an open table closes with its edits, and
+  // shows the committed bodies, with a history of its own, when it opens again.
+  void aFileOpenedCommitsWithoutTheTable() {
+    form_->OpenFromCommandLine(Example);
+    form_->Button1Click();
+    QVERIFY(Part<QDockWidget>(*form_, "Panel1")->isVisible());
+    QTest::mouseClick(Part<QPushButton>(*form_, "BitBtn3"), Qt::LeftButton);  // Добавить
+    QVERIFY(Part<QAction>(*form_, "TableUndoAction")->isEnabled());
+    answer_ = QStringLiteral(SFERION_EXAMPLES "/figure-eight.nb");
+    Part<QAction>(*form_, "OpenAction")->trigger();  // Ctrl+O
+    const InitialData opened = ReadInitialData(answer_->toStdString());
+    QVERIFY(!Part<QDockWidget>(*form_, "Panel1")->isVisible());
+    QVERIFY(SameBits(opened.Bodies, form_->Astrels()));
+    QVERIFY(SameBits(opened.Bodies, form_->Session().Committed()));
+    QCOMPARE(form_->Observer().Z, opened.Observer.Z);
+    QCOMPARE(Part<TLabeledEdit>(*form_, "LabeledEdit3")->text().toStdString(),
+             FormatNumberText(opened.Observer.Z, "."));
+    QVERIFY(Part<QSlider>(*form_, "TrackBar1")->isEnabled());
+
+    form_->Button1Click();
+    QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->rowCount(), int(opened.Bodies.size()));
+    QCOMPARE(CellText(*form_, 0, 1), QString::fromStdString(DecodeName(opened.Bodies[0].Name)));
+    QVERIFY(!Part<QAction>(*form_, "TableUndoAction")->isEnabled());
   }
 
   void aFileDroppedOnTheWindowIsCommittedOnTheTableOnlyLoaded() {
