@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QMenu>
 #include <QOpenGLContext>
 #include <QPushButton>
 #include <QSlider>
@@ -47,6 +48,9 @@ QGroupBox* AddGroupBox(const QString& title, const char* name, int height, QWidg
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+  // Found by its name, as the window's parts are, by a benchmark that times the passes.
+  OnIdle.setParent(this);
+  OnIdle.setObjectName("OnIdle");
   BuildLayout();
   FormCreate();
 }
@@ -146,6 +150,48 @@ void TForm1::BuildLayout() {
   BuildFileControls();
   BuildSystemControls();
   RetranslateView();
+  // The parts built in code carry their designed names too, by which a tool or a test finds
+  // them as it finds the widgets.
+  const std::pair<QObject*, const char*> parts[] = {
+      {Overlay, "Overlay"},
+      {Plots, "Plots"},
+      {ViewMenu, "ViewMenu"},
+      {TrailLengthMenu, "TrailLengthMenu"},
+      {FrameMenu, "FrameMenu"},
+      {ExamplesMenu, "ExamplesMenu"},
+      {RecentMenu, "RecentMenu"},
+      {LanguageMenu, "LanguageMenu"},
+      {TableMenu, "TableMenu"},
+      {CreateMenu, "CreateMenu"},
+      {PauseAction, "PauseAction"},
+      {StepAction, "StepAction"},
+      {HomeAction, "HomeAction"},
+      {FasterAction, "FasterAction"},
+      {SlowerAction, "SlowerAction"},
+      {ShowAllAction, "ShowAllAction"},
+      {ReadoutAction, "ReadoutAction"},
+      {TrailsAction, "TrailsAction"},
+      {LabelsAction, "LabelsAction"},
+      {LeastSizeAction, "LeastSizeAction"},
+      {PrecisionAction, "PrecisionAction"},
+      {PlotsAction, "PlotsAction"},
+      {OpenAction, "OpenAction"},
+      {SaveAction, "SaveAction"},
+      {PictureAction, "PictureAction"},
+      {PictureReadoutAction, "PictureReadoutAction"},
+      {AboutAction, "AboutAction"},
+      {QuitAction, "QuitAction"},
+      {TableUndoAction, "TableUndoAction"},
+      {TableRedoAction, "TableRedoAction"},
+      {TableCopyAction, "TableCopyAction"},
+      {TablePasteAction, "TablePasteAction"},
+      {TableOrbitAction, "TableOrbitAction"},
+      {CreateSolarSystemAction, "CreateSolarSystemAction"},
+      {CreateClusterAction, "CreateClusterAction"},
+      {CreateDiscAction, "CreateDiscAction"},
+      {CreateBinaryAction, "CreateBinaryAction"},
+  };
+  for (const auto& [part, name] : parts) part->setObjectName(name);
 }
 
 // The design's captions. They are the source texts, so Russian shows them as designed;
@@ -181,7 +227,7 @@ void TForm1::RetranslateCaptions() {
 }
 
 void TForm1::FormCreate() {
-  Observer = TObserver{};  // θ = 30, every other value 0
+  session_.SetObserver(TObserver{});  // θ = 30, every other value 0
   // The drawing surface gets its context when it is first shown (CreateGraphics).
   Rect = QRect(0, 0, DesignedWidth, DesignedHeight - GroupBox1Height);
   // "0.00E+000" three times, "0", "0", "30", each with the user's separator so that it
@@ -197,6 +243,8 @@ void TForm1::CreateGraphics() {
   Spheres = std::make_unique<TSpheres>(Body);
   FormResize();
 }
+
+void TForm1::DrawSpheresDirectly(bool direct) { Spheres->SetDirect(direct); }
 
 void TForm1::ReleaseGraphics() {
   // A context made anew (the surface moved to another window) makes its own lists.
@@ -214,7 +262,6 @@ void TForm1::FormDestroy() {
   delete Panel4;
   Panel4 = nullptr;
   Palette.reset();
-  Astrels.clear();
   Table.Clear();
 }
 
@@ -248,7 +295,7 @@ void TForm1::PaletteNotify(const QWidget* changedBy) {
 void TForm1::FormResize() {
   if (!Panel4) return;
   const qreal ratio = Panel4->devicePixelRatioF();
-  Projection = FitProjection(Session.Shown(), Observer, Panel4->width(), Panel4->height());
+  Projection = FitProjection(session_.Shown(), session_.Observer(), Panel4->width(), Panel4->height());
   Projection.Width = qRound(Panel4->width() * ratio);
   Projection.Height = qRound(Panel4->height() * ratio);
   // The names for the frame to come, placed before it is drawn: the overlay is painted
@@ -261,16 +308,17 @@ void TForm1::FormResize() {
 std::vector<TViewOverlay::Label> TForm1::ViewLabels() {
   std::vector<TViewOverlay::Label> labels;
   if (!LabelsAction->isChecked()) return labels;
-  const TAstrels& shown = Session.Shown();
+  const TAstrels& shown = session_.Shown();
+  const TObserver& observer = session_.Observer();
   const std::vector<double> radii = DrawnRadiiNow();
   const qreal ratio = Panel4->devicePixelRatioF();
-  const auto centres = ProjectedCentres(shown, Observer, Projection);
-  const std::vector<std::string>& names = Session.Names();
+  const auto centres = ProjectedCentres(shown, observer, Projection);
+  const std::vector<std::string>& names = session_.Names();
   for (std::size_t k = 0; k < shown.size(); ++k) {
     if (!centres[k]) continue;
     // The disc as drawn, so that a name goes beside it rather than over it.
     const double radius = std::fabs(k < radii.size() ? radii[k] : double(shown[k].R)) *
-                          PixelsPerMetre(EyeDepth(shown[k].P, Observer), Projection) / ratio;
+                          PixelsPerMetre(EyeDepth(shown[k].P, observer), Projection) / ratio;
     labels.push_back({QPointF((*centres[k])[0] / ratio, (*centres[k])[1] / ratio), QString::fromStdString(names[k]),
                       std::isfinite(radius) ? radius : 0, shown[k].M});
   }
@@ -279,47 +327,63 @@ std::vector<TViewOverlay::Label> TForm1::ViewLabels() {
 
 std::vector<double> TForm1::DrawnRadiiNow() {
   // Raised radii only when asked for: otherwise every sphere is drawn with its own.
-  return LeastSizeAction->isChecked() ? DrawnRadii(Session.Shown(), Observer, Projection, LeastBodyPixels)
+  return LeastSizeAction->isChecked() ? DrawnRadii(session_.Shown(), session_.Observer(), Projection, LeastBodyPixels)
                                       : std::vector<double>{};
 }
 
 void TForm1::PaintView() {
-  const TAstrels& shown = Session.Shown();
+  const TAstrels& shown = session_.Shown();
   ApplyProjection(Projection);
   const std::vector<double> radii = DrawnRadiiNow();
-  DrawScene(shown, Observer, *Spheres, radii);
-  if (Session.TrailsOn()) DrawTrails(Session.Trails(), shown);
+  DrawScene(shown, session_.Observer(), *Spheres, radii);
+  if (session_.TrailsOn()) DrawTrails(session_.Trails(), shown);
   // Placed already by the fit, unless the view is drawn after a change that did not refit
   // it (a loaded observer, a toggled option): then the overlay is repainted after it.
   Overlay->SetLabels(ViewLabels());
 }
 
 void TForm1::TrackBar1Change() {
-  if (TrackBar1->value() > 0)
+  session_.SetSlider(TrackBar1->value());
+  FollowRun();
+  ShowStepLength();
+}
+
+void TForm1::FollowRun() {
+  if (session_.Running())
     OnIdle.Hook([this](bool& done) { Idle(done); });
   else
     OnIdle.Unhook();
-  ShowStepLength();
 }
 
 void TForm1::Idle(bool& Done) {
   Done = true;
-  // Once bodies have met the passes take no step, and ask for no frame: the run stands until
-  // Home or the next commit. Nothing failed in the program, so there is no error box; the
-  // readout says who met.
-  if (Session.Run().Meeting()) return;
-  const TChange change = Session.Advance(StepLength(TrackBar1->value()));
+  // Once bodies have met the passes ask for no frame: the run stands until Home or the next
+  // commit. Nothing failed in the program, so there is no error box; the readout says who met.
+  if (!session_.Moving()) return;
+  const TChange change = session_.Go();
   AfterBodiesChanged(change, change.Met);
 }
 
+void TForm1::Commit(const InitialData& data) {
+  session_.SetObserver(data.Observer);
+  RewriteObserverEdits();
+  CommitBodies(data.Bodies);
+}
+
+void TForm1::CommitBodies(TAstrels bodies) {
+  Panel1->hide();
+  AfterBodiesChanged(session_.Commit(std::move(bodies)));
+  TrackBar1->setEnabled(session_.StepChoosable());
+}
+
+void TForm1::Advance(float dt, int count) { AfterBodiesChanged(session_.Advance(dt, count, TSampling::Now)); }
+
 void TForm1::AfterBodiesChanged(const TChange& change, bool readoutNow) {
-  StepsTaken += change.Steps;
   if (change.Started) {
-    rateSteps_ = 0;
     QStringList names;
-    for (std::size_t k = 0; k < Session.Names().size(); ++k)
-      names << QString::number(k + 1) + ". " + QString::fromStdString(Session.Names()[k]);
-    Plots->SetBodies(names, Session.Series().First(), Session.Series().Second());
+    for (std::size_t k = 0; k < session_.Names().size(); ++k)
+      names << QString::number(k + 1) + ". " + QString::fromStdString(session_.Names()[k]);
+    Plots->SetBodies(names, session_.Series().First(), session_.Series().Second());
   }
   if ((change.Sampled || change.Started) && Plots->isVisible()) RefreshPlots();
   FormResize();

@@ -1,8 +1,7 @@
-// The main form: the one window of the program and the owner of all its state.
+// The main form: the one window of the program, wiring its controls to the session that owns the run.
 #pragma once
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
 #include <QKeySequence>
@@ -20,6 +19,7 @@
 #include "app/view_overlay.h"
 #include "data/body_table.h"
 #include "data/body_table_model.h"
+#include "data/initial_data_file.h"
 #include "data/orbit_entry.h"
 #include "data/readout_text.h"
 #include "model/bodies.h"
@@ -55,130 +55,74 @@ class TForm1 : public QMainWindow {
   static constexpr QSize DesignedSize{921, 608};
   static constexpr QSize PlotsDesignedSize{560, 640};  // the plot window as it first opens
 
-  // Drawing resources. The platform's surface owns the device and rendering contexts.
-  //
-  // The palette is for indexed-colour displays. Qt offers GL surfaces on true-colour
-  // visuals only, so the granted format never asks for one: Palette stays empty, and
-  // nothing sends the two palette messages that PaletteQuery and PaletteNotify answer.
-  // They are kept, with the palette's construction, for a display that would.
-  sferion::PixelFormatDescription PixelFormat;  // what the platform granted
-  std::unique_ptr<std::vector<sferion::PaletteEntry>> Palette;
-  GLUquadric* Body = nullptr;                  // the one quadric every sphere is drawn with
-  std::unique_ptr<sferion::TSpheres> Spheres;  // Body's spheres in the surface's context
+  static constexpr double LeastBodyPixels = 3;  // the least size of a body, when asked for
 
-  // Shared state.
-  TAstrels Astrels;                    // the committed body set
-  QRect Rect;                          // the area the idle pass invalidates
-  TObserver Observer;                  // X, Y, Z, θ (Q), α (V), β (W)
-  sferion::ViewProjection Projection;  // the last fit, applied at every frame
-  // The body table's rows, the values they keep, their colours and the history of its edits,
-  // while it is edited; the grid shows it.
-  sferion::TBodyTable Table;
-  const std::vector<TColor>& Colors = Table.Colors();
+  // The window's public interface, beside the designed handlers below: what the program's
+  // start, its tools and its tests drive it with. Everything else is the window's own; the
+  // parts a user sees are found by their designed names (app/form_parts.h).
 
-  // Components.
-  sferion::TDrawingSurface* Panel4;
-  QGroupBox* GroupBox1;
-  QGroupBox* GroupBox2;
-  QSlider* TrackBar1;
-  QWidget* Panel3;
-  QPushButton* Button1;
-  QGroupBox* GroupBox3;
-  sferion::TLabeledEdit* LabeledEdit1;
-  sferion::TLabeledEdit* LabeledEdit2;
-  sferion::TLabeledEdit* LabeledEdit3;
-  sferion::TLabeledEdit* LabeledEdit4;
-  sferion::TLabeledEdit* LabeledEdit5;
-  sferion::TLabeledEdit* LabeledEdit6;
-  QDockWidget* Panel1;
-  sferion::TStringGrid* StringGrid1;
-  QWidget* Panel2;
-  QPushButton* BitBtn1;
-  QPushButton* BitBtn2;
-  QPushButton* BitBtn3;
-  QPushButton* BitBtn4;
-  QPushButton* BitBtn5;
-
-  // The dialogs, each a function so that a test can answer in the user's place. Each
-  // returns nothing when the user cancels.
-  std::function<std::optional<QColor>(const QColor& initial)> ColorDialog1;
-  std::function<std::optional<QString>(const QString& lastFile)> OpenDialog1;
-  std::function<std::optional<QString>(const QString& lastFile)> SaveDialog1;
-  QString LastOpenedFile, LastSavedFile;
-
-  sferion::TIdleHook OnIdle;
-  unsigned long long StepsTaken = 0;  // integration steps since start, for the curious and the tests
-
-  // Exploring a run: the view's context menu, its keys, the mouse and the readout. Left
-  // alone, they leave the designed behaviour as it is: one step a repaint, the world's
-  // origin, no trails, no labels.
-  // The run of the committed set: its steps, series, trails, frame and names.
-  sferion::TSession Session{Astrels};
-  sferion::TViewOverlay* Overlay = nullptr;
-  QMenu* ViewMenu = nullptr;
-  QAction* PauseAction;
-  QAction* StepAction;
-  QAction* HomeAction;
-  QAction* FasterAction;
-  QAction* SlowerAction;
-  QAction* ShowAllAction;
-  QAction* ReadoutAction;
-  QAction* TrailsAction;
-  QAction* LabelsAction;
-  QAction* LeastSizeAction;  // every body drawn at least LeastBodyPixels across
-  QAction* PrecisionAction;  // checked: a run's state kept in extended precision
-  static constexpr double LeastBodyPixels = 3;
-  QMenu* TrailLengthMenu;
-  QMenu* FrameMenu;
-
+  // The run: the bodies, the set they were committed as, the observer (X, Y, Z, θ (Q), α (V),
+  // β (W)) and the run's control live in the session; the window shows them, and hands them
+  // out read-only.
+  const sferion::TSession& Session() const { return session_; }
+  const TAstrels& Astrels() const { return session_.Bodies(); }  // the bodies as the run stands
+  const TObserver& Observer() const { return session_.Observer(); }
+  // The one commit, whatever the set's source (a file opened, dropped or chosen, the table's
+  // OK, a tool, a test): the set and its observer become the run, and the view, the plots,
+  // the slider and the observer edits follow. The table, open or not, is closed.
+  void Commit(const sferion::InitialData& data);
+  // A file read and committed, the whole situation in view; throws when it cannot be read.
+  void LoadAndCommit(const QString& path);
+  void OpenFromCommandLine(const QString& path);  // the same, a bad file reported in a box
+  // Steps the run `count` steps of dt, whatever the slider says, each sampled, and shows the
+  // result: for a tool or a test that shows a run at a given point.
+  void Advance(float dt, int count);
+  // The run's keys as calls.
   void PauseOrResume();             // Space: the slider stays where it is
   void StepOnce();                  // →, while paused
   void ReturnHome();                // Home: the set as last committed
   void ChangeSpeed(int direction);  // + and −
-  void ShowAll();
   void SetFrame(const sferion::TFrame& frame);
-  void SetTrailLength(std::size_t points);
-  void RefreshReadout();
-  void ShowStepLength();
-  // The bodies' names as the view shows them now, where its projection puts them.
-  std::vector<sferion::TViewOverlay::Label> ViewLabels();
-  // What every change of the bodies is followed by: the view refitted and repainted, the
-  // plots and the step count brought up to date, and the readout refreshed (the idle pass
-  // leaves that to the readout's clock unless the run has stopped).
-  void AfterBodiesChanged(const sferion::TChange& change, bool readoutNow = true);
+  void RefreshReadout();  // now, rather than at the readout's clock
 
-  // The plot window, drawing the session's series and the chosen pair's orbit.
-  sferion::TPlotWindow* Plots;
-  void RefreshPlots();
-  void SampleRun();  // a sample of the run as it stands, at the readout's clock
-  QAction* PlotsAction;
-  QString LastPlotFile;
+  // The dialogs the window asks the user through, each answering nothing when cancelled. A
+  // test answers in the user's place by putting its own.
+  using TColorDialog = std::function<std::optional<QColor>(const QColor& initial)>;
+  using TFileDialog = std::function<std::optional<QString>(const QString& lastFile)>;
+  void SetColorDialog(TColorDialog dialog) { ColorDialog1 = std::move(dialog); }
+  void SetOpenDialog(TFileDialog dialog) { OpenDialog1 = std::move(dialog); }
+  void SetSaveDialog(TFileDialog dialog) { SaveDialog1 = std::move(dialog); }
+  void SetPictureDialog(TFileDialog dialog) { PictureDialog = std::move(dialog); }
 
-  // Files beyond the table's buttons: the command line, drops, the context menu's shortcuts,
-  // the examples, the recent files, and the settings kept between runs.
-  QStringList RecentFiles;  // newest first, at most 8
-  QString LastPictureFile;
-  std::function<std::optional<QString>(const QString& lastFile)> PictureDialog;
-  QAction* OpenAction;
-  QAction* SaveAction;
-  QAction* PictureAction;
-  QAction* PictureReadoutAction;
-  QAction* AboutAction;
-  QAction* QuitAction;
-  QMenu* ExamplesMenu;
-  QMenu* RecentMenu;
-  QMenu* LanguageMenu;
-
-  void OpenFromCommandLine(const QString& path);  // load and commit; a bad file is reported
-  void OpenAndCommit();                           // Ctrl+O
-  void SaveCommitted();                           // Ctrl+S: the committed set and the observer
-  void SaveViewPicture();                         // Ctrl+Shift+S
-  void ShowAbout();                               // F1
-  QImage ViewPicture();
-  void RememberFile(const QString& path);
+  // The settings kept between runs, and the files they remember.
   void RestoreSettings();
   void SaveSettings();
-  static QString ExamplesFolder();
+  const QStringList& RecentFileList() const { return RecentFiles; }  // newest first
+  const QString& LastOpened() const { return LastOpenedFile; }
+  static QString ExamplesFolder();  // the shipped examples, installed or in the build tree
+
+  // An edit of the table from elsewhere (a dialog that adds bodies, a generator) becomes one
+  // step of the history: the whole table replaced, or rows put in before row `at` (at
+  // BodyRowCount(), after the last). `what` names the step for the menu: a source text marked
+  // QT_TR_NOOP, as in TBodyTable ("загрузка\nзагрузку": the part after the line break
+  // follows "Отменить" and "Повторить"). Colours missing from a state are black. Throws,
+  // with the table left as it was, when it would hold more than MaxBodies bodies.
+  sferion::TableState TableNow() const;
+  const sferion::TBodyTable& BodyTable() const { return Table; }  // read-only: the rows, their history
+  void PushTableEdit(const char* what, sferion::TableState after);
+  void PushTableInsert(const char* what, int at, sferion::TableState rows);
+
+  // The drawing as the surface granted it and the view was last fitted, read-only.
+  const sferion::PixelFormatDescription& GrantedPixelFormat() const { return PixelFormat; }
+  bool HasPalette() const { return Palette != nullptr; }
+  bool HasQuadric() const { return Body != nullptr; }
+  const QRect& InvalidatedRect() const { return Rect; }
+  const sferion::ViewProjection& LastFit() const { return Projection; }
+  const sferion::TSpheres& SphereLists() const { return *Spheres; }
+  // The spheres drawn by direct calls instead of from their lists, for the comparisons of
+  // the two that the tests and the benchmark make.
+  void DrawSpheresDirectly(bool direct);
+  const sferion::TOrbitEntry& LastOrbitEntry() const { return LastOrbit; }
 
   // Handlers.
   void FormCreate();
@@ -211,6 +155,109 @@ class TForm1 : public QMainWindow {
   // Enter in an observer edit runs that edit's leave handler; returns whether it took the key.
   bool PressKey(QLineEdit* sender, int key);
 
+ private:
+  // Drawing resources. The platform's surface owns the device and rendering contexts.
+  //
+  // The palette is for indexed-colour displays. Qt offers GL surfaces on true-colour
+  // visuals only, so the granted format never asks for one: Palette stays empty, and
+  // nothing sends the two palette messages that PaletteQuery and PaletteNotify answer.
+  // They are kept, with the palette's construction, for a display that would.
+  sferion::PixelFormatDescription PixelFormat;  // what the platform granted
+  std::unique_ptr<std::vector<sferion::PaletteEntry>> Palette;
+  GLUquadric* Body = nullptr;                  // the one quadric every sphere is drawn with
+  std::unique_ptr<sferion::TSpheres> Spheres;  // Body's spheres in the surface's context
+
+  QRect Rect;                          // the area the idle pass invalidates
+  sferion::ViewProjection Projection;  // the last fit, applied at every frame
+  // The body table's rows, the values they keep, their colours and the history of its edits,
+  // while it is edited; the grid shows it.
+  sferion::TBodyTable Table;
+  const std::vector<TColor>& Colors = Table.Colors();
+
+  // Components.
+  sferion::TDrawingSurface* Panel4;
+  QGroupBox* GroupBox1;
+  QGroupBox* GroupBox2;
+  QSlider* TrackBar1;
+  QWidget* Panel3;
+  QPushButton* Button1;
+  QGroupBox* GroupBox3;
+  sferion::TLabeledEdit* LabeledEdit1;
+  sferion::TLabeledEdit* LabeledEdit2;
+  sferion::TLabeledEdit* LabeledEdit3;
+  sferion::TLabeledEdit* LabeledEdit4;
+  sferion::TLabeledEdit* LabeledEdit5;
+  sferion::TLabeledEdit* LabeledEdit6;
+  QDockWidget* Panel1;
+  sferion::TStringGrid* StringGrid1;
+  QWidget* Panel2;
+  QPushButton* BitBtn1;
+  QPushButton* BitBtn2;
+  QPushButton* BitBtn3;
+  QPushButton* BitBtn4;
+  QPushButton* BitBtn5;
+
+  // The dialogs, each a function so that a test can answer in the user's place. Each
+  // returns nothing when the user cancels.
+  TColorDialog ColorDialog1;
+  TFileDialog OpenDialog1;
+  TFileDialog SaveDialog1;
+  QString LastOpenedFile, LastSavedFile;
+
+  // Exploring a run: the view's context menu, its keys, the mouse and the readout. Left
+  // alone, they leave the designed behaviour as it is: one step a repaint, the world's
+  // origin, no trails, no labels.
+  sferion::TViewOverlay* Overlay = nullptr;
+  QMenu* ViewMenu = nullptr;
+  QAction* PauseAction;
+  QAction* StepAction;
+  QAction* HomeAction;
+  QAction* FasterAction;
+  QAction* SlowerAction;
+  QAction* ShowAllAction;
+  QAction* ReadoutAction;
+  QAction* TrailsAction;
+  QAction* LabelsAction;
+  QAction* LeastSizeAction;  // every body drawn at least LeastBodyPixels across
+  QAction* PrecisionAction;  // checked: a run's state kept in extended precision
+  QMenu* TrailLengthMenu;
+  QMenu* FrameMenu;
+
+  void ShowAll();
+  void SetTrailLength(std::size_t points);
+  void ShowStepLength();
+  // The bodies' names as the view shows them now, where its projection puts them.
+  std::vector<sferion::TViewOverlay::Label> ViewLabels();
+
+  // The plot window, drawing the session's series and the chosen pair's orbit.
+  sferion::TPlotWindow* Plots;
+  void RefreshPlots();
+  void SampleRun();  // a sample of the run as it stands, at the readout's clock
+  QAction* PlotsAction;
+  QString LastPlotFile;
+
+  // Files beyond the table's buttons: the command line, drops, the context menu's shortcuts,
+  // the examples, the recent files, and the settings kept between runs.
+  QStringList RecentFiles;  // newest first, at most 8
+  QString LastPictureFile;
+  TFileDialog PictureDialog;
+  QAction* OpenAction;
+  QAction* SaveAction;
+  QAction* PictureAction;
+  QAction* PictureReadoutAction;
+  QAction* AboutAction;
+  QAction* QuitAction;
+  QMenu* ExamplesMenu;
+  QMenu* RecentMenu;
+  QMenu* LanguageMenu;
+
+  void OpenAndCommit();    // Ctrl+O
+  void SaveCommitted();    // Ctrl+S: the committed set and the observer
+  void SaveViewPicture();  // Ctrl+Shift+S
+  void ShowAbout();        // F1
+  QImage ViewPicture();
+  void RememberFile(const QString& path);
+
   // The table's history of edits, taken back and done again with Ctrl+Z and Ctrl+Shift+Z
   // (or Ctrl+Y) and from the grid's context menu, and its rows on the clipboard as text
   // (Ctrl+C, Ctrl+V). Left alone, they leave the table as designed.
@@ -226,16 +273,6 @@ class TForm1 : public QMainWindow {
   void PasteTableRows();  // after the current row, or at the end
   // A text the user closed a cell editor with; `typed` when typed in, even to the old text.
   void StringGrid1Edited(int column, int row, const QString& text, bool typed);
-
-  // An edit of the table from elsewhere (a dialog that adds bodies, a generator) becomes one
-  // step of the history: the whole table replaced, or rows put in before row `at` (at
-  // BodyRowCount(), after the last). `what` names the step for the menu: a source text marked
-  // QT_TR_NOOP, as in TBodyTable ("загрузка\nзагрузку": the part after the line break
-  // follows "Отменить" and "Повторить"). Colours missing from a state are black. Throws,
-  // with the table left as it was, when it would hold more than MaxBodies bodies.
-  sferion::TableState TableNow() const;
-  void PushTableEdit(const char* what, sferion::TableState after);
-  void PushTableInsert(const char* what, int at, sferion::TableState rows);
 
   // Reads a file into the table and the observer as "Загрузить" does after its dialog.
   void LoadFile(const QString& path);
@@ -257,8 +294,6 @@ class TForm1 : public QMainWindow {
   // Opens the table as "Тела" does (or, open already, stops the run and brings it up with its
   // history), and fills it with the system the dialog makes; nothing when it is cancelled.
   void CreateSystem(sferion::TSystemDialog dialog);
-  // Load, then OK: the whole situation of a file committed and in view.
-  void LoadAndCommit(const QString& path);
 
   int BodyRowCount() const;
 
@@ -273,6 +308,18 @@ class TForm1 : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // What every change of the bodies is followed by: the view refitted and repainted, the
+  // plots brought up to date, and the readout refreshed (the idle pass leaves that to the
+  // readout's clock unless the run has stopped).
+  void AfterBodiesChanged(const sferion::TChange& change, bool readoutNow = true);
+  // The idle passes run while the session's run is running, and only then.
+  void FollowRun();
+  void CommitBodies(TAstrels bodies);
+  void AfterHistoryForgotten();
+
+  sferion::TSession session_;
+  sferion::TIdleHook OnIdle;
+
   void BuildLayout();
   void BuildBodyTable();
   void CreateGraphics();
@@ -299,7 +346,6 @@ class TForm1 : public QMainWindow {
   bool KeepControlKeys(QObject* watched, QEvent* event);
   void ApplyCamera(const TObserver& observer);
   std::vector<double> DrawnRadiiNow();
-  void MeasureRate();
   void FollowRowCount();
   void BuildTableHistory();
   void RetranslateTableHistory();
@@ -312,7 +358,8 @@ class TForm1 : public QMainWindow {
   void RewriteObserverEdits();
   // Parses an observer edit into `field`; puts `failureText(field)` back and keeps the
   // focus there on failure. Refits the view in every case.
-  void ApplyObserverEdit(QLineEdit* edit, float& field, bool showStored, std::string (*text)(float, std::string_view));
+  void ApplyObserverEdit(QLineEdit* edit, float TObserver::*field, bool showStored,
+                         std::string (*text)(float, std::string_view));
   void FloatPanel1();
   // Makes the cell that failed to parse current, so the user sees what to mend, and throws
   // its message for the error box.
@@ -326,10 +373,7 @@ class TForm1 : public QMainWindow {
   bool plotsPlaced_ = false;
   std::optional<QRect> plotsKept_;  // the place of an earlier run, taken when the window first shows
   bool plotsShown_ = false;         // in this run: only then is its place worth keeping
-  QElapsedTimer rateClock_;
-  unsigned long long rateSteps_ = 0;
-  double stepsPerSecond_ = 0;
-  QString pendingCellReport_;  // a typed number that does not parse, reported once the editor is gone
+  QString pendingCellReport_;       // a typed number that does not parse, reported once the editor is gone
   QSize panel1DesignedSize_;
   std::optional<QSize> panel1Kept_;        // the size of an earlier run, taken at the first opening
   bool panel1Shown_ = false;               // in this run: the next opening keeps the size it has

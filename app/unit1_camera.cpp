@@ -11,14 +11,14 @@
 using namespace sferion;
 
 void TForm1::ApplyCamera(const TObserver& observer) {
-  Observer = observer;
+  session_.SetObserver(observer);
   RewriteObserverEdits();
   FormResize();
 }
 
 void TForm1::ShowAll() {
   const double aspect = double(Panel4->width()) / std::max(Panel4->height(), 1);
-  ApplyCamera(ShowingAll(Session.Shown(), Observer, aspect));
+  ApplyCamera(ShowingAll(session_.Shown(), session_.Observer(), aspect));
 }
 
 bool TForm1::FilterViewEvent(QObject* watched, QEvent* event) {
@@ -39,14 +39,14 @@ bool TForm1::FilterViewEvent(QObject* watched, QEvent* event) {
       const QPoint moved = at - dragFrom_;
       dragFrom_ = at;
       if (dragPans_)
-        ApplyCamera(Panned(Observer, moved.x(), moved.y(), Panel4->height(), SceneSize(Session.Shown())));
+        ApplyCamera(Panned(session_.Observer(), moved.x(), moved.y(), Panel4->height(), SceneSize(session_.Shown())));
       else if (mouse->buttons() & Qt::LeftButton)
-        ApplyCamera(Turned(Observer, moved.x(), moved.y()));
+        ApplyCamera(Turned(session_.Observer(), moved.x(), moved.y()));
       return true;
     }
     case QEvent::Wheel: {
       const double notches = static_cast<QWheelEvent*>(event)->angleDelta().y() / 120.0;
-      if (notches != 0) ApplyCamera(Zoomed(Observer, notches, SceneSize(Session.Shown())));
+      if (notches != 0) ApplyCamera(Zoomed(session_.Observer(), notches, SceneSize(session_.Shown())));
       return true;
     }
     default:

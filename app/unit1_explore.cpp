@@ -59,13 +59,13 @@ void TForm1::BuildExploreControls() {
     toggle->setCheckable(true);
   ReadoutAction->setChecked(true);
   connect(TrailsAction, &QAction::toggled, this, [this](bool on) {
-    Session.SetTrailsOn(on);
+    session_.SetTrailsOn(on);
     Panel4->update();
   });
   connect(LabelsAction, &QAction::toggled, this, [this] { Panel4->update(); });
   connect(LeastSizeAction, &QAction::toggled, this, [this] { Panel4->update(); });
   connect(PrecisionAction, &QAction::toggled, this, [this](bool extended) {
-    Session.SetPrecision(extended ? TPrecision::Extended : TPrecision::Single);
+    session_.SetPrecision(extended ? TPrecision::Extended : TPrecision::Single);
     RefreshReadout();
   });
 
@@ -93,14 +93,13 @@ void TForm1::BuildExploreControls() {
   readoutTimer_->setInterval(ReadoutIntervalMs);
   // The plots are sampled at the readout's clock, not in the idle passes: the sample and
   // the readout then look at one state, which the session measures once for both.
-  Session.SetSampleInterval(std::nullopt);
+  session_.SetSampleInterval(std::nullopt);
   connect(readoutTimer_, &QTimer::timeout, this, [this] {
-    MeasureRate();
+    session_.MeasureRate();
     SampleRun();
     RefreshReadout();
   });
   readoutTimer_->start();
-  rateClock_.start();
 }
 
 // The frames to choose from are the bodies committed now, so the list is made as it opens.
@@ -110,94 +109,76 @@ void TForm1::FillFrameMenu(QMenu* menu) {
   auto add = [&](QMenu* into, const QString& text, const TFrame& frame) {
     QAction* choice = into->addAction(text);
     choice->setCheckable(true);
-    choice->setChecked(Session.Frame() == frame);
+    choice->setChecked(session_.Frame() == frame);
     group->addAction(choice);
     connect(choice, &QAction::triggered, this, [this, frame] { SetFrame(frame); });
   };
   add(menu, tr("Начало координат"), TFrame{TFrame::World, 0});
   add(menu, tr("Центр масс"), TFrame{TFrame::CentreOfMass, 0});
-  if (Astrels.empty()) return;
+  if (session_.Bodies().empty()) return;
   QMenu* bodies = menu->addMenu(tr("Тело"));
-  const std::vector<std::string>& names = Session.Names();
+  const std::vector<std::string>& names = session_.Names();
   for (std::size_t k = 0; k < names.size(); ++k)
     add(bodies, QString::number(k + 1) + ". " + QString::fromStdString(names[k]), TFrame{TFrame::Body, k});
 }
 
 void TForm1::PauseOrResume() {
-  if (OnIdle.Hooked()) {
-    OnIdle.Unhook();
-  } else if (TrackBar1->value() > 0 && !Astrels.empty() && !Session.Run().Meeting()) {
-    OnIdle.Hook([this](bool& done) { Idle(done); });
-  }
+  session_.PauseOrResume();
+  FollowRun();
   RefreshReadout();
 }
 
 void TForm1::StepOnce() {
-  if (OnIdle.Hooked() || TrackBar1->value() == 0 || Astrels.empty() || Session.Run().Meeting()) return;
-  AfterBodiesChanged(Session.Advance(StepLength(TrackBar1->value()), 1, TSampling::Now));
+  if (const TChange change = session_.StepOnce(); change.Steps > 0) AfterBodiesChanged(change);
 }
 
-void TForm1::ReturnHome() { AfterBodiesChanged(Session.Home()); }
+void TForm1::ReturnHome() { AfterBodiesChanged(session_.Home()); }
 
 void TForm1::ChangeSpeed(int direction) {
-  Session.ChangeSpeed(direction);
+  session_.ChangeSpeed(direction);
   RefreshReadout();
 }
 
 void TForm1::SetFrame(const TFrame& frame) {
-  Session.SetFrame(frame);
+  session_.SetFrame(frame);
   FormResize();
 }
 
 void TForm1::SetTrailLength(std::size_t points) {
-  Session.SetTrailLength(points);
+  session_.SetTrailLength(points);
   Panel4->update();
-}
-
-void TForm1::MeasureRate() {
-  const double seconds = rateClock_.restart() / 1000.0;
-  const unsigned long long steps = Session.Run().Steps();
-  stepsPerSecond_ = seconds > 0 && steps >= rateSteps_ ? double(steps - rateSteps_) / seconds : 0;
-  rateSteps_ = steps;
 }
 
 void TForm1::RefreshReadout() {
   // Until a set is committed the view stays black, so it says how to get one.
+  const bool empty = session_.Bodies().empty();
   Overlay->SetHint(
-      Astrels.empty()
-          ? tr("Откройте файл .nb (Ctrl+O) или перетащите его в окно.\nПримеры — в меню правой кнопки мыши.")
-          : QString());
-  if (!ReadoutAction->isChecked() || Astrels.empty()) {
+      empty ? tr("Откройте файл .nb (Ctrl+O) или перетащите его в окно.\nПримеры — в меню правой кнопки мыши.")
+            : QString());
+  if (!ReadoutAction->isChecked() || empty) {
     Overlay->SetReadout({}, {});
     return;
   }
   TReadout readout;
   readout.Words = ReadoutWords();
-  const TRun& run = Session.Run();
+  const TRun& run = session_.Run();
   readout.Time = run.Time();
   readout.Steps = run.Steps();
-  readout.Dt = StepLength(TrackBar1->value());
-  readout.StepsPerRepaint = Session.StepsPerRepaint();
-  readout.StepsPerSecond = stepsPerSecond_;
-  readout.Running = OnIdle.Hooked() && !run.Meeting();
-  readout.Extended = Session.Precision() == TPrecision::Extended;
-  const Conservation now = Session.Look();
+  readout.Dt = session_.StepLength();
+  readout.StepsPerRepaint = session_.StepsPerRepaint();
+  readout.StepsPerSecond = session_.StepsPerSecond();
+  readout.Running = session_.Moving();
+  readout.Extended = session_.Precision() == TPrecision::Extended;
+  const Conservation now = session_.Look();
   readout.EnergyChange = RelativeEnergyChange(run.AtCommit(), now);
   readout.MomentumChange = RelativeMomentumChange(run.AtCommit(), now);
   QStringList lines;
   for (const std::string& line : ReadoutLines(readout, DecimalSeparator())) lines << QString::fromStdString(line);
-  QString warning;
-  const std::vector<std::string>& names = Session.Names();
-  if (const std::optional<TMeeting>& meeting = run.Meeting(); meeting && meeting->Second < names.size())
-    warning =
-        QString::fromStdString(MeetingText(*meeting, names[meeting->First], names[meeting->Second], readout.Words));
-  // Single precision's coarse grid matters only while the state is kept in it.
-  const std::vector<std::size_t> coarse =
-      readout.Extended ? std::vector<std::size_t>{} : CoarsenedBodies(Astrels, readout.Dt);
   std::vector<TViewOverlay::Alert> alerts;
-  for (const TAlert& alert : WatchAlerts(Session.Watch().Energy(), coarse, names, DecimalSeparator(), readout.Words))
+  for (const TAlert& alert : session_.Alerts(readout.Words, DecimalSeparator()))
     alerts.push_back({QString::fromStdString(alert.Text), alert.Level == TAlarm::Red});
-  Overlay->SetReadout(lines, warning, alerts, static_cast<int>(Session.Watch().Energy().Level));
+  Overlay->SetReadout(lines, QString::fromStdString(session_.MeetingLine(readout.Words)), alerts,
+                      static_cast<int>(session_.Watch().Energy().Level));
 }
 
 TReadoutWords TForm1::ReadoutWords() const {
@@ -254,7 +235,7 @@ void TForm1::RetranslateView() {
 
 // Δt in the slider's tooltip and in the readout.
 void TForm1::ShowStepLength() {
-  TrackBar1->setToolTip(tr("Δt = %1 с").arg(StepLength(TrackBar1->value())));
+  TrackBar1->setToolTip(tr("Δt = %1 с").arg(session_.StepLength()));
   RefreshReadout();
 }
 
@@ -269,7 +250,7 @@ bool TForm1::KeepControlKeys(QObject* watched, QEvent* event) {
   const int key = static_cast<QKeyEvent*>(event)->key();
   // Once bodies have met, Home is what the readout offers, wherever the focus is: the slider
   // the user last moved would otherwise take it to its left end and leave the run standing.
-  const bool homeAfterMeeting = key == Qt::Key_Home && Session.Run().Meeting();
+  const bool homeAfterMeeting = key == Qt::Key_Home && session_.Run().Meeting();
   const bool sliderKey = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down ||
                          (key == Qt::Key_Home && !homeAfterMeeting) || key == Qt::Key_End || key == Qt::Key_PageUp ||
                          key == Qt::Key_PageDown;

@@ -129,7 +129,7 @@ void TForm1::SaveCommitted() {
   const std::optional<QString> path = SaveDialog1(LastSavedFile);
   if (!path) return;
   LastSavedFile = *path;
-  WriteInitialData(path->toStdString(), Observer, Astrels);
+  WriteInitialData(path->toStdString(), session_.Observer(), session_.Bodies());
   RememberFile(*path);
 }
 

@@ -43,8 +43,9 @@ void TForm1::FillTable(const char* what, const InitialData& data) {
   PushTableEdit(what, std::move(filled));
   // The observer is the camera as well, which the mouse moves outside the table's history:
   // an undone fill gives back the rows only.
-  Observer = data.Observer;
-  Session.ForgetHistory();
+  session_.SetObserver(data.Observer);
+  session_.ForgetHistory();
+  AfterHistoryForgotten();
 }
 
 void TForm1::BitBtn1Click() {
@@ -62,14 +63,11 @@ void TForm1::BitBtn2Click() {
   LastSavedFile = *path;
   DropPendingCellReport();
   try {
-    SaveInitialData(path->toStdString(), Observer, Table.Rows(), Table.Colors(), DecimalSeparator());
+    SaveInitialData(path->toStdString(), session_.Observer(), Table.Rows(), Table.Colors(), DecimalSeparator());
   } catch (const BadCellError& bad) {
     FailAtBadCell(bad);
   }
 }
 
-void TForm1::LoadAndCommit(const QString& path) {
-  LoadFile(path);
-  RewriteObserverEdits();
-  BitBtn5Click();
-}
+// The file goes straight into the run; the table, when it next opens, shows what was committed.
+void TForm1::LoadAndCommit(const QString& path) { Commit(LoadInitialData(path.toStdString())); }

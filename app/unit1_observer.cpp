@@ -9,26 +9,28 @@
 
 using namespace sferion;
 
-void TForm1::ApplyObserverEdit(QLineEdit* edit, float& field, bool showStored,
+void TForm1::ApplyObserverEdit(QLineEdit* edit, float TObserver::*field, bool showStored,
                                std::string (*text)(float, std::string_view)) {
   const std::string separator = DecimalSeparator();
+  TObserver observer = session_.Observer();
   if (const std::optional<float> value = TryParseNumber(edit->text().toStdString(), separator)) {
-    field = *value;
-    if (showStored) edit->setText(QString::fromStdString(text(field, separator)));
+    observer.*field = *value;
+    session_.SetObserver(observer);
+    if (showStored) edit->setText(QString::fromStdString(text(observer.*field, separator)));
   } else {
-    edit->setText(QString::fromStdString(text(field, separator)));
+    edit->setText(QString::fromStdString(text(observer.*field, separator)));
     // The focus is on its way elsewhere; it comes back once it has arrived there.
     QTimer::singleShot(0, edit, [edit] { edit->setFocus(Qt::OtherFocusReason); });
   }
   FormResize();
 }
 
-void TForm1::LabeledEdit1Exit() { ApplyObserverEdit(LabeledEdit1, Observer.X, true, FormatNumberText); }
-void TForm1::LabeledEdit2Exit() { ApplyObserverEdit(LabeledEdit2, Observer.Y, true, FormatNumberText); }
-void TForm1::LabeledEdit3Exit() { ApplyObserverEdit(LabeledEdit3, Observer.Z, true, FormatNumberText); }
-void TForm1::LabeledEdit4Exit() { ApplyObserverEdit(LabeledEdit4, Observer.V, false, FormatGeneralNumberText); }
-void TForm1::LabeledEdit5Exit() { ApplyObserverEdit(LabeledEdit5, Observer.W, false, FormatGeneralNumberText); }
-void TForm1::LabeledEdit6Exit() { ApplyObserverEdit(LabeledEdit6, Observer.Q, false, FormatGeneralNumberText); }
+void TForm1::LabeledEdit1Exit() { ApplyObserverEdit(LabeledEdit1, &TObserver::X, true, FormatNumberText); }
+void TForm1::LabeledEdit2Exit() { ApplyObserverEdit(LabeledEdit2, &TObserver::Y, true, FormatNumberText); }
+void TForm1::LabeledEdit3Exit() { ApplyObserverEdit(LabeledEdit3, &TObserver::Z, true, FormatNumberText); }
+void TForm1::LabeledEdit4Exit() { ApplyObserverEdit(LabeledEdit4, &TObserver::V, false, FormatGeneralNumberText); }
+void TForm1::LabeledEdit5Exit() { ApplyObserverEdit(LabeledEdit5, &TObserver::W, false, FormatGeneralNumberText); }
+void TForm1::LabeledEdit6Exit() { ApplyObserverEdit(LabeledEdit6, &TObserver::Q, false, FormatGeneralNumberText); }
 
 TForm1::ExitHandler TForm1::ExitHandlerOf(const QObject* edit) const {
   if (edit == LabeledEdit1) return &TForm1::LabeledEdit1Exit;
@@ -62,10 +64,11 @@ bool TForm1::FilterObserverEvent(QObject* watched, QEvent* event) {
 
 void TForm1::RewriteObserverEdits() {
   const std::string separator = DecimalSeparator();
-  LabeledEdit1->setText(QString::fromStdString(FormatNumberText(Observer.X, separator)));
-  LabeledEdit2->setText(QString::fromStdString(FormatNumberText(Observer.Y, separator)));
-  LabeledEdit3->setText(QString::fromStdString(FormatNumberText(Observer.Z, separator)));
-  LabeledEdit4->setText(QString::fromStdString(FormatGeneralNumberText(Observer.V, separator)));
-  LabeledEdit5->setText(QString::fromStdString(FormatGeneralNumberText(Observer.W, separator)));
-  LabeledEdit6->setText(QString::fromStdString(FormatGeneralNumberText(Observer.Q, separator)));
+  const TObserver& observer = session_.Observer();
+  LabeledEdit1->setText(QString::fromStdString(FormatNumberText(observer.X, separator)));
+  LabeledEdit2->setText(QString::fromStdString(FormatNumberText(observer.Y, separator)));
+  LabeledEdit3->setText(QString::fromStdString(FormatNumberText(observer.Z, separator)));
+  LabeledEdit4->setText(QString::fromStdString(FormatGeneralNumberText(observer.V, separator)));
+  LabeledEdit5->setText(QString::fromStdString(FormatGeneralNumberText(observer.W, separator)));
+  LabeledEdit6->setText(QString::fromStdString(FormatGeneralNumberText(observer.Q, separator)));
 }

@@ -9,6 +9,7 @@
 #include "app/unit1.h"
 #include "data/file_replacement.h"
 #include "data/series_csv.h"
+#include "view/drawing_surface.h"
 
 using namespace sferion;
 
@@ -31,7 +32,7 @@ QRect PlaceBeside(const QRect& main, QSize size, const QRect& available) {
 }  // namespace
 
 void TForm1::SampleRun() {
-  if (Session.SampleNow().Sampled && Plots->isVisible()) RefreshPlots();
+  if (session_.SampleNow().Sampled && Plots->isVisible()) RefreshPlots();
 }
 
 void TForm1::BuildPlotControls() {
@@ -60,7 +61,7 @@ void TForm1::BuildPlotControls() {
     if (!shown && Plots->isHidden()) PlotsAction->setChecked(false);
   });
   Plots->OnPairChosen = [this](std::size_t first, std::size_t second) {
-    Session.SetPair(first, second);
+    session_.SetPair(first, second);
     RefreshPlots();
   };
   Plots->ExportDialog = [this](const QString& filter) -> std::optional<QString> {
@@ -70,8 +71,8 @@ void TForm1::BuildPlotControls() {
     return path;
   };
   Plots->OnExportCsv = [this](const QString& path) {
-    const std::vector<std::string>& names = Session.Names();
-    const TSeries& series = Session.Series();
+    const std::vector<std::string>& names = session_.Names();
+    const TSeries& series = session_.Series();
     std::string pair;
     if (series.First() < names.size() && series.Second() < names.size())
       pair = names[series.First()] + " – " + names[series.Second()];
@@ -83,10 +84,18 @@ void TForm1::BuildPlotControls() {
 }
 
 void TForm1::RefreshPlots() {
-  Plots->Refresh(Session.Series());
-  const TSeries& series = Session.Series();
+  Plots->Refresh(session_.Series());
+  const TSeries& series = session_.Series();
+  const TAstrels& bodies = session_.Bodies();
   std::optional<TOsculatingOrbit> orbit;
-  if (series.First() < Astrels.size() && series.Second() < Astrels.size() && series.First() != series.Second())
-    orbit = OrbitOfPair(Astrels[series.First()], Astrels[series.Second()]);
+  if (series.First() < bodies.size() && series.Second() < bodies.size() && series.First() != series.Second())
+    orbit = OrbitOfPair(bodies[series.First()], bodies[series.Second()]);
   Plots->ShowOrbit(orbit);
+}
+
+// A load into the table forgets the run's samples: the plots show that at once, not at the
+// next sample.
+void TForm1::AfterHistoryForgotten() {
+  if (Plots->isVisible()) RefreshPlots();
+  Panel4->update();
 }

@@ -92,7 +92,8 @@ void TForm1::CreateSystem(TSystemDialog dialog) {
   if (!data) return;
   if (Panel1->isVisible()) {
     // The table's rows and history stay, so that an undo gives back what was being edited.
-    OnIdle.Unhook();
+    session_.Pause();
+    FollowRun();
     RefreshReadout();
     Panel1->raise();
     Panel1->activateWindow();

@@ -156,10 +156,11 @@ void TForm1::FloatPanel1() {
 }
 
 void TForm1::Button1Click() {
-  OnIdle.Unhook();
+  session_.Pause();
+  FollowRun();
   // The bodies may have moved since the table was last open: its old history goes with it.
-  Table.Open(Astrels, DecimalSeparator());
-  if (Astrels.empty())
+  Table.Open(session_.Bodies(), DecimalSeparator());
+  if (session_.Bodies().empty())
     StringGrid1->SetEmptyLook();
   else
     StringGrid1->SetEditingLook();
@@ -230,9 +231,7 @@ void TForm1::BitBtn5Click() {
   } catch (const BadCellError& bad) {
     FailAtBadCell(bad);
   }
-  Panel1->hide();
-  AfterBodiesChanged(Session.Commit(std::move(bodies)));
-  TrackBar1->setEnabled(Astrels.size() > 1);
+  CommitBodies(std::move(bodies));
 }
 
 // Whether the grid's viewport point `at` is on a body's colour cell.

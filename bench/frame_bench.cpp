@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/form_parts.h"
 #include "app/program_start.h"
 #include "app/unit1.h"
 #include "app/view_overlay.h"
@@ -35,6 +36,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 TForm1* form = nullptr;
+
+// The window's idle hook, which the loop's benchmarks hook with timing of their own.
+TIdleHook& IdleHook() { return *static_cast<TIdleHook*>(form->findChild<QObject*>("OnIdle")); }
 
 double SecondsSince(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
@@ -52,39 +56,36 @@ enum TExtras { Nothing, Trails, Labels, PlotWindow, TrailsAndLabels };
 
 void Show(int extras) {
   const bool trails = extras == Trails || extras == TrailsAndLabels;
-  form->TrailsAction->setChecked(trails);
-  form->LabelsAction->setChecked(extras == Labels || extras == TrailsAndLabels);
-  form->PlotsAction->setChecked(extras == PlotWindow);
+  FormPart<QAction>(*form, "TrailsAction")->setChecked(trails);
+  FormPart<QAction>(*form, "LabelsAction")->setChecked(extras == Labels || extras == TrailsAndLabels);
+  FormPart<QAction>(*form, "PlotsAction")->setChecked(extras == PlotWindow);
   if (trails) {
     // Full trails: as many points per body as a trail keeps, from a run of that many steps.
-    TChange change;
-    for (std::size_t k = 0; k < form->Session.Trails().Length(); ++k)
-      change.Steps += form->Session.Advance(StepLength(100), 1).Steps;
-    form->AfterBodiesChanged(change);
+    for (std::size_t k = 0; k < form->Session().Trails().Length(); ++k) form->Advance(StepLength(100), 1);
   }
 }
 
 // The frame as the loop draws it, finished on the renderer.
 void FitAndDraw() {
-  form->Panel4->makeCurrent();
+  FormPart<TDrawingSurface>(*form, "Panel4")->makeCurrent();
   form->FormResize();
   form->PaintView();
   glFinish();
-  form->Panel4->doneCurrent();
+  FormPart<TDrawingSurface>(*form, "Panel4")->doneCurrent();
 }
 
 // Fit and draw, finished on the renderer, without the composition into the window.
 void BM_FitAndDraw(benchmark::State& state) {
   Show(static_cast<int>(state.range(0)));
-  form->Panel4->makeCurrent();
+  FormPart<TDrawingSurface>(*form, "Panel4")->makeCurrent();
   for (auto _ : state) {
     form->FormResize();
     form->PaintView();
     glFinish();
   }
-  form->Panel4->doneCurrent();
+  FormPart<TDrawingSurface>(*form, "Panel4")->doneCurrent();
   Show(0);
-  state.counters["bodies"] = static_cast<double>(form->Session.Bodies().size());
+  state.counters["bodies"] = static_cast<double>(form->Session().Bodies().size());
 }
 
 // Fit and draw with the spheres from display lists and with direct gluSphere calls, in
@@ -93,12 +94,12 @@ void BM_SpheresFromLists(benchmark::State& state) {
   std::vector<double> direct, lists;
   for (auto _ : state)
     for (const bool fromLists : {false, true}) {
-      form->Spheres->SetDirect(!fromLists);
+      form->DrawSpheresDirectly(!fromLists);
       const Clock::time_point start = Clock::now();
       FitAndDraw();
       (fromLists ? lists : direct).push_back(SecondsSince(start));
     }
-  form->Spheres->SetDirect(false);
+  form->DrawSpheresDirectly(false);
   state.counters["direct_ms"] = Median(direct) * 1e3;
   state.counters["lists_ms"] = Median(lists) * 1e3;
   state.counters["ratio"] = Median(lists) / Median(direct);
@@ -108,12 +109,12 @@ void BM_SpheresFromLists(benchmark::State& state) {
 // overlay shows), next idle pass.
 void BM_IdlePassAndRepaint(benchmark::State& state) {
   Show(static_cast<int>(state.range(0)));
-  form->TrackBar1->setValue(100);
+  FormPart<QSlider>(*form, "TrackBar1")->setValue(100);
   for (auto _ : state) {
-    const unsigned long long before = form->StepsTaken;
-    while (form->StepsTaken == before) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const unsigned long long before = form->Session().StepsTaken();
+    while (form->Session().StepsTaken() == before) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
-  form->TrackBar1->setValue(0);
+  FormPart<QSlider>(*form, "TrackBar1")->setValue(0);
   form->ReturnHome();
   Show(0);
   state.counters["steps_per_second"] =
@@ -143,7 +144,7 @@ class TTimedApplication : public TApplication {
     if (!parts.recording || !form) return TApplication::notify(receiver, event);
     const QEvent::Type type = event->type();
     const bool sync = receiver == form && type == QEvent::UpdateRequest;
-    const bool overlay = receiver == form->Overlay && type == QEvent::Paint;
+    const bool overlay = receiver == FormPart<TViewOverlay>(*form, "Overlay") && type == QEvent::Paint;
     const bool readout = receiver == parts.readoutTimer && type == QEvent::Timer;
     if (!sync && !overlay && !readout) return TApplication::notify(receiver, event);
     const double paintsBefore = parts.seconds[ViewPaint] + parts.seconds[OverlayPaint];
@@ -167,14 +168,14 @@ class TTimedApplication : public TApplication {
 struct TTimedLoop {
   std::vector<Clock::time_point> passes;
   explicit TTimedLoop(bool finish) {
-    form->TrackBar1->setValue(100);
-    form->OnIdle.Hook([this](bool& done) {
+    FormPart<QSlider>(*form, "TrackBar1")->setValue(100);
+    IdleHook().Hook([this](bool& done) {
       passes.push_back(Clock::now());
       const Clock::time_point start = Clock::now();
       form->Idle(done);
       if (parts.recording) parts.seconds[Pass] += SecondsSince(start);
     });
-    form->Panel4->OnPaint = [finish] {
+    FormPart<TDrawingSurface>(*form, "Panel4")->OnPaint = [finish] {
       const Clock::time_point start = Clock::now();
       form->PaintView();
       if (finish) glFinish();
@@ -182,8 +183,8 @@ struct TTimedLoop {
     };
   }
   ~TTimedLoop() {
-    form->Panel4->OnPaint = [] { form->PaintView(); };
-    form->TrackBar1->setValue(0);
+    FormPart<TDrawingSurface>(*form, "Panel4")->OnPaint = [] { form->PaintView(); };
+    FormPart<QSlider>(*form, "TrackBar1")->setValue(0);
     form->ReturnHome();
   }
   // Runs the loop until `count` more passes have begun.
@@ -245,24 +246,25 @@ void BM_IdlePassAgainstFitAndDraw(benchmark::State& state) {
 // or draws nothing at all (clear:0), once per frame shown, with nothing written over it and
 // no step. What a cycle cannot go below.
 void BM_CompositionAlone(benchmark::State& state) {
-  form->Overlay->hide();
+  FormPart<TViewOverlay>(*form, "Overlay")->hide();
   const bool clear = state.range(0) != 0;
-  form->Panel4->OnPaint = [clear] {
+  FormPart<TDrawingSurface>(*form, "Panel4")->OnPaint = [clear] {
     if (clear) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   };
-  const int before = form->Panel4->FramesDrawn();
-  form->OnIdle.Hook([](bool& done) {
+  const int before = FormPart<TDrawingSurface>(*form, "Panel4")->FramesDrawn();
+  IdleHook().Hook([](bool& done) {
     done = true;
-    form->Panel4->update();
+    FormPart<TDrawingSurface>(*form, "Panel4")->update();
   });
   for (auto _ : state) {
-    const int frames = form->Panel4->FramesDrawn();
-    while (form->Panel4->FramesDrawn() == frames) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const int frames = FormPart<TDrawingSurface>(*form, "Panel4")->FramesDrawn();
+    while (FormPart<TDrawingSurface>(*form, "Panel4")->FramesDrawn() == frames)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
-  form->OnIdle.Unhook();
-  form->Panel4->OnPaint = [] { form->PaintView(); };
-  form->Overlay->show();
-  state.counters["frames"] = form->Panel4->FramesDrawn() - before;
+  IdleHook().Unhook();
+  FormPart<TDrawingSurface>(*form, "Panel4")->OnPaint = [] { form->PaintView(); };
+  FormPart<TViewOverlay>(*form, "Overlay")->show();
+  state.counters["frames"] = FormPart<TDrawingSurface>(*form, "Panel4")->FramesDrawn() - before;
 }
 
 // The overlay over the view, with the cluster's names and the readout, painted as its
@@ -272,21 +274,21 @@ void BM_OverlayPaint(benchmark::State& state) {
   Show(Labels);
   FitAndDraw();
   form->RefreshReadout();
-  std::vector<TViewOverlay::Label> labels = form->Overlay->Labels();
-  QImage image(form->Overlay->size(), QImage::Format_ARGB32_Premultiplied);
+  std::vector<TViewOverlay::Label> labels = FormPart<TViewOverlay>(*form, "Overlay")->Labels();
+  QImage image(FormPart<TViewOverlay>(*form, "Overlay")->size(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     for (TViewOverlay::Label& label : labels) label.At.rx() = std::nextafter(label.At.x(), 1e9);
-    form->Overlay->SetLabels(labels);
+    FormPart<TViewOverlay>(*form, "Overlay")->SetLabels(labels);
     if (state.range(0) == 0) {
-      benchmark::DoNotOptimize(form->Overlay->WrittenLabels().size());
+      benchmark::DoNotOptimize(FormPart<TViewOverlay>(*form, "Overlay")->WrittenLabels().size());
       continue;
     }
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    form->Overlay->Draw(painter, TViewOverlay::AllLayers);
+    FormPart<TViewOverlay>(*form, "Overlay")->Draw(painter, TViewOverlay::AllLayers);
   }
   Show(0);
-  state.counters["labels"] = double(form->Overlay->WrittenLabels().size());
+  state.counters["labels"] = double(FormPart<TViewOverlay>(*form, "Overlay")->WrittenLabels().size());
 }
 
 // One refresh of the readout: the energy and momentum of every body, and its text. It runs

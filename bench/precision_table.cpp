@@ -29,8 +29,7 @@ int main(int argc, char** argv) {
   for (int slider : {1, 10, 100}) {
     long double errors[2];
     for (const TPrecision precision : {TPrecision::Single, TPrecision::Extended}) {
-      TAstrels bodies = solar.Bodies;
-      TSession session(bodies);
+      TSession session;
       session.SetSampleInterval(std::nullopt);
       session.Commit(solar.Bodies);
       session.SetPrecision(precision);

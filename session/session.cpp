@@ -7,30 +7,38 @@
 
 namespace sferion {
 
-TSession::TSession(TAstrels& bodies) : bodies_(bodies) {
+TSession::TSession() {
   series_.SetMeasure(
       [this](const TAstrels& measured, const TPhases* phases) { return measured_.Of(measured, phases); });
 }
 
 TChange TSession::Commit(TAstrels bodies) {
+  committed_ = bodies;
   bodies_ = std::move(bodies);
   run_.Commit(bodies_);
   names_.clear();
   for (const TAstrel& body : bodies_) names_.push_back(DecodeName(body.Name));
-  trails_.Clear();
-  StartSeries();
-  watch_.Start();
-  shownValid_ = false;
+  Started();
   return {.Sampled = true, .Started = true};
+}
+
+TChange TSession::Commit(TObserver observer, TAstrels bodies) {
+  observer_ = observer;
+  return Commit(std::move(bodies));
 }
 
 TChange TSession::Home() {
   bodies_ = run_.Restart();
+  Started();
+  return {.Sampled = true, .Started = true};
+}
+
+void TSession::Started() {
   trails_.Clear();
   StartSeries();
   watch_.Start();
   shownValid_ = false;
-  return {.Sampled = true, .Started = true};
+  rateSteps_ = 0;
 }
 
 void TSession::ForgetHistory() {
@@ -53,6 +61,7 @@ TChange TSession::Advance(float dt, int count, TSampling sampling) {
   TChange change;
   const bool metBefore = run_.Meeting().has_value();
   change.Steps = run_.Advance(bodies_, dt, count);
+  stepsTaken_ += static_cast<unsigned long long>(change.Steps);
   change.Met = !metBefore && run_.Meeting().has_value();
   shownValid_ = false;
   // The state in which bodies met ends the plot, whenever the last sample was.
@@ -81,7 +90,7 @@ TChange TSession::SampleNow() {
   return {.Sampled = Sample(TSampling::Now)};
 }
 
-const TAstrels& TSession::Shown() {
+const TAstrels& TSession::Shown() const {
   if (frame_.Of == TFrame::World) return bodies_;
   if (!shownValid_) {
     RelativeTo(bodies_, FrameOrigin(bodies_, frame_), shown_);
@@ -96,13 +105,51 @@ void TSession::SetFrame(const TFrame& frame) {
   trails_.Clear();
 }
 
-const std::vector<std::string>& TSession::Names() {
-  // A set put in place without a commit (a test's, say) is decoded when it is first asked for.
-  if (names_.size() != bodies_.size()) {
-    names_.clear();
-    for (const TAstrel& body : bodies_) names_.push_back(DecodeName(body.Name));
-  }
-  return names_;
+void TSession::SetSlider(int position) {
+  slider_ = position;
+  running_ = position > 0;
+}
+
+bool TSession::CanGo() const { return slider_ > 0 && !bodies_.empty() && !run_.Meeting(); }
+
+void TSession::PauseOrResume() {
+  if (running_)
+    running_ = false;
+  else
+    running_ = CanGo();
+}
+
+// Once bodies have met the passes take no step: the run stands until Home or the next commit.
+TChange TSession::Go() {
+  if (!running_ || run_.Meeting()) return {};
+  return Advance(StepLength());
+}
+
+TChange TSession::StepOnce() {
+  if (running_ || !CanGo()) return {};
+  return Advance(StepLength(), 1, TSampling::Now);
+}
+
+void TSession::MeasureRate() {
+  const auto now = std::chrono::steady_clock::now();
+  const double seconds = std::chrono::duration<double>(now - rateFrom_).count();
+  rateFrom_ = now;
+  const unsigned long long steps = run_.Steps();
+  stepsPerSecond_ = seconds > 0 && steps >= rateSteps_ ? double(steps - rateSteps_) / seconds : 0;
+  rateSteps_ = steps;
+}
+
+std::vector<TAlert> TSession::Alerts(const TReadoutWords& words, std::string_view separator) const {
+  // Single precision's coarse grid matters only while the state is kept in it.
+  const std::vector<std::size_t> coarse =
+      Precision() == TPrecision::Single ? CoarsenedBodies(bodies_, StepLength()) : std::vector<std::size_t>{};
+  return WatchAlerts(watch_.Energy(), coarse, names_, separator, words);
+}
+
+std::string TSession::MeetingLine(const TReadoutWords& words) const {
+  const std::optional<TMeeting>& meeting = run_.Meeting();
+  if (!meeting || meeting->Second >= names_.size()) return {};
+  return MeetingText(*meeting, names_[meeting->First], names_[meeting->Second], words);
 }
 
 void TSession::ChangeSpeed(int direction) {

@@ -1,7 +1,8 @@
-// What a run is, in one place: the bodies and the set they were committed as, how far the
-// run has gone, the plot series, the trails, the frame the view is drawn about, and the
-// names of the bodies. The window, the headless runner and the tools all drive a run
-// through this, so that each runs it the same way.
+// What a run is, in one place: the bodies and the set they were committed as, the observer,
+// how far the run has gone and whether it goes on, the plot series, the trails, the frame
+// the view is drawn about, the names of the bodies and what the watch has to say. The
+// window, the headless runner and the tools all drive a run through this, so that each runs
+// it the same way; the window only shows it.
 #pragma once
 
 #include <array>
@@ -9,8 +10,11 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "data/readout_text.h"
+#include "model/advance_bodies.h"
 #include "model/bodies.h"
 #include "model/run.h"
 #include "model/run_watch.h"
@@ -41,14 +45,16 @@ class TSession {
   // Steps per repaint to choose from with faster and slower.
   static constexpr std::array<int, 7> Speeds = {1, 2, 5, 10, 20, 50, 100};
 
-  // The session works on `bodies`, which stay where their owner keeps them.
-  explicit TSession(TAstrels& bodies);
+  TSession();
   TSession(const TSession&) = delete;  // its series measures through it
   TSession& operator=(const TSession&) = delete;
 
   // A newly committed set: it becomes the bodies, and the run, the series and the trails
-  // start from it. The names are decoded here, once.
+  // start from it. The names are decoded here, once. The one way a set gets into a run,
+  // whether it comes from a file, the table, a tool or a test.
   TChange Commit(TAstrels bodies);
+  // A file's set commits with the file's observer.
+  TChange Commit(TObserver observer, TAstrels bodies);
   // Back to the set as last committed, with the run, the series and the trails afresh.
   TChange Home();
   // Forgets the trails and the samples, keeping the bodies and the run where they are.
@@ -63,16 +69,54 @@ class TSession {
 
   // The bodies relative to the frame's origin, as the view draws them; worked out once per
   // change of the bodies or the frame.
-  const TAstrels& Shown();
+  const TAstrels& Shown() const;
   void SetFrame(const TFrame& frame);  // trails start afresh: a trail is a path in its frame
   const TFrame& Frame() const { return frame_; }
 
   // The bodies' names in UTF-8, decoded from the committed set.
-  const std::vector<std::string>& Names();
+  const std::vector<std::string>& Names() const { return names_; }
+
+  // Where the view stands and looks from; a file brings one, the observer edits and the
+  // mouse move it.
+  const TObserver& Observer() const { return observer_; }
+  void SetObserver(const TObserver& observer) { observer_ = observer; }
+
+  // The run's control. The step slider's position gives the step length (zero: none); moving
+  // it runs the run, or stops it at zero. A run that is running takes StepsPerRepaint steps
+  // a pass (Go) until bodies meet; paused, it takes single steps (StepOnce).
+  void SetSlider(int position);
+  int Slider() const { return slider_; }
+  float StepLength() const { return sferion::StepLength(slider_); }
+  // Whether the run may be set going or stepped: a step length, bodies, and no meeting.
+  bool CanGo() const;
+  // Running or paused, as the user last set it; a run whose bodies met stands either way.
+  bool Running() const { return running_; }
+  bool Moving() const { return running_ && !run_.Meeting(); }  // running, and not standing
+  void Pause() { running_ = false; }
+  void PauseOrResume();  // a run that cannot go stays paused
+  // One pass of a running run: StepsPerRepaint steps, unless paused or standing at a meeting.
+  TChange Go();
+  // One step, sampled at once, while paused and the run can go; nothing otherwise.
+  TChange StepOnce();
+  // The step length can be chosen once a set of more than one body is committed.
+  bool StepChoosable() const { return committed_.size() > 1; }
 
   int StepsPerRepaint() const { return stepsPerRepaint_; }
   // One speed faster (+1) or slower (−1), within Speeds.
   void ChangeSpeed(int direction);
+
+  // Steps taken per second of wall time between the last two measures; the run starting
+  // afresh starts the count afresh.
+  void MeasureRate();
+  double StepsPerSecond() const { return stepsPerSecond_; }
+  unsigned long long StepsTaken() const { return stepsTaken_; }  // every step of every run, for the curious
+
+  // What the watch has to say as lines of text, loudest first: the energy error past a
+  // threshold and, while the state is kept in single precision, the bodies whose motion a
+  // step of the run's length coarsens. The window shows them, the runner prints them.
+  std::vector<TAlert> Alerts(const TReadoutWords& words, std::string_view separator) const;
+  // Why the run stands, naming the bodies; empty while it does not.
+  std::string MeetingLine(const TReadoutWords& words) const;
 
   bool TrailsOn() const { return trailsOn_; }
   void SetTrailsOn(bool on);  // trails start afresh either way
@@ -101,17 +145,20 @@ class TSession {
   // interval of wall time (zero: at every advance), or never.
   void SetSampleInterval(std::optional<std::chrono::milliseconds> interval) { sampleInterval_ = interval; }
 
-  TAstrels& Bodies() { return bodies_; }
   const TAstrels& Bodies() const { return bodies_; }
+  const TAstrels& Committed() const { return committed_; }
   const TRun& Run() const { return run_; }
   const TSeries& Series() const { return series_; }
   const TTrails& Trails() const { return trails_; }
 
  private:
   void StartSeries();
+  void Started();
   bool Sample(TSampling sampling);
 
-  TAstrels& bodies_;
+  TAstrels bodies_;
+  TAstrels committed_;
+  TObserver observer_;
   TRun run_;
   TSeries series_;
   TTrails trails_;
@@ -120,10 +167,16 @@ class TSession {
   bool trailsOn_ = false;
   TAtMeeting atMeeting_ = TAtMeeting::Stand;
   TFrame frame_;
-  TAstrels shown_;  // the bodies relative to the frame, when it is not the world's
-  bool shownValid_ = false;
+  mutable TAstrels shown_;  // the bodies relative to the frame, when it is not the world's
+  mutable bool shownValid_ = false;
   std::vector<std::string> names_;
   int stepsPerRepaint_ = 1;
+  int slider_ = 0;
+  bool running_ = false;
+  unsigned long long stepsTaken_ = 0;
+  unsigned long long rateSteps_ = 0;
+  double stepsPerSecond_ = 0;
+  std::chrono::steady_clock::time_point rateFrom_ = std::chrono::steady_clock::now();
   std::optional<std::chrono::milliseconds> sampleInterval_ = std::chrono::milliseconds(250);
   std::chrono::steady_clock::time_point lastSample_;
 };

@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "data/body_table.h"
+#include "data/initial_data_file.h"
+#include "data/load_save.h"
 #include "model/advance_bodies.h"
 #include "model/body_name.h"
 #include "model/fp_environment.h"
+#include "tests/temporary_folder.h"
 #include "tests/test_bodies.h"
 
 using namespace sferion;
@@ -20,8 +27,7 @@ class SessionTest : public ::testing::Test {
     SetFloatingPointEnvironment();
     session_.SetSampleInterval(std::nullopt);  // no clock: samples only where asked
   }
-  TAstrels bodies_;
-  TSession session_{bodies_};
+  TSession session_;
 };
 
 // The session steps the owner's bodies, plain step for plain step, at the chosen speed.
@@ -38,7 +44,7 @@ TEST_F(SessionTest, AdvancesTheOwnersBodiesAsPlainSteps) {
   EXPECT_FALSE(change.Sampled);
   TAstrels plain = start;
   for (int k = 0; k < 13; ++k) AdvanceBodies(plain, 600);
-  EXPECT_TRUE(SameBits(plain, bodies_));
+  EXPECT_TRUE(SameBits(plain, session_.Bodies()));
   EXPECT_EQ(13u, session_.Run().Steps());
 }
 
@@ -56,7 +62,7 @@ TEST_F(SessionTest, HomeStartsTheRunSeriesAndTrailsAfresh) {
 
   const TChange change = session_.Home();
   EXPECT_TRUE(change.Started);
-  EXPECT_TRUE(SameBits(start, bodies_));
+  EXPECT_TRUE(SameBits(start, session_.Bodies()));
   EXPECT_EQ(0u, session_.Run().Steps());
   ASSERT_EQ(1u, session_.Series().Samples().size());
   EXPECT_EQ(0u, session_.Series().Samples()[0].Step);
@@ -93,8 +99,8 @@ TEST_F(SessionTest, AtAMeetingTheRunStandsOrStepsOn) {
     ASSERT_TRUE(session_.Run().Meeting().has_value());
     EXPECT_EQ(1u, session_.Run().Meeting()->Step);
     const bool stands = atMeeting == TAtMeeting::Stand;
-    EXPECT_EQ(stands, SameBits(start, bodies_));
-    EXPECT_EQ(stands, AllFinite(bodies_[1]));
+    EXPECT_EQ(stands, SameBits(start, session_.Bodies()));
+    EXPECT_EQ(stands, AllFinite(session_.Bodies()[1]));
     EXPECT_EQ(stands ? 0u : 1u, session_.Run().Steps());
   }
 }
@@ -103,17 +109,17 @@ TEST_F(SessionTest, AtAMeetingTheRunStandsOrStepsOn) {
 // a new frame.
 TEST_F(SessionTest, ShownBodiesFollowTheFrame) {
   session_.Commit({MakeBody(1, {10, 0, 0}, {1, 0, 0}), MakeBody(1, {0, 20, 0})});
-  EXPECT_EQ(&bodies_, &session_.Shown());
+  EXPECT_EQ(&session_.Bodies(), &session_.Shown());
   session_.SetTrailsOn(true);
   session_.Advance(1, 1);
   session_.SetFrame(TFrame{TFrame::Body, 0});
   EXPECT_EQ(0u, session_.Trails().Bodies());
   EXPECT_EQ(0.0f, session_.Shown()[0].P.X);
-  EXPECT_EQ(-bodies_[0].P.X, session_.Shown()[1].P.X);
+  EXPECT_EQ(-session_.Bodies()[0].P.X, session_.Shown()[1].P.X);
   session_.Advance(1, 1);
   EXPECT_EQ(0.0f, session_.Shown()[0].P.X);
-  EXPECT_EQ(-bodies_[0].P.X, session_.Shown()[1].P.X);
-  EXPECT_EQ(bodies_[1].P.Y, session_.Shown()[1].P.Y);
+  EXPECT_EQ(-session_.Bodies()[0].P.X, session_.Shown()[1].P.X);
+  EXPECT_EQ(session_.Bodies()[1].P.Y, session_.Shown()[1].P.Y);
 }
 
 // Faster and slower walk the speeds and stop at their ends.
@@ -136,11 +142,12 @@ TEST_F(SessionTest, TheExtendedStateIsWhatIsMeasured) {
   const TPhases* state = session_.Run().Phases();
   ASSERT_NE(nullptr, state);
   const Conservation now = session_.Look();
-  const long double exact = RelativeEnergyChange(session_.Run().AtCommit(), Measure(bodies_, state));
+  const long double exact = RelativeEnergyChange(session_.Run().AtCommit(), Measure(session_.Bodies(), state));
   EXPECT_EQ(exact, RelativeEnergyChange(session_.Run().AtCommit(), now));
   EXPECT_EQ(static_cast<double>(std::fabs(exact)), session_.Series().Samples().back().EnergyError);
   // The records' singles are a poorer measure of the same run.
-  EXPECT_LT(std::fabs(exact) * 1000, std::fabs(RelativeEnergyChange(session_.Run().AtCommit(), Measure(bodies_))));
+  EXPECT_LT(std::fabs(exact) * 1000,
+            std::fabs(RelativeEnergyChange(session_.Run().AtCommit(), Measure(session_.Bodies()))));
   EXPECT_EQ(TAlarm::Calm, session_.Watch().Energy().Level);
 }
 
@@ -179,7 +186,8 @@ TEST_F(SessionTest, TheReadoutAndTheSeriesShareOneMeasure) {
     EXPECT_EQ(before + 1, session_.Measures());
     // What the readout shows is the state's own measure, and so is the sample taken of it.
     const long double change = RelativeEnergyChange(session_.Run().AtCommit(), now);
-    EXPECT_EQ(RelativeEnergyChange(session_.Run().AtCommit(), Measure(bodies_, session_.Run().Phases())), change);
+    EXPECT_EQ(RelativeEnergyChange(session_.Run().AtCommit(), Measure(session_.Bodies(), session_.Run().Phases())),
+              change);
     ASSERT_FALSE(session_.Series().Samples().empty());
     EXPECT_EQ(session_.Run().Steps(), session_.Series().Samples().back().Step);
     if (c.newStep) {
@@ -187,6 +195,174 @@ TEST_F(SessionTest, TheReadoutAndTheSeriesShareOneMeasure) {
     }
     EXPECT_FALSE(session_.SampleNow().Sampled) << "a step sampled already";
   }
+}
+
+// Whatever a set comes from (a file, the table's rows, a set made in the program) and
+// whatever ran before, a commit ends in one state: the set's bodies and names, the observer it
+// brings, a run at its start with one sample, no trails, and the same steps after it.
+TEST_F(SessionTest, ACommitFromEverySourceEndsInOneState) {
+  TAstrels set = RandomCluster(5, 3);
+  const std::vector<std::string> names = {"Солнце", "Луна", "Марс", "Веста", "Церера"};
+  for (std::size_t k = 0; k < set.size(); ++k) set[k].Name = EncodeName(names[k]);
+  set[2].Color = 0x00FF8000;
+  const TObserver observer{1e11f, -2e11f, 3e12f, 40, 10, -20};
+  const TemporaryFolder folder("session-commit");
+  WriteInitialData(folder / "set.nb", observer, set);
+  std::vector<TableRow> rows;
+  std::vector<TColor> colors;
+  for (const TAstrel& body : set) {
+    rows.push_back(FilledRow(body, ","));
+    colors.push_back(body.Color);
+  }
+
+  struct Source {
+    const char* what;
+    std::function<void(TSession&)> commit;
+  };
+  const Source sources[] = {
+      {"a file, with its observer",
+       [&](TSession& session) {
+         const InitialData data = LoadInitialData(folder / "set.nb");
+         session.Commit(data.Observer, data.Bodies);
+       }},
+      {"the table's rows, the observer as it stands",
+       [&](TSession& session) {
+         session.SetObserver(observer);
+         session.Commit(BodiesFromRows(rows, colors, ","));
+       }},
+      {"a set made in the program", [&](TSession& session) { session.Commit(observer, set); }},
+  };
+  for (const Source& source : sources)
+    for (const bool ranBefore : {false, true}) {
+      SCOPED_TRACE(std::string(source.what) + (ranBefore ? ", after another run" : ""));
+      TSession session;
+      session.SetSampleInterval(std::nullopt);
+      if (ranBefore) {
+        session.Commit(RandomCluster(3, 9));
+        session.SetTrailsOn(true);
+        session.SetSlider(7);
+        session.Advance(600, 4, TSampling::Now);
+      }
+      source.commit(session);
+      EXPECT_TRUE(SameBits(set, session.Bodies()));
+      EXPECT_TRUE(SameBits(set, session.Committed()));
+      EXPECT_EQ(0, std::memcmp(&observer, &session.Observer(), sizeof observer));
+      EXPECT_EQ(names, session.Names());
+      EXPECT_EQ(0u, session.Run().Steps());
+      EXPECT_FALSE(session.Run().Meeting().has_value());
+      ASSERT_EQ(1u, session.Series().Samples().size());
+      std::vector<T3DPoint> points;
+      EXPECT_EQ(0u, session.Trails().PointsOf(0, points));
+      EXPECT_TRUE(session.StepChoosable());
+      session.Advance(600, 3);
+      TAstrels plain = set;
+      for (int k = 0; k < 3; ++k) AdvanceBodies(plain, 600);
+      EXPECT_TRUE(SameBits(plain, session.Bodies()));
+    }
+}
+
+// Moving the slider runs the run, or stops it at zero; Space pauses and resumes a run that
+// can go; → steps only while paused; a run whose bodies met stands until Home.
+TEST_F(SessionTest, PauseResumeAndWhetherTheRunCanGo) {
+  EXPECT_FALSE(session_.CanGo()) << "no step length, no bodies";
+  session_.PauseOrResume();
+  EXPECT_FALSE(session_.Running()) << "a run that cannot go stays paused";
+  EXPECT_FALSE(session_.StepChoosable());
+
+  session_.Commit({MakeBody(1e20f, {1e9f, 0, 0})});
+  EXPECT_FALSE(session_.StepChoosable()) << "one body has no motion to step";
+  const TAstrels pair = {MakeBody(1e20f, {1e9f, 0, 0}), MakeBody(1e20f, {-1e9f, 0, 0})};
+  session_.Commit(pair);
+  EXPECT_TRUE(session_.StepChoosable());
+  EXPECT_FALSE(session_.CanGo()) << "no step length yet";
+  EXPECT_EQ(0, session_.StepOnce().Steps);
+
+  session_.SetSlider(3);
+  EXPECT_EQ(18.0f, session_.StepLength());
+  EXPECT_TRUE(session_.CanGo());
+  EXPECT_TRUE(session_.Running()) << "moving the slider runs the run";
+  session_.ChangeSpeed(+1);
+  EXPECT_EQ(2, session_.Go().Steps);
+  EXPECT_EQ(0, session_.StepOnce().Steps) << "a running run takes no single steps";
+
+  session_.PauseOrResume();
+  EXPECT_FALSE(session_.Running());
+  EXPECT_EQ(0, session_.Go().Steps) << "a paused run takes no passes";
+  const TChange single = session_.StepOnce();
+  EXPECT_EQ(1, single.Steps);
+  EXPECT_TRUE(single.Sampled) << "a single step is sampled at once";
+  EXPECT_EQ(3u, session_.Run().Steps());
+  session_.PauseOrResume();
+  EXPECT_TRUE(session_.Running());
+  session_.Pause();
+  EXPECT_FALSE(session_.Running());
+
+  session_.SetSlider(0);
+  EXPECT_FALSE(session_.Running()) << "the slider at zero stops the run";
+  EXPECT_FALSE(session_.CanGo());
+  session_.PauseOrResume();
+  EXPECT_FALSE(session_.Running());
+
+  session_.Commit({MakeBody(1e20f, {1e9f, 0, 0}), MakeBody(1e20f, {5, 5, 5}), MakeBody(1e20f, {5, 5, 5})});
+  session_.SetSlider(10);
+  EXPECT_TRUE(session_.Go().Met);
+  EXPECT_FALSE(session_.CanGo()) << "bodies met";
+  EXPECT_TRUE(session_.Running());
+  EXPECT_FALSE(session_.Moving()) << "running, but standing at the meeting";
+  EXPECT_EQ(0, session_.Go().Steps);
+  session_.PauseOrResume();
+  EXPECT_FALSE(session_.Running());
+  session_.PauseOrResume();
+  EXPECT_FALSE(session_.Running()) << "a run that met cannot be resumed";
+  EXPECT_EQ(0, session_.StepOnce().Steps);
+  session_.Home();
+  EXPECT_TRUE(session_.CanGo());
+  EXPECT_EQ(1, session_.StepOnce().Steps);
+  EXPECT_EQ(5u, session_.StepsTaken()) << "every step of every run";
+}
+
+// The rate is the run's steps between two measures over the wall time between them; a run
+// started afresh counts afresh.
+TEST_F(SessionTest, TheRateCountsTheStepsBetweenMeasures) {
+  session_.Commit(RandomCluster(3, 2));
+  session_.MeasureRate();
+  session_.Advance(60, 20);
+  session_.MeasureRate();
+  EXPECT_GT(session_.StepsPerSecond(), 0);
+  session_.MeasureRate();
+  EXPECT_EQ(0, session_.StepsPerSecond()) << "no step since the last measure";
+  session_.Advance(60, 5);
+  session_.Home();
+  session_.MeasureRate();
+  EXPECT_EQ(0, session_.StepsPerSecond()) << "Home's run has taken no step";
+}
+
+// The watch's lines: the bodies single precision coarsens at the run's step, named, and none
+// in extended precision or without a step; the meeting's line names the pair.
+TEST_F(SessionTest, TheAlertLinesFollowThePrecisionTheStepAndTheMeeting) {
+  TReadoutWords words;
+  words.Coarse = "coarse: %1 (%2)";
+  words.Quoted = "<%1>";
+  words.ExtendedOrLonger = "extended";
+  words.Met = "%1 met %2 at %3";
+  TAstrels far = {MakeBody(2e30f, {0, 0, 0}), MakeBody(1e26f, {3.2e12f, 3.2e12f, 0}, {-3840, 3840, 0})};
+  far[1].Name = EncodeName("Даль");
+  session_.Commit(far);
+  EXPECT_TRUE(session_.Alerts(words, ".").empty()) << "no step, nothing coarsened";
+  session_.SetSlider(1);
+  const std::vector<TAlert> alerts = session_.Alerts(words, ".");
+  ASSERT_EQ(1u, alerts.size());
+  EXPECT_EQ("coarse: <Даль> (extended)", alerts[0].Text);
+  session_.SetPrecision(TPrecision::Extended);
+  EXPECT_TRUE(session_.Alerts(words, ".").empty());
+
+  EXPECT_EQ("", session_.MeetingLine(words));
+  TAstrels meeting = {MakeBody(1e20f, {1e9f, 0, 0}), MakeBody(1e20f, {5, 5, 5}), MakeBody(1e20f, {5, 5, 5})};
+  meeting[1].Name = EncodeName("А");
+  meeting[2].Name = EncodeName("Б");
+  session_.Commit(meeting);
+  session_.Advance(60, 5);
+  EXPECT_EQ("А met Б at 1", session_.MeetingLine(words));
 }
 
 }  // namespace

@@ -310,14 +310,16 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
   }
   std::string file = options->Input;  // the file that a failure concerns
   try {
-    InitialData data = LoadInitialData(options->Input);
+    const InitialData data = LoadInitialData(options->Input);
     // The run goes as the window's does, step by step; the series is written here at every
     // recorded step rather than sampled by the clock.
-    TSession session(data.Bodies);
+    TSession session;
     session.SetSampleInterval(std::nullopt);
     session.SetAtMeeting(TAtMeeting::StepOn);
-    session.Commit(data.Bodies);
+    session.Commit(data.Observer, data.Bodies);
     session.SetPrecision(options->Precision);
+    // A run of no steps has no step whose coarsening the report could warn of.
+    if (options->Steps > 0) session.SetSlider(options->Slider);
     const float dt = StepLength(options->Slider);
     std::optional<Conservation> start;
     if (options->Report) start = session.Run().AtCommit();
@@ -343,9 +345,9 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
     auto record = [&](unsigned long long step) {
       const double time = static_cast<double>(step) * dt;
       const TPhases* phases = session.Run().Phases();
-      if (csv) csv->Add(TrajectoryRows(step, time, data.Bodies, phases));
+      if (csv) csv->Add(TrajectoryRows(step, time, session.Bodies(), phases));
       if (series && seriesGoesOn) {
-        const std::optional<TSample> sample = MeasureSample(data.Bodies, atStart, 0, 1, step, time, phases);
+        const std::optional<TSample> sample = MeasureSample(session.Bodies(), atStart, 0, 1, step, time, phases);
         seriesGoesOn = sample.has_value();
         if (sample) series->Add(SeriesCsvRow(*sample));
       }
@@ -370,7 +372,7 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
     std::vector<Output> outputs;
     if (finalState) {
       file = options->Out;
-      WriteInitialData(*finalState, data.Observer, data.Bodies);
+      WriteInitialData(*finalState, session.Observer(), session.Bodies());
       outputs.push_back({&options->Out, &*finalState});
     }
     if (csv) {
@@ -399,14 +401,10 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
     }
     if (start) {
       const Conservation end = session.Look();
-      PrintReport(out, *start, end, data.Bodies.size(), options->Steps, dt, options->Precision);
+      PrintReport(out, *start, end, session.Bodies().size(), options->Steps, dt, options->Precision);
       // Two runs ended alike when these match: the final records as an initial-data file holds them.
-      out << "final records SHA-256:   " << Sha256Hex(InitialDataBytes(data.Observer, data.Bodies)) << "\n";
-      const std::vector<std::size_t> coarse = options->Precision == TPrecision::Single && options->Steps > 0
-                                                  ? CoarsenedBodies(data.Bodies, dt)
-                                                  : std::vector<std::size_t>{};
-      for (const TAlert& alert : WatchAlerts(session.Watch().Energy(), coarse, session.Names(), ".", EnglishWords()))
-        out << "warning: " << alert.Text << "\n";
+      out << "final records SHA-256:   " << Sha256Hex(InitialDataBytes(session.Observer(), session.Bodies())) << "\n";
+      for (const TAlert& alert : session.Alerts(EnglishWords(), ".")) out << "warning: " << alert.Text << "\n";
     }
     return FlushOutput(out, err, 0);
   } catch (const std::exception& error) {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/form_parts.h"
 #include "app/plot_window.h"
 #include "app/program_start.h"
 #include "app/unit1.h"
@@ -50,38 +51,32 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sferion-screenshot: %s: %s\n", argv[1], error.what());
     return 1;
   }
-  form.TrailsAction->setChecked(withTrails);
-  form.LabelsAction->setChecked(withLabels);
-  form.LeastSizeAction->setChecked(withLeastSize);
-  TChange change;
+  FormPart<QAction>(form, "TrailsAction")->setChecked(withTrails);
+  FormPart<QAction>(form, "LabelsAction")->setChecked(withLabels);
+  FormPart<QAction>(form, "LeastSizeAction")->setChecked(withLeastSize);
   if (argc == 5) {
     // The steps the window would take at that slider position, without the clock of a
-    // real run: a trail point and a plot sample every 400th of the run, and the slider shown
-    // where it would stand.
+    // real run: the slider where it would stand, the run paused there, and a trail point and
+    // a plot sample every 400th of the run.
     const int slider = std::atoi(argv[3]);
     const int steps = std::atoi(argv[4]);
     const int stride = std::max(1, steps / 400);
-    form.Session.SetSampleInterval(std::chrono::milliseconds(0));
-    for (int done = 0; done < steps; done += stride) {
-      const TChange taken = form.Session.Advance(StepLength(slider), std::min(stride, steps - done));
-      change.Steps += taken.Steps;
-      change.Met |= taken.Met;
-      if (taken.Steps < std::min(stride, steps - done)) break;  // bodies met
-    }
-    const QSignalBlocker quiet(form.TrackBar1);
-    form.TrackBar1->setValue(slider);
+    FormPart<QSlider>(form, "TrackBar1")->setValue(slider);
+    form.PauseOrResume();
+    for (int done = 0; done < steps && !form.Session().Run().Meeting(); done += stride)
+      form.Advance(StepLength(slider), std::min(stride, steps - done));
   }
-  form.AfterBodiesChanged(change);
   if (withTable) form.Button1Click();
   if (withPlots) {
     form.move(10, 10);
-    form.PlotsAction->setChecked(true);
-    form.Plots->setGeometry(QRect(form.frameGeometry().topRight() + QPoint(8, 0), QSize(560, 640)));
+    FormPart<QAction>(form, "PlotsAction")->setChecked(true);
+    FormPart<TPlotWindow>(form, "Plots")
+        ->setGeometry(QRect(form.frameGeometry().topRight() + QPoint(8, 0), QSize(560, 640)));
   }
   QTest::qWait(300);
   // What the X server shows, as a person would see it.
   QRect shown = form.frameGeometry().adjusted(-20, -20, 20, 20);
-  if (withPlots) shown = shown.united(form.Plots->frameGeometry().adjusted(-8, -8, 8, 8));
+  if (withPlots) shown = shown.united(FormPart<TPlotWindow>(form, "Plots")->frameGeometry().adjusted(-8, -8, 8, 8));
   const QPixmap picture =
       withTable || withPlots ? form.screen()->grabWindow(0).copy(shown) : form.screen()->grabWindow(form.winId());
   if (!picture.save(argv[2])) {

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QSlider>
 #include <QtTest>
 #include <fstream>
 
@@ -21,6 +22,8 @@
 #include "app/program_start.h"
 #include "app/view_overlay.h"
 #include "data/initial_data_file.h"
+#include "data/number_text.h"
+#include "model/body_name.h"
 #include "model/step_variants.h"
 #include "tests/gui/gui_test_main.h"
 #include "tests/gui/run_program.h"
@@ -58,7 +61,10 @@ class DesktopTest : public QObject {
   QString Path(const char* name) const { return QString::fromStdString(*folder_ / name); }
   void NewForm() {
     form_ = std::make_unique<TForm1>();
-    form_->OpenDialog1 = form_->SaveDialog1 = form_->PictureDialog = [this](const QString&) { return answer_; };
+    const TForm1::TFileDialog answer = [this](const QString&) { return answer_; };
+    form_->SetOpenDialog(answer);
+    form_->SetSaveDialog(answer);
+    form_->SetPictureDialog(answer);
   }
 
  private slots:
@@ -85,48 +91,75 @@ class DesktopTest : public QObject {
 
     // What main() does with its file: Load, then OK.
     form_->OpenFromCommandLine(Example);
-    QVERIFY(SameBits(ReadInitialData(Example.toStdString()).Bodies, form_->Astrels));
-    QVERIFY(form_->TrackBar1->isEnabled());
-    QCOMPARE(form_->RecentFiles, QStringList{Example});
+    QVERIFY(SameBits(ReadInitialData(Example.toStdString()).Bodies, form_->Astrels()));
+    QVERIFY(Part<QSlider>(*form_, "TrackBar1")->isEnabled());
+    QCOMPARE(form_->RecentFileList(), QStringList{Example});
     // A bad file is reported in the usual box, and nothing is committed.
     form_ = nullptr;
     NewForm();
     std::ofstream(Path("bad.nb").toStdString()) << "short";
     QCOMPARE(ErrorBoxOf([&] { form_->OpenFromCommandLine(Path("bad.nb")); }),
              QStringLiteral("Read beyond end of file."));
-    QVERIFY(form_->Astrels.empty());
+    QVERIFY(form_->Astrels().empty());
+  }
+
+  // Ctrl+O commits the file without the table: an open table closes with its edits, and
+  // shows the committed bodies, with a history of its own, when it opens again.
+  void aFileOpenedCommitsWithoutTheTable() {
+    form_->OpenFromCommandLine(Example);
+    form_->Button1Click();
+    QVERIFY(Part<QDockWidget>(*form_, "Panel1")->isVisible());
+    QTest::mouseClick(Part<QPushButton>(*form_, "BitBtn3"), Qt::LeftButton);  // Добавить
+    QVERIFY(Part<QAction>(*form_, "TableUndoAction")->isEnabled());
+    answer_ = QStringLiteral(SFERION_EXAMPLES "/figure-eight.nb");
+    Part<QAction>(*form_, "OpenAction")->trigger();  // Ctrl+O
+    const InitialData opened = ReadInitialData(answer_->toStdString());
+    QVERIFY(!Part<QDockWidget>(*form_, "Panel1")->isVisible());
+    QVERIFY(SameBits(opened.Bodies, form_->Astrels()));
+    QVERIFY(SameBits(opened.Bodies, form_->Session().Committed()));
+    QCOMPARE(form_->Observer().Z, opened.Observer.Z);
+    QCOMPARE(Part<TLabeledEdit>(*form_, "LabeledEdit3")->text().toStdString(),
+             FormatNumberText(opened.Observer.Z, "."));
+    QVERIFY(Part<QSlider>(*form_, "TrackBar1")->isEnabled());
+
+    form_->Button1Click();
+    QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->rowCount(), int(opened.Bodies.size()));
+    QCOMPARE(CellText(*form_, 0, 1), QString::fromStdString(DecodeName(opened.Bodies[0].Name)));
+    QVERIFY(!Part<QAction>(*form_, "TableUndoAction")->isEnabled());
   }
 
   void aFileDroppedOnTheWindowIsCommittedOnTheTableOnlyLoaded() {
     Drop(form_.get(), Example);
-    QVERIFY(SameBits(ReadInitialData(Example.toStdString()).Bodies, form_->Astrels));
+    QVERIFY(SameBits(ReadInitialData(Example.toStdString()).Bodies, form_->Astrels()));
 
-    form_->Astrels.clear();
+    CommitBodies(*form_, {});
     form_->Button1Click();
-    Drop(form_->Panel1, QStringLiteral(SFERION_EXAMPLES "/figure-eight.nb"));
-    QCOMPARE(form_->StringGrid1->rowCount(), 3);
-    QVERIFY(form_->Astrels.empty());
-    QVERIFY(form_->Panel1->isVisible());
+    Drop(Part<QDockWidget>(*form_, "Panel1"), QStringLiteral(SFERION_EXAMPLES "/figure-eight.nb"));
+    QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->rowCount(), 3);
+    QVERIFY(form_->Astrels().empty());
+    QVERIFY(Part<QDockWidget>(*form_, "Panel1")->isVisible());
   }
 
   void theShortcutsSaveTheCommittedSetAndAPicture() {
     form_->OpenFromCommandLine(Example);
-    form_->Observer.Z = 7e11f;
+    TObserver observer = form_->Observer();
+    observer.Z = 7e11f;
+    CommitBodies(*form_, form_->Astrels(), observer);
     answer_ = Path("committed.nb");
     QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(QFile::exists(*answer_));
     const InitialData saved = ReadInitialData(answer_->toStdString());
-    QVERIFY(SameBits(form_->Astrels, saved.Bodies));
+    QVERIFY(SameBits(form_->Astrels(), saved.Bodies));
     QCOMPARE(saved.Observer.Z, 7e11f);
 
     answer_ = Path("view.png");
     QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     const QImage bare(*answer_);
-    QCOMPARE(bare.size(), form_->Panel4->size());
+    QCOMPARE(bare.size(), Part<TDrawingSurface>(*form_, "Panel4")->size());
     QVERIFY(NonBlackPixels(bare) > 0);
-    form_->PictureReadoutAction->setChecked(true);
+    Part<QAction>(*form_, "PictureReadoutAction")->setChecked(true);
     answer_ = Path("with-readout.png");
-    form_->PictureAction->trigger();
+    Part<QAction>(*form_, "PictureAction")->trigger();
     QVERIFY(QImage(*answer_).convertToFormat(QImage::Format_RGB32) != bare.convertToFormat(QImage::Format_RGB32));
 
     QString about;
@@ -143,9 +176,10 @@ class DesktopTest : public QObject {
   void settingsSurviveARestartAndAGeometryOffScreenIsNotRestored() {
     form_->RestoreSettings();
     form_->setGeometry(QRect(60, 80, 800, 500));
-    form_->RememberFile(Example);
-    form_->RememberFile(Path("b.nb"));
-    form_->LastOpenedFile = Example;
+    answer_ = Example;
+    Part<QAction>(*form_, "OpenAction")->trigger();  // Ctrl+O
+    QVERIFY(QFile::copy(Example, Path("b.nb")));
+    form_->OpenFromCommandLine(Path("b.nb"));
     form_->SaveSettings();
     const QRect placed = form_->geometry();
     NewForm();
@@ -153,8 +187,8 @@ class DesktopTest : public QObject {
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     QCOMPARE(form_->geometry(), placed);
-    QCOMPARE(form_->RecentFiles, (QStringList{Path("b.nb"), Example}));
-    QCOMPARE(form_->LastOpenedFile, Example);
+    QCOMPARE(form_->RecentFileList(), (QStringList{Path("b.nb"), Example}));
+    QCOMPARE(form_->LastOpened(), Example);
 
     form_->move(20000, 20000);
     form_->SaveSettings();
@@ -168,14 +202,15 @@ class DesktopTest : public QObject {
   void englishIsChosenFromTheMenuAndRemembered() {
     form_->OpenFromCommandLine(Example);
     QAction* english = nullptr;
-    for (QAction* action : form_->LanguageMenu->actions())
+    for (QAction* action : Part<QMenu>(*form_, "LanguageMenu")->actions())
       if (action->text() == "English") english = action;
     QVERIFY(english);
     english->trigger();
-    QTRY_COMPARE(form_->PauseAction->text(), QStringLiteral("Run / pause"));  // windows hear of it from the queue
-    QVERIFY(form_->Overlay->ReadoutLines().first().startsWith("Time: "));
-    QCOMPARE(form_->TrackBar1->toolTip(), QStringLiteral("Δt = 0 s"));
-    QCOMPARE(form_->Button1->text(), QStringLiteral("Bodies"));
+    QTRY_COMPARE(Part<QAction>(*form_, "PauseAction")->text(),
+                 QStringLiteral("Run / pause"));  // windows hear of it from the queue
+    QVERIFY(Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines().first().startsWith("Time: "));
+    QCOMPARE(Part<QSlider>(*form_, "TrackBar1")->toolTip(), QStringLiteral("Δt = 0 s"));
+    QCOMPARE(Part<QPushButton>(*form_, "Button1")->text(), QStringLiteral("Bodies"));
     QCOMPARE(form_->windowTitle(), QStringLiteral("Sferion"));
     QMessageBox box(QMessageBox::Question, "", "", QMessageBox::Cancel);
     QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Cancel"));
@@ -183,10 +218,10 @@ class DesktopTest : public QObject {
     QCOMPARE(StartLanguage("ru"), QStringLiteral("ru"));  // --lang wins
 
     dynamic_cast<TApplication*>(QCoreApplication::instance())->SetLanguage("ru");
-    QTRY_COMPARE(form_->PauseAction->text(), QStringLiteral("Пуск / пауза"));
-    QCOMPARE(form_->Button1->text(), QStringLiteral("Тела"));
+    QTRY_COMPARE(Part<QAction>(*form_, "PauseAction")->text(), QStringLiteral("Пуск / пауза"));
+    QCOMPARE(Part<QPushButton>(*form_, "Button1")->text(), QStringLiteral("Тела"));
     QCOMPARE(form_->windowTitle(), QStringLiteral("Сферион"));
-    QVERIFY(form_->Overlay->ReadoutLines().first().startsWith(QStringLiteral("Время: ")));
+    QVERIFY(Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines().first().startsWith(QStringLiteral("Время: ")));
   }
 
   // A place kept from an earlier run is fitted to the screen: cut to its edges, grown back
@@ -233,10 +268,10 @@ class DesktopTest : public QObject {
       form_->RestoreSettings();
       QVERIFY(ShowActive(*form_));
       form_->Button1Click();
-      QVERIFY(QTest::qWaitForWindowExposed(form_->Panel1));
-      QVERIFY2(form_->Panel1->size() == opened,
+      QVERIFY(QTest::qWaitForWindowExposed(Part<QDockWidget>(*form_, "Panel1")));
+      QVERIFY2(Part<QDockWidget>(*form_, "Panel1")->size() == opened,
                qPrintable(QString("table/size %1 %2").arg(kept.width()).arg(kept.height())));
-      QVERIFY(QRect(0, 0, 1280, 1024).contains(form_->Panel1->geometry()));
+      QVERIFY(QRect(0, 0, 1280, 1024).contains(Part<QDockWidget>(*form_, "Panel1")->geometry()));
     }
     QSettings().clear();
 
@@ -250,9 +285,9 @@ class DesktopTest : public QObject {
       NewForm();
       form_->RestoreSettings();
       QVERIFY(ShowActive(*form_));
-      form_->PlotsAction->setChecked(true);
-      QVERIFY(QTest::qWaitForWindowExposed(form_->Plots));
-      QVERIFY2(form_->Plots->geometry() == placed,
+      Part<QAction>(*form_, "PlotsAction")->setChecked(true);
+      QVERIFY(QTest::qWaitForWindowExposed(Part<TPlotWindow>(*form_, "Plots")));
+      QVERIFY2(Part<TPlotWindow>(*form_, "Plots")->geometry() == placed,
                qPrintable(
                    QString("plots/rect %1 %2 %3 %4").arg(kept.x()).arg(kept.y()).arg(kept.width()).arg(kept.height())));
     }
@@ -278,13 +313,13 @@ class DesktopTest : public QObject {
     QVERIFY(!QSettings().contains("plots/rect"));
 
     form_->Button1Click();
-    QVERIFY(QTest::qWaitForWindowExposed(form_->Panel1));
-    form_->Panel1->resize(700, 400);
-    form_->PlotsAction->setChecked(true);
-    QVERIFY(QTest::qWaitForWindowExposed(form_->Plots));
-    form_->Plots->setGeometry(QRect(200, 100, 650, 720));
-    form_->Panel1->close();
-    form_->PlotsAction->setChecked(false);
+    QVERIFY(QTest::qWaitForWindowExposed(Part<QDockWidget>(*form_, "Panel1")));
+    Part<QDockWidget>(*form_, "Panel1")->resize(700, 400);
+    Part<QAction>(*form_, "PlotsAction")->setChecked(true);
+    QVERIFY(QTest::qWaitForWindowExposed(Part<TPlotWindow>(*form_, "Plots")));
+    Part<TPlotWindow>(*form_, "Plots")->setGeometry(QRect(200, 100, 650, 720));
+    Part<QDockWidget>(*form_, "Panel1")->close();
+    Part<QAction>(*form_, "PlotsAction")->setChecked(false);
     form_->SaveSettings();
     QCOMPARE(QSettings().value("table/size").toSize(), QSize(700, 400));
     QCOMPARE(QSettings().value("plots/rect").toRect(), QRect(200, 100, 650, 720));
@@ -294,25 +329,31 @@ class DesktopTest : public QObject {
   // sight, and the lists of the plot window stay clear of the charts.
   void theTableAndThePlotsHaveAMinimumSize() {
     form_->Button1Click();
-    QVERIFY(QTest::qWaitForWindowExposed(form_->Panel1));
-    form_->Panel1->resize(200, 132);
+    QVERIFY(QTest::qWaitForWindowExposed(Part<QDockWidget>(*form_, "Panel1")));
+    Part<QDockWidget>(*form_, "Panel1")->resize(200, 132);
     QTest::qWait(1);
-    for (QPushButton* button : {form_->BitBtn1, form_->BitBtn2, form_->BitBtn3, form_->BitBtn4, form_->BitBtn5})
-      QVERIFY2(form_->Panel1->rect().contains(QRect(button->mapTo(form_->Panel1, QPoint(0, 0)), button->size())),
+    for (QPushButton* button : {Part<QPushButton>(*form_, "BitBtn1"), Part<QPushButton>(*form_, "BitBtn2"),
+                                Part<QPushButton>(*form_, "BitBtn3"), Part<QPushButton>(*form_, "BitBtn4"),
+                                Part<QPushButton>(*form_, "BitBtn5")})
+      QVERIFY2(Part<QDockWidget>(*form_, "Panel1")
+                   ->rect()
+                   .contains(QRect(button->mapTo(Part<QDockWidget>(*form_, "Panel1"), QPoint(0, 0)), button->size())),
                qPrintable(button->text()));
-    QVERIFY(form_->StringGrid1->viewport()->height() >= 2 * form_->StringGrid1->verticalHeader()->defaultSectionSize());
+    QVERIFY(Part<TStringGrid>(*form_, "StringGrid1")->viewport()->height() >=
+            2 * Part<TStringGrid>(*form_, "StringGrid1")->verticalHeader()->defaultSectionSize());
 
-    form_->PlotsAction->setChecked(true);
-    QVERIFY(QTest::qWaitForWindowExposed(form_->Plots));
-    form_->Plots->resize(200, 100);
+    Part<QAction>(*form_, "PlotsAction")->setChecked(true);
+    QVERIFY(QTest::qWaitForWindowExposed(Part<TPlotWindow>(*form_, "Plots")));
+    Part<TPlotWindow>(*form_, "Plots")->resize(200, 100);
     QTest::qWait(1);
-    QWidget* plots = form_->Plots;
+    QWidget* plots = Part<TPlotWindow>(*form_, "Plots");
     const auto placeOf = [plots](const QWidget* widget) {
       return QRect(widget->mapTo(plots, QPoint(0, 0)), widget->size());
     };
     const QList<QChartView*> charts = plots->findChildren<QChartView*>();
     QCOMPARE(charts.size(), 3);
-    for (const QWidget* list : {form_->Plots->FirstBody, form_->Plots->SecondBody}) {
+    for (const QWidget* list :
+         {Part<TPlotWindow>(*form_, "Plots")->FirstBody, Part<TPlotWindow>(*form_, "Plots")->SecondBody}) {
       QVERIFY(plots->rect().contains(placeOf(list)));
       for (const QChartView* chart : charts) QVERIFY(!placeOf(list).intersects(placeOf(chart)));
     }
@@ -326,17 +367,17 @@ class DesktopTest : public QObject {
     QSettings().setValue("files/recent", QStringList{"", Example, Path("gone.nb"), " ", Path("never.nb")});
     NewForm();
     form_->RestoreSettings();
-    QCOMPARE(form_->RecentFiles, (QStringList{Example, Path("gone.nb"), Path("never.nb")}));
+    QCOMPARE(form_->RecentFileList(), (QStringList{Example, Path("gone.nb"), Path("never.nb")}));
     QFile::remove(Path("gone.nb"));
-    form_->ViewMenu->popup(form_->mapToGlobal(QPoint(10, 10)));
-    form_->RecentMenu->popup(form_->mapToGlobal(QPoint(20, 20)));
-    QVERIFY(QTest::qWaitForWindowExposed(form_->RecentMenu));
+    Part<QMenu>(*form_, "ViewMenu")->popup(form_->mapToGlobal(QPoint(10, 10)));
+    Part<QMenu>(*form_, "RecentMenu")->popup(form_->mapToGlobal(QPoint(20, 20)));
+    QVERIFY(QTest::qWaitForWindowExposed(Part<QMenu>(*form_, "RecentMenu")));
     QStringList offered;
-    for (const QAction* action : form_->RecentMenu->actions()) offered << action->text();
-    form_->RecentMenu->close();
-    form_->ViewMenu->close();
+    for (const QAction* action : Part<QMenu>(*form_, "RecentMenu")->actions()) offered << action->text();
+    Part<QMenu>(*form_, "RecentMenu")->close();
+    Part<QMenu>(*form_, "ViewMenu")->close();
     QCOMPARE(offered, QStringList{Example});
-    QCOMPARE(form_->RecentFiles, QStringList{Example});
+    QCOMPARE(form_->RecentFileList(), QStringList{Example});
   }
 
   // A dialog closed, the view has the keys again if it had them before, whatever the
@@ -367,13 +408,13 @@ class DesktopTest : public QObject {
     };
     const Case cases[] = {
         {"about", [&] { answerWith(Qt::Key_Return); }, QKeyCombination(Qt::Key_F1)},
-        {"open", [&] { form_->OpenDialog1 = fileDialog(form_->Panel1); }, Qt::CTRL | Qt::Key_O},
-        {"save", [&] { form_->SaveDialog1 = fileDialog(form_->Panel1); }, Qt::CTRL | Qt::Key_S},
-        {"picture", [&] { form_->PictureDialog = fileDialog(form_.get()); }, Qt::CTRL | Qt::SHIFT | Qt::Key_S},
+        {"open", [&] { form_->SetOpenDialog(fileDialog(Part<QDockWidget>(*form_, "Panel1"))); }, Qt::CTRL | Qt::Key_O},
+        {"save", [&] { form_->SetSaveDialog(fileDialog(Part<QDockWidget>(*form_, "Panel1"))); }, Qt::CTRL | Qt::Key_S},
+        {"picture", [&] { form_->SetPictureDialog(fileDialog(form_.get())); }, Qt::CTRL | Qt::SHIFT | Qt::Key_S},
         {"error box",
          [&] {
            answer_ = Path("bad.nb");
-           form_->OpenDialog1 = [this](const QString&) { return answer_; };
+           form_->SetOpenDialog([this](const QString&) { return answer_; });
            answerWith(Qt::Key_Return);
          },
          Qt::CTRL | Qt::Key_O},
@@ -381,14 +422,14 @@ class DesktopTest : public QObject {
     for (const Case& c : cases) {
       form_->activateWindow();
       QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-      QTest::mouseClick(form_->Panel4, Qt::LeftButton, {}, QPoint(5, 5));
-      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form_->Panel4));
+      QTest::mouseClick(Part<TDrawingSurface>(*form_, "Panel4"), Qt::LeftButton, {}, QPoint(5, 5));
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Part<TDrawingSurface>(*form_, "Panel4")));
       c.prepare();
       QTest::keyClick(form_->windowHandle(), c.key.key(), c.key.keyboardModifiers());
-      QTRY_VERIFY2(QApplication::focusWidget() == form_->Panel4, c.name);
-      const bool trails = form_->TrailsAction->isChecked();
+      QTRY_VERIFY2(QApplication::focusWidget() == Part<TDrawingSurface>(*form_, "Panel4"), c.name);
+      const bool trails = Part<QAction>(*form_, "TrailsAction")->isChecked();
       QTest::keyClick(form_->windowHandle(), Qt::Key_T);
-      QVERIFY2(form_->TrailsAction->isChecked() != trails, c.name);
+      QVERIFY2(Part<QAction>(*form_, "TrailsAction")->isChecked() != trails, c.name);
     }
   }
 
@@ -417,8 +458,8 @@ class DesktopTest : public QObject {
     form_->OpenFromCommandLine(Example);
     const QStringList boxes = ErrorBoxesOf([&] {
       ShowErrorReport(*problem);
-      form_->TrackBar1->setValue(100);
-      QTRY_VERIFY(form_->StepsTaken > 20);  // as many frames
+      Part<QSlider>(*form_, "TrackBar1")->setValue(100);
+      QTRY_VERIFY(form_->Session().StepsTaken() > 20);  // as many frames
     });
     QCOMPARE(boxes, QStringList{"SFERION_STEP=bogus: not a step; choose avx512, avx2 or x87."});
   }

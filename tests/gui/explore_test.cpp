@@ -48,13 +48,12 @@ class ExploreTest : public QObject {
 
   // A committed set, as OK leaves it, seen from 4e9 m back.
   void Commit(const TAstrels& bodies) {
-    form_->Observer = TObserver{0, 0, 4e9f, 30, 0, 0};
-    form_->AfterBodiesChanged(form_->Session.Commit(bodies));
-    form_->TrackBar1->setEnabled(bodies.size() > 1);
+    CommitBodies(*form_, bodies, TObserver{0, 0, 4e9f, 30, 0, 0});
+    Part<QSlider>(*form_, "TrackBar1")->setEnabled(bodies.size() > 1);
   }
   void FocusView() {
-    QTest::mouseClick(form_->Panel4, Qt::LeftButton, {}, QPoint(5, 5));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form_->Panel4));
+    QTest::mouseClick(Part<TDrawingSurface>(*form_, "Panel4"), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Part<TDrawingSurface>(*form_, "Panel4")));
   }
   void Press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
   TAstrels Pair() const {
@@ -70,63 +69,65 @@ class ExploreTest : public QObject {
 
   void aDragTurnsTheSceneAndTheWheelMovesTheObserver() {
     Commit(Pair());
-    const QPoint from = form_->Panel4->rect().center();
-    QTest::mousePress(form_->Panel4, Qt::LeftButton, {}, from);
-    QTest::mouseMove(form_->Panel4, from + QPoint(40, 20));
-    QTest::mouseRelease(form_->Panel4, Qt::LeftButton, {}, from + QPoint(40, 20));
-    QCOMPARE(form_->Observer.W, 20.0f);  // half a degree a pixel
-    QCOMPARE(form_->Observer.V, 10.0f);
-    QCOMPARE(form_->LabeledEdit5->text(), QStringLiteral("20"));
-    QCOMPARE(form_->LabeledEdit4->text(), QStringLiteral("10"));
+    const QPoint from = Part<TDrawingSurface>(*form_, "Panel4")->rect().center();
+    QTest::mousePress(Part<TDrawingSurface>(*form_, "Panel4"), Qt::LeftButton, {}, from);
+    QTest::mouseMove(Part<TDrawingSurface>(*form_, "Panel4"), from + QPoint(40, 20));
+    QTest::mouseRelease(Part<TDrawingSurface>(*form_, "Panel4"), Qt::LeftButton, {}, from + QPoint(40, 20));
+    QCOMPARE(form_->Observer().W, 20.0f);  // half a degree a pixel
+    QCOMPARE(form_->Observer().V, 10.0f);
+    QCOMPARE(Part<TLabeledEdit>(*form_, "LabeledEdit5")->text(), QStringLiteral("20"));
+    QCOMPARE(Part<TLabeledEdit>(*form_, "LabeledEdit4")->text(), QStringLiteral("10"));
 
-    QWheelEvent wheel(QPointF(from), form_->Panel4->mapToGlobal(QPointF(from)), QPoint(), QPoint(0, 120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(form_->Panel4, &wheel);
-    QCOMPARE(form_->Observer.Z, 3.6e9f);
-    QCOMPARE(form_->LabeledEdit3->text(), QStringLiteral("3.60E+009"));
+    QWheelEvent wheel(QPointF(from), Part<TDrawingSurface>(*form_, "Panel4")->mapToGlobal(QPointF(from)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Part<TDrawingSurface>(*form_, "Panel4"), &wheel);
+    QCOMPARE(form_->Observer().Z, 3.6e9f);
+    QCOMPARE(Part<TLabeledEdit>(*form_, "LabeledEdit3")->text(), QStringLiteral("3.60E+009"));
 
     // Shift and a left drag move the observer across; the scene follows the pointer.
-    QTest::mousePress(form_->Panel4, Qt::LeftButton, Qt::ShiftModifier, from);
-    QTest::mouseMove(form_->Panel4, from + QPoint(30, 0));
-    QTest::mouseRelease(form_->Panel4, Qt::LeftButton, Qt::ShiftModifier, from + QPoint(30, 0));
-    QVERIFY(form_->Observer.X < 0);
-    QCOMPARE(form_->Observer.W, 20.0f);
+    QTest::mousePress(Part<TDrawingSurface>(*form_, "Panel4"), Qt::LeftButton, Qt::ShiftModifier, from);
+    QTest::mouseMove(Part<TDrawingSurface>(*form_, "Panel4"), from + QPoint(30, 0));
+    QTest::mouseRelease(Part<TDrawingSurface>(*form_, "Panel4"), Qt::LeftButton, Qt::ShiftModifier,
+                        from + QPoint(30, 0));
+    QVERIFY(form_->Observer().X < 0);
+    QCOMPARE(form_->Observer().W, 20.0f);
   }
 
   void showAllBringsEveryBodyIntoView() {
     Commit(Pair());
-    form_->Observer = TObserver{0, 0, -1e12f, 30, 0, 0};  // looking away from every body
+    CommitBodies(*form_, Pair(), TObserver{0, 0, -1e12f, 30, 0, 0});  // looking away from every body
     form_->FormResize();
     QCOMPARE(NonBlackPixels(ViewPixels(*form_)), 0);
-    form_->ShowAllAction->trigger();
+    Part<QAction>(*form_, "ShowAllAction")->trigger();
     QVERIFY(RedCentre(ViewPixels(*form_)).x() >= 0);
-    QCOMPARE(form_->LabeledEdit3->text().toStdString(), FormatNumberText(form_->Observer.Z, "."));
+    QCOMPARE(Part<TLabeledEdit>(*form_, "LabeledEdit3")->text().toStdString(),
+             FormatNumberText(form_->Observer().Z, "."));
   }
 
   void spacePausesAndTheArrowStepsOnce() {
     Commit(Pair());
-    form_->TrackBar1->setValue(5);
-    QTRY_VERIFY(form_->StepsTaken > 2);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(5);
+    QTRY_VERIFY(form_->Session().StepsTaken() > 2);
     FocusView();
     Press(Qt::Key_Space);
-    QCOMPARE(form_->TrackBar1->value(), 5);  // the slider stays
-    const unsigned long long paused = form_->StepsTaken;
+    QCOMPARE(Part<QSlider>(*form_, "TrackBar1")->value(), 5);  // the slider stays
+    const unsigned long long paused = form_->Session().StepsTaken();
     const QImage frozen = ViewPixels(*form_);
     Wait(200);
-    QCOMPARE(form_->StepsTaken, paused);
+    QCOMPARE(form_->Session().StepsTaken(), paused);
     QCOMPARE(ViewPixels(*form_), frozen);
-    QVERIFY(form_->Overlay->ReadoutLines().join(" ").contains(QStringLiteral("пауза")));
+    QVERIFY(Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines().join(" ").contains(QStringLiteral("пауза")));
 
-    TAstrels expected = form_->Astrels;
+    TAstrels expected = form_->Astrels();
     AdvanceBodies(expected, 30);
     Press(Qt::Key_Right);
-    QCOMPARE(form_->StepsTaken, paused + 1);
-    QVERIFY(SameBits(expected, form_->Astrels));
+    QCOMPARE(form_->Session().StepsTaken(), paused + 1);
+    QVERIFY(SameBits(expected, form_->Astrels()));
     QVERIFY(ViewPixels(*form_) != frozen);
 
     Press(Qt::Key_Space);  // and on again
-    QTRY_VERIFY(form_->StepsTaken > paused + 3);
-    form_->TrackBar1->setValue(0);
+    QTRY_VERIFY(form_->Session().StepsTaken() > paused + 3);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
   }
 
   // Faster only groups the steps: N steps at ×10 are N plain steps, and Home gives back the
@@ -136,20 +137,20 @@ class ExploreTest : public QObject {
     Commit(start);
     FocusView();
     for (int k = 0; k < 3; ++k) Press(Qt::Key_Plus);
-    QCOMPARE(form_->Session.StepsPerRepaint(), 10);
-    form_->TrackBar1->setEnabled(true);
-    form_->TrackBar1->setValue(100);
-    QTRY_VERIFY(form_->Session.Run().Steps() >= 50);
-    form_->TrackBar1->setValue(0);
-    QCOMPARE(form_->Session.Run().Steps() % 10, 0ull);
+    QCOMPARE(form_->Session().StepsPerRepaint(), 10);
+    Part<QSlider>(*form_, "TrackBar1")->setEnabled(true);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(100);
+    QTRY_VERIFY(form_->Session().Run().Steps() >= 50);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
+    QCOMPARE(form_->Session().Run().Steps() % 10, 0ull);
     TAstrels plain = start;
-    for (unsigned long long k = 0; k < form_->Session.Run().Steps(); ++k) AdvanceBodies(plain, 600);
-    QVERIFY(SameBits(plain, form_->Astrels));
+    for (unsigned long long k = 0; k < form_->Session().Run().Steps(); ++k) AdvanceBodies(plain, 600);
+    QVERIFY(SameBits(plain, form_->Astrels()));
 
     Press(Qt::Key_Home);
-    QVERIFY(SameBits(start, form_->Astrels));
-    QCOMPARE(form_->Session.Run().Steps(), 0ull);
-    QVERIFY(form_->Overlay->ReadoutLines().join(" ").contains(QStringLiteral("Шагов: 0 ")));
+    QVERIFY(SameBits(start, form_->Astrels()));
+    QCOMPARE(form_->Session().Run().Steps(), 0ull);
+    QVERIFY(Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines().join(" ").contains(QStringLiteral("Шагов: 0 ")));
   }
 
   void bodiesThatMeetStopTheRunWithAWarningAndNoBox() {
@@ -158,20 +159,20 @@ class ExploreTest : public QObject {
     bodies[2].Name = EncodeName("Бета");
     Commit(bodies);
     const QStringList boxes = ErrorBoxesOf([&] {
-      form_->TrackBar1->setValue(1);
-      QTRY_VERIFY(form_->Session.Run().Meeting().has_value());
+      Part<QSlider>(*form_, "TrackBar1")->setValue(1);
+      QTRY_VERIFY(form_->Session().Run().Meeting().has_value());
     });
     QVERIFY(boxes.isEmpty());
-    QCOMPARE(form_->StepsTaken, 1ull);
+    QCOMPARE(form_->Session().StepsTaken(), 1ull);
     Wait(150);
-    QCOMPARE(form_->StepsTaken, 1ull);  // stopped, although the slider stands at 1
-    QCOMPARE(form_->Overlay->Warning(),
+    QCOMPARE(form_->Session().StepsTaken(), 1ull);  // stopped, although the slider stands at 1
+    QCOMPARE(Part<TViewOverlay>(*form_, "Overlay")->Warning(),
              QStringLiteral("Тела «Альфа» и «Бета» встретились на шаге 1: движение остановлено (Home — к началу)"));
     FocusView();
     Press(Qt::Key_Home);
-    QVERIFY(SameBits(bodies, form_->Astrels));
-    QVERIFY(form_->Overlay->Warning().isEmpty());
-    form_->TrackBar1->setValue(0);
+    QVERIFY(SameBits(bodies, form_->Astrels()));
+    QVERIFY(Part<TViewOverlay>(*form_, "Overlay")->Warning().isEmpty());
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
   }
 
   // After a meeting the view still shows the bodies as they last were, the uninvolved ones
@@ -179,18 +180,19 @@ class ExploreTest : public QObject {
   void afterAMeetingTheViewStandsAndHomeWorksFromTheSlider() {
     const TAstrels bodies{Red(1e10f, {1e9f, 0, 0}), MakeBody(1e20f, {5, 5, 5}), MakeBody(1e20f, {5, 5, 5})};
     Commit(bodies);
-    QTest::mouseClick(form_->TrackBar1, Qt::LeftButton, {}, QPoint(form_->TrackBar1->width() - 3, 5));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form_->TrackBar1));
-    const int slider = form_->TrackBar1->value();
+    QTest::mouseClick(Part<QSlider>(*form_, "TrackBar1"), Qt::LeftButton, {},
+                      QPoint(Part<QSlider>(*form_, "TrackBar1")->width() - 3, 5));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Part<QSlider>(*form_, "TrackBar1")));
+    const int slider = Part<QSlider>(*form_, "TrackBar1")->value();
     QVERIFY(slider > 0);
-    QTRY_VERIFY(form_->Session.Run().Meeting().has_value());
-    QVERIFY(SameBits(bodies, form_->Astrels));  // the state before the step that met
-    QCOMPARE(form_->Session.Run().Steps(), 0ull);
+    QTRY_VERIFY(form_->Session().Run().Meeting().has_value());
+    QVERIFY(SameBits(bodies, form_->Astrels()));  // the state before the step that met
+    QCOMPARE(form_->Session().Run().Steps(), 0ull);
     QVERIFY(RedCentre(ViewPixels(*form_)).x() >= 0);
     Press(Qt::Key_Home);
-    QVERIFY(!form_->Session.Run().Meeting().has_value());
-    QCOMPARE(form_->TrackBar1->value(), slider);
-    form_->TrackBar1->setValue(0);
+    QVERIFY(!form_->Session().Run().Meeting().has_value());
+    QCOMPARE(Part<QSlider>(*form_, "TrackBar1")->value(), slider);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
   }
 
   void aFollowedBodyStaysAtItsPixel() {
@@ -198,10 +200,10 @@ class ExploreTest : public QObject {
     form_->SetFrame(TFrame{TFrame::Body, 0});
     const QPointF before = RedCentre(ViewPixels(*form_));
     QVERIFY(before.x() >= 0);
-    form_->TrackBar1->setValue(100);
-    QTRY_VERIFY(form_->StepsTaken >= 5);
-    form_->TrackBar1->setValue(0);
-    QVERIFY(form_->Astrels[0].P.X >= 3e9f);  // it has moved by most of the view's width
+    Part<QSlider>(*form_, "TrackBar1")->setValue(100);
+    QTRY_VERIFY(form_->Session().StepsTaken() >= 5);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
+    QVERIFY(form_->Astrels()[0].P.X >= 3e9f);  // it has moved by most of the view's width
     QCOMPARE(RedCentre(ViewPixels(*form_)), before);
     form_->SetFrame(TFrame{});
     QVERIFY(RedCentre(ViewPixels(*form_)).x() != before.x());
@@ -219,26 +221,26 @@ class ExploreTest : public QObject {
     QFETCH(int, key);
     QFETCH(QString, text);
     Commit(Pair());
-    form_->TrackBar1->setValue(5);
-    QTRY_VERIFY(form_->StepsTaken > 0);
-    form_->LabeledEdit1->setFocus();
-    form_->LabeledEdit1->setText("1");
-    QTest::keyClick(form_->LabeledEdit1, Qt::Key(key), Qt::NoModifier);
-    QCOMPARE(form_->LabeledEdit1->text(), text);
-    QVERIFY(form_->OnIdle.Hooked());
-    QCOMPARE(form_->Session.StepsPerRepaint(), 1);
-    QVERIFY(form_->Session.Run().Steps() > 0);
-    form_->TrackBar1->setValue(0);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(5);
+    QTRY_VERIFY(form_->Session().StepsTaken() > 0);
+    Part<TLabeledEdit>(*form_, "LabeledEdit1")->setFocus();
+    Part<TLabeledEdit>(*form_, "LabeledEdit1")->setText("1");
+    QTest::keyClick(Part<TLabeledEdit>(*form_, "LabeledEdit1"), Qt::Key(key), Qt::NoModifier);
+    QCOMPARE(Part<TLabeledEdit>(*form_, "LabeledEdit1")->text(), text);
+    QVERIFY(form_->Session().Running());
+    QCOMPARE(form_->Session().StepsPerRepaint(), 1);
+    QVERIFY(form_->Session().Run().Steps() > 0);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
   }
 
   void anEmptyViewShowsNoReadout() {
-    QVERIFY(form_->Overlay->ReadoutLines().isEmpty());
+    QVERIFY(Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines().isEmpty());
     Commit(Pair());
-    QCOMPARE(form_->Overlay->ReadoutLines().size(), 3);
-    QVERIFY(form_->Overlay->ReadoutLines()[1].contains(QStringLiteral("по 0 с")));
-    form_->TrackBar1->setValue(7);
-    QCOMPARE(form_->TrackBar1->toolTip(), QStringLiteral("Δt = 42 с"));
-    form_->TrackBar1->setValue(0);
+    QCOMPARE(Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines().size(), 3);
+    QVERIFY(Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines()[1].contains(QStringLiteral("по 0 с")));
+    Part<QSlider>(*form_, "TrackBar1")->setValue(7);
+    QCOMPARE(Part<QSlider>(*form_, "TrackBar1")->toolTip(), QStringLiteral("Δt = 42 с"));
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
   }
 };
 

@@ -113,16 +113,17 @@ class LanguageTest : public QObject {
   Texts WindowTexts() const {
     Texts texts;
     AddWidgets(form_.get(), texts);
-    AddMenu(form_->ViewMenu, "menu", form_->LanguageMenu, texts);
-    for (const QString& line : form_->Overlay->ReadoutLines()) texts.append({"readout", line});
+    AddMenu(Part<QMenu>(*form_, "ViewMenu"), "menu", Part<QMenu>(*form_, "LanguageMenu"), texts);
+    for (const QString& line : Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines()) texts.append({"readout", line});
     return texts;
   }
 
   void Choose(const QString& language) {
-    for (QAction* action : form_->LanguageMenu->actions())
+    for (QAction* action : Part<QMenu>(*form_, "LanguageMenu")->actions())
       if (action->data().toString() == language) action->trigger();
     // Windows hear of the change from the event queue.
-    QTRY_COMPARE(form_->Button1->text(), language == "en" ? QStringLiteral("Bodies") : QStringLiteral("Тела"));
+    QTRY_COMPARE(Part<QPushButton>(*form_, "Button1")->text(),
+                 language == "en" ? QStringLiteral("Bodies") : QStringLiteral("Тела"));
   }
 
   // The run stands after at least a few minutes of simulated time, with the plots and the
@@ -130,13 +131,13 @@ class LanguageTest : public QObject {
   void RunAFewMinutes() {
     form_->OpenFromCommandLine(Example);
     form_->Button1Click();
-    QTest::mouseClick(form_->Panel4, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::keyClick(form_->Panel4, Qt::Key_G);
-    QVERIFY(QTest::qWaitForWindowExposed(form_->Plots));
-    form_->TrackBar1->setValue(100);
-    QTRY_VERIFY(form_->Session.Run().Time() >= 300 && form_->Session.Series().Samples().back().Time >= 300);
-    form_->PauseAction->trigger();
-    form_->Plots->Refresh(form_->Session.Series());
+    QTest::mouseClick(Part<TDrawingSurface>(*form_, "Panel4"), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClick(Part<TDrawingSurface>(*form_, "Panel4"), Qt::Key_G);
+    QVERIFY(QTest::qWaitForWindowExposed(Part<TPlotWindow>(*form_, "Plots")));
+    Part<QSlider>(*form_, "TrackBar1")->setValue(100);
+    QTRY_VERIFY(form_->Session().Run().Time() >= 300 && form_->Session().Series().Samples().back().Time >= 300);
+    Part<QAction>(*form_, "PauseAction")->trigger();
+    Part<TPlotWindow>(*form_, "Plots")->Refresh(form_->Session().Series());
   }
 
  private slots:
@@ -162,7 +163,7 @@ class LanguageTest : public QObject {
       return QRegularExpression("^t, (min|h|days|years)$").match(entry.second).hasMatch();
     });
     QCOMPARE(timeAxes, 3);
-    const QStringList readout = form_->Overlay->ReadoutLines();
+    const QStringList readout = Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines();
     QVERIFY2(QRegularExpression("^Steps: \\d+ × \\d+ s, ×\\d+, paused$").match(readout.value(1)).hasMatch(),
              qPrintable(readout.value(1)));
   }
@@ -183,7 +184,7 @@ class LanguageTest : public QObject {
       form.OpenFromCommandLine(Example);
       form.Button1Click();
       TypeIntoCell(form, 0, 3, "x1");
-      form.BitBtn5->click();
+      Part<QPushButton>(form, "BitBtn5")->click();
     });
   }
   void englishMessagesHaveNoRussian() {
@@ -203,7 +204,7 @@ class LanguageTest : public QObject {
     for (const QString language : {"en", "ru", "en"}) {
       Choose(language);
       QStringList checked;
-      for (const QAction* action : form_->LanguageMenu->actions())
+      for (const QAction* action : Part<QMenu>(*form_, "LanguageMenu")->actions())
         if (action->isChecked()) checked << action->data().toString();
       QCOMPARE(checked, QStringList{language});
     }
@@ -216,30 +217,31 @@ class LanguageTest : public QObject {
     Choose("ru");
     const std::pair<QString, QString> captions[] = {
         {form_->windowTitle(), "Сферион"},
-        {form_->GroupBox1->title(), "Параметры"},
-        {form_->GroupBox2->title(), "Шаг по времени"},
-        {form_->GroupBox3->title(), "Наблюдатель"},
-        {form_->Button1->text(), "Тела"},
-        {form_->Panel1->windowTitle(), "Параметры тел"},
-        {form_->BitBtn1->text(), "Загрузить"},
-        {form_->BitBtn2->text(), "Сохранить"},
-        {form_->BitBtn3->text(), "Добавить"},
-        {form_->BitBtn4->text(), "Удалить"},
-        {form_->BitBtn5->text(), "OK"},
-        {form_->LabeledEdit1->EditLabel->text(), "X = "},
+        {Part<QGroupBox>(*form_, "GroupBox1")->title(), "Параметры"},
+        {Part<QGroupBox>(*form_, "GroupBox2")->title(), "Шаг по времени"},
+        {Part<QGroupBox>(*form_, "GroupBox3")->title(), "Наблюдатель"},
+        {Part<QPushButton>(*form_, "Button1")->text(), "Тела"},
+        {Part<QDockWidget>(*form_, "Panel1")->windowTitle(), "Параметры тел"},
+        {Part<QPushButton>(*form_, "BitBtn1")->text(), "Загрузить"},
+        {Part<QPushButton>(*form_, "BitBtn2")->text(), "Сохранить"},
+        {Part<QPushButton>(*form_, "BitBtn3")->text(), "Добавить"},
+        {Part<QPushButton>(*form_, "BitBtn4")->text(), "Удалить"},
+        {Part<QPushButton>(*form_, "BitBtn5")->text(), "OK"},
+        {Part<TLabeledEdit>(*form_, "LabeledEdit1")->EditLabel->text(), "X = "},
         {QApplication::applicationDisplayName(), "Сферион"},
-        {form_->Plots->windowTitle(), "Графики"},
-        {form_->LanguageMenu->title(), "Язык / Language"},
+        {Part<TPlotWindow>(*form_, "Plots")->windowTitle(), "Графики"},
+        {Part<QMenu>(*form_, "LanguageMenu")->title(), "Язык / Language"},
     };
     for (const auto& [shown, designed] : captions) QCOMPARE(shown, designed);
     const QStringList columns = {"Цвет",  "Название", "Масса (кг)", "Радиус (м)", "X (м)",
                                  "Y (м)", "Z (м)",    "Vx (м/с)",   "Vy (м/с)",   "Vz (м/с)"};
-    for (int c = 0; c < columns.size(); ++c) QCOMPARE(form_->StringGrid1->horizontalHeaderItem(c)->text(), columns[c]);
+    for (int c = 0; c < columns.size(); ++c)
+      QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->horizontalHeaderItem(c)->text(), columns[c]);
     const Texts texts = WindowTexts();
     QVERIFY(std::any_of(texts.begin(), texts.end(), [](const auto& entry) {
       return QRegularExpression("^t, (мин|ч|сут|лет)$").match(entry.second).hasMatch();
     }));
-    QVERIFY(form_->Overlay->ReadoutLines().value(1).startsWith(QStringLiteral("Шагов: ")));
+    QVERIFY(Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines().value(1).startsWith(QStringLiteral("Шагов: ")));
     const QList<BoxTexts> boxes = BoxesOf([&] { TypeIntoCell(*form_, 0, 2, "abc"); });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].Title, QStringLiteral("Сферион"));

@@ -23,17 +23,16 @@ class PrecisionTest : public QObject {
   std::unique_ptr<TForm1> form_;
 
   void Commit(const TAstrels& bodies) {
-    form_->Observer = TObserver{0, 0, 1e13f, 30, 0, 0};
-    form_->AfterBodiesChanged(form_->Session.Commit(bodies));
-    form_->TrackBar1->setEnabled(bodies.size() > 1);
+    CommitBodies(*form_, bodies, TObserver{0, 0, 1e13f, 30, 0, 0});
+    Part<QSlider>(*form_, "TrackBar1")->setEnabled(bodies.size() > 1);
   }
   void PressInView(Qt::Key key) {
-    QTest::mouseClick(form_->Panel4, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::keyClick(form_->Panel4, key);
+    QTest::mouseClick(Part<TDrawingSurface>(*form_, "Panel4"), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClick(Part<TDrawingSurface>(*form_, "Panel4"), key);
   }
   QStringList AlertTexts() const {
     QStringList texts;
-    for (const TViewOverlay::Alert& alert : form_->Overlay->Alerts()) texts << alert.Text;
+    for (const TViewOverlay::Alert& alert : Part<TViewOverlay>(*form_, "Overlay")->Alerts()) texts << alert.Text;
     return texts;
   }
   // A planet at Neptune's distance, placed so that both its coordinates are large.
@@ -57,47 +56,50 @@ class PrecisionTest : public QObject {
   void theKeyChoosesThePrecisionAndTheRecordsCarryTheState() {
     const TAstrels start = RandomCluster(8, 3);
     Commit(start);
-    QVERIFY(!form_->PrecisionAction->isChecked());
+    QVERIFY(!Part<QAction>(*form_, "PrecisionAction")->isChecked());
     PressInView(Qt::Key_E);
-    QVERIFY(form_->PrecisionAction->isChecked());
-    QCOMPARE(form_->Session.Precision(), TPrecision::Extended);
-    QVERIFY2(form_->Overlay->ReadoutLines().value(1).endsWith(QStringLiteral(", расширенная точность")),
-             qPrintable(form_->Overlay->ReadoutLines().value(1)));
+    QVERIFY(Part<QAction>(*form_, "PrecisionAction")->isChecked());
+    QCOMPARE(form_->Session().Precision(), TPrecision::Extended);
+    QVERIFY2(Part<TViewOverlay>(*form_, "Overlay")
+                 ->ReadoutLines()
+                 .value(1)
+                 .endsWith(QStringLiteral(", расширенная точность")),
+             qPrintable(Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines().value(1)));
 
-    form_->TrackBar1->setValue(100);
-    QTRY_VERIFY(form_->Session.Run().Steps() >= 20);
-    form_->TrackBar1->setValue(0);
-    const TPhases* state = form_->Session.Run().Phases();
+    Part<QSlider>(*form_, "TrackBar1")->setValue(100);
+    QTRY_VERIFY(form_->Session().Run().Steps() >= 20);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
+    const TPhases* state = form_->Session().Run().Phases();
     QVERIFY(state);
     TPhases expected = PhasesOf(start);
-    for (unsigned long long k = 0; k < form_->Session.Run().Steps(); ++k) AdvanceExtended(expected, start, 600);
+    for (unsigned long long k = 0; k < form_->Session().Run().Steps(); ++k) AdvanceExtended(expected, start, 600);
     QVERIFY(SameBits(expected, *state));
     TAstrels rounded = start;
     StoreSingles(expected, rounded);
-    QVERIFY(SameBits(rounded, form_->Astrels));
+    QVERIFY(SameBits(rounded, form_->Astrels()));
 
     TemporaryFolder folder("precision");
     const QString path = QString::fromStdString(folder / "saved.nb");
-    form_->SaveDialog1 = [&](const QString&) { return std::optional<QString>(path); };
-    form_->SaveAction->trigger();
+    form_->SetSaveDialog([&](const QString&) { return std::optional<QString>(path); });
+    Part<QAction>(*form_, "SaveAction")->trigger();
     QVERIFY(SameBits(rounded, ReadInitialData(path.toStdString()).Bodies));
 
     form_->SaveSettings();
     QCOMPARE(TSettings::Load().ExtendedPrecision, std::optional<bool>(true));
 
     PressInView(Qt::Key_E);
-    QCOMPARE(form_->Session.Precision(), TPrecision::Single);
-    QVERIFY(!form_->Session.Run().Phases());
-    QVERIFY(!form_->Overlay->ReadoutLines().value(1).contains(QStringLiteral("расширенная")));
+    QCOMPARE(form_->Session().Precision(), TPrecision::Single);
+    QVERIFY(!form_->Session().Run().Phases());
+    QVERIFY(!Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines().value(1).contains(QStringLiteral("расширенная")));
     PressInView(Qt::Key_Home);
-    QVERIFY(SameBits(start, form_->Astrels));
+    QVERIFY(SameBits(start, form_->Astrels()));
   }
 
   // A far planet at a small step: the readout names it while the state is single, and the
   // alert goes once the state is extended or the step is long enough.
   void aCoarseGridIsNamedUntilThePrecisionOrTheStepMendsIt() {
     Commit(FarPlanet());
-    form_->TrackBar1->setValue(1);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(1);
     form_->RefreshReadout();
     QVERIFY2(AlertTexts().join("\n").contains(QStringLiteral("Одинарная точность огрубляет движение «Нептун»")),
              qPrintable(AlertTexts().join("\n")));
@@ -105,10 +107,10 @@ class PrecisionTest : public QObject {
     QVERIFY2(AlertTexts().isEmpty(), qPrintable(AlertTexts().join("\n")));
     PressInView(Qt::Key_E);
     QVERIFY(!AlertTexts().isEmpty());
-    form_->TrackBar1->setValue(100);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(100);
     form_->RefreshReadout();
     QVERIFY2(AlertTexts().isEmpty(), qPrintable(AlertTexts().join("\n")));
-    form_->TrackBar1->setValue(0);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
   }
 
   // Two stars that pass close at a long step lose their energy: the energy line turns and the
@@ -118,16 +120,16 @@ class PrecisionTest : public QObject {
     close[0].Name = EncodeName("Альфа");
     close[1].Name = EncodeName("Бета");
     Commit(close);
-    QCOMPARE(form_->Overlay->EnergyLevel(), 0);
-    form_->TrackBar1->setValue(100);
-    QTRY_VERIFY(form_->Overlay->EnergyLevel() > 0);
-    form_->TrackBar1->setValue(0);
+    QCOMPARE(Part<TViewOverlay>(*form_, "Overlay")->EnergyLevel(), 0);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(100);
+    QTRY_VERIFY(Part<TViewOverlay>(*form_, "Overlay")->EnergyLevel() > 0);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
     const QString alert = AlertTexts().value(0);
     QVERIFY2(
         alert.contains(QStringLiteral("сближение «Альфа» и «Бета»")) && alert.endsWith(QStringLiteral("уменьшите шаг")),
         qPrintable(alert));
     PressInView(Qt::Key_Home);
-    QCOMPARE(form_->Overlay->EnergyLevel(), 0);
+    QCOMPARE(Part<TViewOverlay>(*form_, "Overlay")->EnergyLevel(), 0);
     QVERIFY(AlertTexts().isEmpty());
   }
 };

@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QUndoStack>
 #include <QtTest>
 
 #include "app/application.h"
@@ -97,14 +96,16 @@ class SystemBuilderTest : public QObject {
   int coloursAsked_ = 0;
 
   void OpenTable() {
-    QTest::mouseClick(form_->Button1, Qt::LeftButton);
-    QVERIFY(form_->Panel1->isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(form_->Panel1));
-    form_->StringGrid1->setFocus();
+    QTest::mouseClick(Part<QPushButton>(*form_, "Button1"), Qt::LeftButton);
+    QVERIFY(Part<QDockWidget>(*form_, "Panel1")->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(Part<QDockWidget>(*form_, "Panel1")));
+    Part<TStringGrid>(*form_, "StringGrid1")->setFocus();
   }
   void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
   QPoint CellCentre(int row, int column) const {
-    return form_->StringGrid1->visualRect(form_->StringGrid1->model()->index(row, column)).center();
+    return Part<TStringGrid>(*form_, "StringGrid1")
+        ->visualRect(Part<TStringGrid>(*form_, "StringGrid1")->model()->index(row, column))
+        .center();
   }
   // The table active with the grid in focus; without a window manager it is made active as
   // one would (see the table history's test).
@@ -113,10 +114,11 @@ class SystemBuilderTest : public QObject {
   // A right click in the grid, sent to the window as the display server would send it.
   void RightClick(QPoint at) { RightClickGrid(*form_, at); }
   void ChooseFromTableMenu(QAction* action) {
-    RightClick(QPoint(60, form_->StringGrid1->viewport()->height() - 4));
-    QTRY_VERIFY(form_->TableMenu->isVisible());
+    RightClick(QPoint(60, Part<TStringGrid>(*form_, "StringGrid1")->viewport()->height() - 4));
+    QTRY_VERIFY(Part<QMenu>(*form_, "TableMenu")->isVisible());
     QVERIFY(action->isEnabled());
-    QTest::mouseClick(form_->TableMenu, Qt::LeftButton, {}, form_->TableMenu->actionGeometry(action).center());
+    QTest::mouseClick(Part<QMenu>(*form_, "TableMenu"), Qt::LeftButton, {},
+                      Part<QMenu>(*form_, "TableMenu")->actionGeometry(action).center());
   }
   // Runs `open`, and once the dialog it opens is up, `answer` from within the dialog's loop.
   // Fails unless a dialog of that name opened and closed.
@@ -146,10 +148,10 @@ class SystemBuilderTest : public QObject {
     form_ = std::make_unique<TForm1>();
     colourAnswer_.reset();
     coloursAsked_ = 0;
-    form_->ColorDialog1 = [this](const QColor&) {
+    form_->SetColorDialog([this](const QColor&) {
       ++coloursAsked_;
       return colourAnswer_;
-    };
+    });
     QVERIFY(ShowActive(*form_));
   }
   void cleanup() {
@@ -174,20 +176,20 @@ class SystemBuilderTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(QString, tooltip);
     QFETCH(float, stored);
-    form_->Astrels = SunAndEarth();
+    CommitBodies(*form_, SunAndEarth());
     OpenTable();
     const QStringList boxes = ErrorBoxesOf([&] { TypeIntoCell(*form_, 1, column, typed); });
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
     QCOMPARE(CellText(*form_, 1, column), typed);
-    QCOMPARE(form_->StringGrid1->item(1, column)->toolTip(), tooltip);
+    QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->item(1, column)->toolTip(), tooltip);
     // A plain number has no such tooltip: it reads as it stands.
     TypeIntoCell(*form_, 0, column, "3");
-    QVERIFY(form_->StringGrid1->item(0, column)->toolTip().isEmpty());
-    Click(form_->BitBtn5);
-    QVERIFY(!form_->Panel1->isVisible());
-    const float* fields[] = {&form_->Astrels[1].M,   &form_->Astrels[1].R,   &form_->Astrels[1].P.X,
-                             &form_->Astrels[1].P.Y, &form_->Astrels[1].P.Z, &form_->Astrels[1].V.X,
-                             &form_->Astrels[1].V.Y, &form_->Astrels[1].V.Z};
+    QVERIFY(Part<TStringGrid>(*form_, "StringGrid1")->item(0, column)->toolTip().isEmpty());
+    Click(Part<QPushButton>(*form_, "BitBtn5"));
+    QVERIFY(!Part<QDockWidget>(*form_, "Panel1")->isVisible());
+    const float* fields[] = {&form_->Astrels()[1].M,   &form_->Astrels()[1].R,   &form_->Astrels()[1].P.X,
+                             &form_->Astrels()[1].P.Y, &form_->Astrels()[1].P.Z, &form_->Astrels()[1].V.X,
+                             &form_->Astrels()[1].V.Y, &form_->Astrels()[1].V.Z};
     QCOMPARE(*fields[column - FirstNumberColumn], stored);
   }
 
@@ -208,10 +210,10 @@ class SystemBuilderTest : public QObject {
     QFETCH(int, column);
     QFETCH(QString, typed);
     QFETCH(QString, message);
-    form_->Astrels = SunAndEarth();
+    CommitBodies(*form_, SunAndEarth());
     OpenTable();
-    form_->StringGrid1->setCurrentCell(1, column);
-    QTest::keyClick(form_->StringGrid1, Qt::Key_Return);
+    Part<TStringGrid>(*form_, "StringGrid1")->setCurrentCell(1, column);
+    QTest::keyClick(Part<TStringGrid>(*form_, "StringGrid1"), Qt::Key_Return);
     QLineEdit* editor = OpenCellEditor(*form_);
     QVERIFY(editor);
     editor->selectAll();
@@ -219,24 +221,24 @@ class SystemBuilderTest : public QObject {
     QCOMPARE(editor->palette().color(QPalette::Text), QColor(Qt::red));
     QCOMPARE(BoxOf([&] { QTest::keyClick(editor, Qt::Key_Return); }), message);
     QCOMPARE(CellText(*form_, 1, column), typed);
-    form_->StringGrid1->setCurrentCell(0, 1);
-    QCOMPARE(BoxOf([&] { Click(form_->BitBtn5); }), message);
-    QVERIFY(form_->Panel1->isVisible());
-    QCOMPARE(form_->StringGrid1->currentRow(), 1);
-    QCOMPARE(form_->StringGrid1->currentColumn(), column);
-    QVERIFY(SameBits(form_->Astrels, SunAndEarth()));
+    Part<TStringGrid>(*form_, "StringGrid1")->setCurrentCell(0, 1);
+    QCOMPARE(BoxOf([&] { Click(Part<QPushButton>(*form_, "BitBtn5")); }), message);
+    QVERIFY(Part<QDockWidget>(*form_, "Panel1")->isVisible());
+    QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->currentRow(), 1);
+    QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->currentColumn(), column);
+    QVERIFY(SameBits(form_->Astrels(), SunAndEarth()));
   }
 
   // From the table's menu: a moon about the Earth, its elements given with units; the body
   // added is on that orbit about the Earth as the table holds it, and an undo takes it out.
   void aBodyAddedOnAnOrbitIsOnIt() {
-    form_->Astrels = SunAndEarth();
+    CommitBodies(*form_, SunAndEarth());
     OpenTable();
-    form_->StringGrid1->setCurrentCell(1, 2);  // the central body offered first
+    Part<TStringGrid>(*form_, "StringGrid1")->setCurrentCell(1, 2);  // the central body offered first
     const TableState before = form_->TableNow();
     colourAnswer_ = QColor(200, 200, 200);
     Answer(
-        "OrbitDialog", [&] { ChooseFromTableMenu(form_->TableOrbitAction); },
+        "OrbitDialog", [&] { ChooseFromTableMenu(Part<QAction>(*form_, "TableOrbitAction")); },
         [&](QDialog& dialog) {
           QCOMPARE(dialog.findChild<QComboBox*>("CentralBody")->currentText(), QStringLiteral("2. Земля"));
           QCOMPARE(dialog.findChild<QComboBox*>("CentralBody")->itemText(0), QStringLiteral("1. Солнце"));
@@ -253,11 +255,11 @@ class SystemBuilderTest : public QObject {
           OkButton(&dialog)->click();
         });
     QCOMPARE(coloursAsked_, 1);
-    QCOMPARE(form_->StringGrid1->rowCount(), 3);
+    QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->rowCount(), 3);
     QCOMPARE(CellText(*form_, 2, 1), QStringLiteral("Луна"));
-    QCOMPARE(form_->Colors[2], PackColor(200, 200, 200));
-    QCOMPARE(form_->StringGrid1->currentRow(), 2);
-    QCOMPARE(form_->TableUndoAction->text(), QStringLiteral("Отменить добавление тела на орбите"));
+    QCOMPARE(form_->TableNow().Colors[2], PackColor(200, 200, 200));
+    QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->currentRow(), 2);
+    QCOMPARE(Part<QAction>(*form_, "TableUndoAction")->text(), QStringLiteral("Отменить добавление тела на орбите"));
     // Every cell keeps the exact value, so OK stores the body as it was made.
     const TableState now = form_->TableNow();
     const TAstrel earth = BodyFromRow(now.Rows[1], 0, ".");
@@ -277,19 +279,19 @@ class SystemBuilderTest : public QObject {
     Keys(Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(form_->TableNow() == before);
     Keys(Qt::Key_Y, Qt::ControlModifier);
-    Click(form_->BitBtn5);
-    QCOMPARE(form_->Astrels.size(), std::size_t(3));
-    QVERIFY(SameBits({form_->Astrels[2]}, {moon}));
+    Click(Part<QPushButton>(*form_, "BitBtn5"));
+    QCOMPARE(form_->Astrels().size(), std::size_t(3));
+    QVERIFY(SameBits({form_->Astrels()[2]}, {moon}));
   }
 
   // A value the orbit cannot take is told, and the dialog stays open with every value; the
   // values are there again at the next opening. A circle needs only its radius.
   void aBadOrbitKeepsTheDialogOpen() {
-    form_->Astrels = SunAndEarth();
+    CommitBodies(*form_, SunAndEarth());
     OpenTable();
     const TableState before = form_->TableNow();
     Answer(
-        "OrbitDialog", [&] { form_->TableOrbitAction->trigger(); },
+        "OrbitDialog", [&] { Part<QAction>(*form_, "TableOrbitAction")->trigger(); },
         [&](QDialog& dialog) {
           Set(dialog, "Distance", "1 au");
           Set(dialog, "Eccentricity", "1.5");
@@ -312,7 +314,7 @@ class SystemBuilderTest : public QObject {
         });
     QVERIFY(form_->TableNow() == before);
     Answer(
-        "OrbitDialog", [&] { form_->TableOrbitAction->trigger(); },
+        "OrbitDialog", [&] { Part<QAction>(*form_, "TableOrbitAction")->trigger(); },
         [&](QDialog& dialog) {
           QCOMPARE(Field(dialog, "Eccentricity"), QStringLiteral("1.5"));
           QCOMPARE(Field(dialog, "Mass"), QStringLiteral("1 au"));
@@ -323,7 +325,7 @@ class SystemBuilderTest : public QObject {
           dialog.findChild<QComboBox*>("CentralBody")->setCurrentIndex(0);
           OkButton(&dialog)->click();
         });
-    QCOMPARE(form_->StringGrid1->rowCount(), 3);
+    QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->rowCount(), 3);
     const TAstrel added = BodyFromRow(form_->TableNow().Rows[2], 0, ".");
     QCOMPARE(added.P.X, static_cast<float>(AstronomicalUnit));
     QCOMPARE(added.P.Y, 0.0f);
@@ -333,7 +335,7 @@ class SystemBuilderTest : public QObject {
   // The central body is read as OK reads it: a bad cell in its row is named and shown, and the
   // dialog's values wait for the next opening. A full table takes no body, and says so.
   void aBadCentralRowOrAFullTableAddsNothing() {
-    form_->Astrels = SunAndEarth();
+    CommitBodies(*form_, SunAndEarth());
     OpenTable();
     QCOMPARE(BoxOf([&] { TypeIntoCell(*form_, 1, 5, "x"); }),
              QStringLiteral("'x' is not a valid floating point value."));
@@ -341,7 +343,7 @@ class SystemBuilderTest : public QObject {
     // The box comes once the dialog has closed.
     const QStringList boxes = ErrorBoxesOf([&] {
       Answer(
-          "OrbitDialog", [&] { form_->TableOrbitAction->trigger(); },
+          "OrbitDialog", [&] { Part<QAction>(*form_, "TableOrbitAction")->trigger(); },
           [&](QDialog& dialog) {
             dialog.findChild<QComboBox*>("CentralBody")->setCurrentIndex(1);
             Set(dialog, "Distance", "1e9");
@@ -351,32 +353,31 @@ class SystemBuilderTest : public QObject {
     });
     QCOMPARE(boxes, QStringList{QStringLiteral("'x' is not a valid floating point value.")});
     QVERIFY(form_->TableNow() == before);
-    QCOMPARE(form_->StringGrid1->currentRow(), 1);
-    QCOMPARE(form_->StringGrid1->currentColumn(), 5);
-    QCOMPARE(QString::fromStdString(form_->LastOrbit.Distance), QStringLiteral("1e9"));
+    QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->currentRow(), 1);
+    QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->currentColumn(), 5);
+    QCOMPARE(QString::fromStdString(form_->LastOrbitEntry().Distance), QStringLiteral("1e9"));
 
-    form_->Astrels = TAstrels(MaxBodies, SunAndEarth()[0]);
+    CommitBodies(*form_, TAstrels(MaxBodies, SunAndEarth()[0]));
     OpenTable();
     Answer(
-        "OrbitDialog", [&] { form_->TableOrbitAction->trigger(); },
+        "OrbitDialog", [&] { Part<QAction>(*form_, "TableOrbitAction")->trigger(); },
         [&](QDialog& dialog) {
           QCOMPARE(BoxOf([&] { OkButton(&dialog)->click(); }),
                    QStringLiteral("Тел в таблице стало бы 255, а их может быть не больше 254. Таблица не изменена."));
           QVERIFY(dialog.isVisible());
           QCOMPARE(Field(dialog, "Distance"), QStringLiteral("1e9"));
         });
-    QCOMPARE(form_->StringGrid1->rowCount(), int(MaxBodies));
+    QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->rowCount(), int(MaxBodies));
   }
 
   // "Создать" fills the table, not the committed set, as one step of its history, and takes
   // the system's observer; OK commits it.
   void aBinaryStarFillsTheTableAndIsUndone() {
-    form_->Astrels = SunAndEarth();
-    form_->AfterBodiesChanged(form_->Session.Commit(form_->Astrels));
-    QVERIFY(form_->ViewMenu->actions().contains(form_->CreateMenu->menuAction()));
-    QVERIFY(form_->CreateMenu->actions().contains(form_->CreateBinaryAction));
+    CommitBodies(*form_, SunAndEarth());
+    QVERIFY(Part<QMenu>(*form_, "ViewMenu")->actions().contains(Part<QMenu>(*form_, "CreateMenu")->menuAction()));
+    QVERIFY(Part<QMenu>(*form_, "CreateMenu")->actions().contains(Part<QAction>(*form_, "CreateBinaryAction")));
     Answer(
-        "BinaryStarDialog", [&] { form_->CreateBinaryAction->trigger(); },
+        "BinaryStarDialog", [&] { Part<QAction>(*form_, "CreateBinaryAction")->trigger(); },
         [&](QDialog& dialog) {
           Set(dialog, "Mass1", "1 M_sun");
           Set(dialog, "Mass2", "0.5 M☉");
@@ -389,35 +390,36 @@ class SystemBuilderTest : public QObject {
           OkButton(&dialog)->click();
         });
     const InitialData expected = BinaryStar(SunMass, 0.5L * SunMass, AstronomicalUnit, 0.6L);
-    QVERIFY(form_->Panel1->isVisible());
+    QVERIFY(Part<QDockWidget>(*form_, "Panel1")->isVisible());
     QVERIFY(form_->TableNow() == StateOf(expected.Bodies));
-    QVERIFY(SameBits(form_->Astrels, SunAndEarth()));
-    QCOMPARE(form_->Observer.Z, expected.Observer.Z);
-    QCOMPARE(form_->LabeledEdit3->text(), QString::fromStdString(FormatNumberText(expected.Observer.Z, ".")));
-    QCOMPARE(form_->TableUndoAction->text(), QStringLiteral("Отменить создание системы"));
+    QVERIFY(SameBits(form_->Astrels(), SunAndEarth()));
+    QCOMPARE(form_->Observer().Z, expected.Observer.Z);
+    QCOMPARE(Part<TLabeledEdit>(*form_, "LabeledEdit3")->text(),
+             QString::fromStdString(FormatNumberText(expected.Observer.Z, ".")));
+    QCOMPARE(Part<QAction>(*form_, "TableUndoAction")->text(), QStringLiteral("Отменить создание системы"));
     Keys(Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(form_->TableNow() == StateOf(SunAndEarth()));
     Keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    Click(form_->BitBtn5);
-    QVERIFY(SameBits(form_->Astrels, expected.Bodies));
+    Click(Part<QPushButton>(*form_, "BitBtn5"));
+    QVERIFY(SameBits(form_->Astrels(), expected.Bodies));
 
     // The same system again at the dialog's next opening; with the table open, its history goes on.
     OpenTable();
-    Click(form_->BitBtn4);
+    Click(Part<QPushButton>(*form_, "BitBtn4"));
     Answer(
-        "BinaryStarDialog", [&] { form_->CreateBinaryAction->trigger(); },
+        "BinaryStarDialog", [&] { Part<QAction>(*form_, "CreateBinaryAction")->trigger(); },
         [&](QDialog& dialog) {
           QCOMPARE(Field(dialog, "BinaryEccentricity"), QStringLiteral("0.6"));
           OkButton(&dialog)->click();
         });
-    QCOMPARE(form_->TableHistory->Count(), 2);
+    QCOMPARE(form_->BodyTable().History().Count(), 2);
     Keys(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(form_->StringGrid1->rowCount(), 1);
+    QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->rowCount(), 1);
   }
 
   void theSolarSystemOfADateFillsTenRows() {
     Answer(
-        "SolarSystemDialog", [&] { form_->CreateSolarSystemAction->trigger(); },
+        "SolarSystemDialog", [&] { Part<QAction>(*form_, "CreateSolarSystemAction")->trigger(); },
         [&](QDialog& dialog) {
           auto* date = dialog.findChild<QDateTimeEdit*>("Date");
           QCOMPARE(date->date(), QDate::currentDate());
@@ -425,15 +427,15 @@ class SystemBuilderTest : public QObject {
           OkButton(&dialog)->click();
         });
     const InitialData expected = SolarSystem(*JulianDate(2000, 1, 1));
-    QCOMPARE(form_->StringGrid1->rowCount(), 10);
+    QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->rowCount(), 10);
     QVERIFY(form_->TableNow() == StateOf(expected.Bodies));
     QCOMPARE(CellText(*form_, 3, 1), QStringLiteral("Земля"));
-    QVERIFY(form_->Astrels.empty());
+    QVERIFY(form_->Astrels().empty());
   }
 
   void theClusterAndTheDiscTakeTheirValues() {
     Answer(
-        "ClusterDialog", [&] { form_->CreateClusterAction->trigger(); },
+        "ClusterDialog", [&] { Part<QAction>(*form_, "CreateClusterAction")->trigger(); },
         [&](QDialog& dialog) {
           dialog.findChild<QSpinBox*>("ClusterBodies")->setValue(20);
           Set(dialog, "ClusterMass", "50 M_sun");
@@ -447,10 +449,10 @@ class SystemBuilderTest : public QObject {
         });
     const InitialData cluster = PlummerCluster(20, 50 * SunMass, 2 * AstronomicalUnit, 7);
     QVERIFY(form_->TableNow() == StateOf(cluster.Bodies));
-    QCOMPARE(form_->Observer.Z, cluster.Observer.Z);
+    QCOMPARE(form_->Observer().Z, cluster.Observer.Z);
 
     Answer(
-        "DiscDialog", [&] { form_->CreateDiscAction->trigger(); },
+        "DiscDialog", [&] { Part<QAction>(*form_, "CreateDiscAction")->trigger(); },
         [&](QDialog& dialog) {
           dialog.findChild<QSpinBox*>("DiscBodies")->setValue(30);
           Set(dialog, "Inner", "3 au");
@@ -461,14 +463,14 @@ class SystemBuilderTest : public QObject {
         });
     const InitialData disc = RingDisc(30, SunMass, AstronomicalUnit, 3 * AstronomicalUnit, 1);
     QVERIFY(form_->TableNow() == StateOf(disc.Bodies));
-    QCOMPARE(form_->TableHistory->Count(), 2);
+    QCOMPARE(form_->BodyTable().History().Count(), 2);
   }
 
   // The plot window tells the orbit of the pair it follows: for a binary, the generator's a
   // and e, and the period they give; a pair that is not bound says so.
   void thePlotWindowShowsThePairsOrbit() {
     Answer(
-        "BinaryStarDialog", [&] { form_->CreateBinaryAction->trigger(); },
+        "BinaryStarDialog", [&] { Part<QAction>(*form_, "CreateBinaryAction")->trigger(); },
         [&](QDialog& dialog) {
           Set(dialog, "Mass1", "1 M_sun");
           Set(dialog, "Mass2", "0.5 M_sun");
@@ -476,27 +478,28 @@ class SystemBuilderTest : public QObject {
           Set(dialog, "BinaryEccentricity", "0.3");
           OkButton(&dialog)->click();
         });
-    Click(form_->BitBtn5);
-    form_->PlotsAction->setChecked(true);
-    QVERIFY(QTest::qWaitForWindowExposed(form_->Plots));
-    const long double period =
-        2 * PiL *
-        std::sqrt(std::pow(2 * AstronomicalUnit, 3) / GravitationalParameter(form_->Astrels[0].M, form_->Astrels[1].M));
-    QCOMPARE(form_->Plots->PairOrbit->text(), QStringLiteral("Орбита: a = 2.992e+11 м, e = 0.300, i = 0.0°, T = %1 лет")
-                                                  .arg(QString::number(double(period / (365.25 * 86400)), 'g', 4)));
-    form_->TrackBar1->setValue(100);
-    QTRY_VERIFY_WITH_TIMEOUT(form_->Session.Run().Steps() > 20, 30000);
-    form_->TrackBar1->setValue(0);
-    QTRY_VERIFY(form_->Plots->PairOrbit->text().contains(", e = 0.300,"));
+    Click(Part<QPushButton>(*form_, "BitBtn5"));
+    Part<QAction>(*form_, "PlotsAction")->setChecked(true);
+    QVERIFY(QTest::qWaitForWindowExposed(Part<TPlotWindow>(*form_, "Plots")));
+    const long double period = 2 * PiL *
+                               std::sqrt(std::pow(2 * AstronomicalUnit, 3) /
+                                         GravitationalParameter(form_->Astrels()[0].M, form_->Astrels()[1].M));
+    QCOMPARE(Part<TPlotWindow>(*form_, "Plots")->PairOrbit->text(),
+             QStringLiteral("Орбита: a = 2.992e+11 м, e = 0.300, i = 0.0°, T = %1 лет")
+                 .arg(QString::number(double(period / (365.25 * 86400)), 'g', 4)));
+    Part<QSlider>(*form_, "TrackBar1")->setValue(100);
+    QTRY_VERIFY_WITH_TIMEOUT(form_->Session().Run().Steps() > 20, 30000);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
+    QTRY_VERIFY(Part<TPlotWindow>(*form_, "Plots")->PairOrbit->text().contains(", e = 0.300,"));
 
-    form_->Plots->SecondBody->setCurrentIndex(0);
-    QCOMPARE(form_->Plots->PairOrbit->text(), QString());
+    Part<TPlotWindow>(*form_, "Plots")->SecondBody->setCurrentIndex(0);
+    QCOMPARE(Part<TPlotWindow>(*form_, "Plots")->PairOrbit->text(), QString());
 
     // At the pericentre of a hyperbola: e = r v² / μ − 1.
-    form_->AfterBodiesChanged(form_->Session.Commit(
-        {MakeBody(1e30f, {0, 0, 0}), MakeBody(1, {-1e11f, 0, 0}), MakeBody(1, {1e11f, 0, 0}, {0, 1e5f, 0})}));
-    form_->Plots->SecondBody->setCurrentIndex(2);
-    QCOMPARE(form_->Plots->PairOrbit->text(),
+    CommitBodies(*form_,
+                 {MakeBody(1e30f, {0, 0, 0}), MakeBody(1, {-1e11f, 0, 0}), MakeBody(1, {1e11f, 0, 0}, {0, 1e5f, 0})});
+    Part<TPlotWindow>(*form_, "Plots")->SecondBody->setCurrentIndex(2);
+    QCOMPARE(Part<TPlotWindow>(*form_, "Plots")->PairOrbit->text(),
              QStringLiteral("Орбита: не замкнута, e = %1 ≥ 1")
                  .arg(QString::number(1e11 * 1e10 / (6.67e-11 * (1e30 + 1)) - 1, 'f', 3)));
   }
@@ -504,28 +507,28 @@ class SystemBuilderTest : public QObject {
   // Any mouse button on a colour cell picks the colour, the right one too, as one undoable
   // edit; the menu opens from the right button elsewhere and from the keyboard.
   void theRightButtonOnAColourCellPicksTheColour() {
-    form_->Astrels = SunAndEarth();
+    CommitBodies(*form_, SunAndEarth());
     OpenTable();
     colourAnswer_ = QColor(0, 255, 0);
     RightClick(CellCentre(1, 0));
     QCOMPARE(coloursAsked_, 1);
-    QCOMPARE(form_->Colors[1], PackColor(0, 255, 0));
+    QCOMPARE(form_->TableNow().Colors[1], PackColor(0, 255, 0));
     QTest::qWait(50);
-    QVERIFY(!form_->TableMenu->isVisible());
-    QCOMPARE(form_->TableUndoAction->text(), QStringLiteral("Отменить выбор цвета"));
+    QVERIFY(!Part<QMenu>(*form_, "TableMenu")->isVisible());
+    QCOMPARE(Part<QAction>(*form_, "TableUndoAction")->text(), QStringLiteral("Отменить выбор цвета"));
     Keys(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(form_->Colors, (std::vector<TColor>{SunAndEarth()[0].Color, SunAndEarth()[1].Color}));
+    QCOMPARE(form_->TableNow().Colors, (std::vector<TColor>{SunAndEarth()[0].Color, SunAndEarth()[1].Color}));
 
     RightClick(CellCentre(0, 3));
-    QTRY_VERIFY(form_->TableMenu->isVisible());
-    form_->TableMenu->close();
+    QTRY_VERIFY(Part<QMenu>(*form_, "TableMenu")->isVisible());
+    Part<QMenu>(*form_, "TableMenu")->close();
     QCOMPARE(coloursAsked_, 1);
     for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers{}},
                                          std::pair{Qt::Key_F10, Qt::KeyboardModifiers{Qt::ShiftModifier}}}) {
-      form_->StringGrid1->setCurrentCell(1, 2);
+      Part<TStringGrid>(*form_, "StringGrid1")->setCurrentCell(1, 2);
       Keys(key, modifiers);
-      QTRY_VERIFY(form_->TableMenu->isVisible());
-      form_->TableMenu->close();
+      QTRY_VERIFY(Part<QMenu>(*form_, "TableMenu")->isVisible());
+      Part<QMenu>(*form_, "TableMenu")->close();
     }
     QCOMPARE(coloursAsked_, 1);
   }
@@ -534,28 +537,30 @@ class SystemBuilderTest : public QObject {
   void inEnglishTheNewTextsAreEnglish() {
     auto& application = *dynamic_cast<TApplication*>(QCoreApplication::instance());
     application.SetLanguage("en");
-    QTRY_COMPARE(form_->Button1->text(), QStringLiteral("Bodies"));
-    QCOMPARE(form_->CreateMenu->title(), QStringLiteral("Create"));
-    QCOMPARE(form_->TableOrbitAction->text(), QStringLiteral("Add on an orbit…"));
-    form_->Astrels = SunAndEarth();
+    QTRY_COMPARE(Part<QPushButton>(*form_, "Button1")->text(), QStringLiteral("Bodies"));
+    QCOMPARE(Part<QMenu>(*form_, "CreateMenu")->title(), QStringLiteral("Create"));
+    QCOMPARE(Part<QAction>(*form_, "TableOrbitAction")->text(), QStringLiteral("Add on an orbit…"));
+    CommitBodies(*form_, SunAndEarth());
     OpenTable();
     QCOMPARE(BoxOf([&] { TypeIntoCell(*form_, 1, 4, "5 kg"); }),
              QStringLiteral("'5 kg' is not a valid floating point value: the column \"X (m)\" takes a length, not a "
                             "mass."));
-    QCOMPARE(BoxOf([&] { Click(form_->BitBtn5); }),
+    QCOMPARE(BoxOf([&] { Click(Part<QPushButton>(*form_, "BitBtn5")); }),
              QStringLiteral("'5 kg' is not a valid floating point value: the column \"X (m)\" takes a length, not a "
                             "mass."));
     TypeIntoCell(*form_, 1, 4, "1 au");
-    QCOMPARE(form_->StringGrid1->item(1, 4)->toolTip(), QStringLiteral("1.496e+11 m"));
+    QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->item(1, 4)->toolTip(), QStringLiteral("1.496e+11 m"));
 
     auto cyrillic = [](const QString& text) {
       return std::any_of(text.begin(), text.end(),
                          [](QChar c) { return c.unicode() >= 0x400 && c.unicode() <= 0x4FF; });
     };
     const std::pair<const char*, QAction*> dialogs[] = {
-        {"OrbitDialog", form_->TableOrbitAction},        {"SolarSystemDialog", form_->CreateSolarSystemAction},
-        {"ClusterDialog", form_->CreateClusterAction},   {"DiscDialog", form_->CreateDiscAction},
-        {"BinaryStarDialog", form_->CreateBinaryAction},
+        {"OrbitDialog", Part<QAction>(*form_, "TableOrbitAction")},
+        {"SolarSystemDialog", Part<QAction>(*form_, "CreateSolarSystemAction")},
+        {"ClusterDialog", Part<QAction>(*form_, "CreateClusterAction")},
+        {"DiscDialog", Part<QAction>(*form_, "CreateDiscAction")},
+        {"BinaryStarDialog", Part<QAction>(*form_, "CreateBinaryAction")},
     };
     for (const auto& [name, action] : dialogs)
       Answer(

@@ -13,7 +13,7 @@
 namespace sferion {
 
 inline QString CellText(TForm1& form, int row, int column) {
-  const QTableWidgetItem* item = form.StringGrid1->item(row, column);
+  const QTableWidgetItem* item = Part<TStringGrid>(form, "StringGrid1")->item(row, column);
   return item ? item->text() : QString();
 }
 
@@ -25,16 +25,16 @@ inline void TypeText(QWidget* widget, const QString& text) {
 
 // The grid's cell editor while one is open.
 inline QLineEdit* OpenCellEditor(TForm1& form) {
-  for (QLineEdit* editor : form.StringGrid1->findChildren<QLineEdit*>())
+  for (QLineEdit* editor : Part<TStringGrid>(form, "StringGrid1")->findChildren<QLineEdit*>())
     if (editor->isVisible()) return editor;
   return nullptr;
 }
 
 // Enter opens the cell editor; the text replaces the cell's; Enter closes it.
 inline void TypeIntoCell(TForm1& form, int row, int column, const QString& text) {
-  form.StringGrid1->setCurrentCell(row, column);
-  form.StringGrid1->setFocus();
-  QTest::keyClick(form.StringGrid1, Qt::Key_Return);
+  Part<TStringGrid>(form, "StringGrid1")->setCurrentCell(row, column);
+  Part<TStringGrid>(form, "StringGrid1")->setFocus();
+  QTest::keyClick(Part<TStringGrid>(form, "StringGrid1"), Qt::Key_Return);
   QLineEdit* editor = OpenCellEditor(form);
   QVERIFY2(editor, "the cell editor is open");
   editor->selectAll();
@@ -96,23 +96,23 @@ inline QStringList ErrorBoxesOf(const std::function<void()>& action) {
 // synthetic input brings no newer time): the table is then made the active window as a
 // window manager would.
 inline void ActivateTable(TForm1& form) {
-  form.Panel1->activateWindow();
-  if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == form.Panel1; }, 500))
-    QApplication::setActiveWindow(form.Panel1);
-  form.StringGrid1->setFocus();
+  Part<QDockWidget>(form, "Panel1")->activateWindow();
+  if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == Part<QDockWidget>(form, "Panel1"); }, 500))
+    QApplication::setActiveWindow(Part<QDockWidget>(form, "Panel1"));
+  Part<TStringGrid>(form, "StringGrid1")->setFocus();
 }
 
 // A key pressed in the table window, as the user would with the grid in focus.
 inline void TableKeys(TForm1& form, Qt::Key key, Qt::KeyboardModifiers modifiers) {
   ActivateTable(form);
-  QTest::keyClick(form.StringGrid1, key, modifiers);
+  QTest::keyClick(Part<TStringGrid>(form, "StringGrid1"), key, modifiers);
 }
 
 // A right click at `at` in the grid's viewport. Sent to the window, as the display server
 // would: that is where a press becomes a request for the context menu.
 inline void RightClickGrid(TForm1& form, QPoint at) {
-  QTest::mouseClick(form.Panel1->windowHandle(), Qt::RightButton, {},
-                    form.StringGrid1->viewport()->mapTo(form.Panel1, at));
+  QTest::mouseClick(Part<QDockWidget>(form, "Panel1")->windowHandle(), Qt::RightButton, {},
+                    Part<TStringGrid>(form, "StringGrid1")->viewport()->mapTo(Part<QDockWidget>(form, "Panel1"), at));
 }
 
 }  // namespace sferion

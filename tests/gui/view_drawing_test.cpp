@@ -66,36 +66,37 @@ class ViewDrawingTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<TForm1> form_;
+  TDrawingSurface* view_ = nullptr;
 
-  void Commit(const TAstrels& bodies, const TObserver& observer) {
-    form_->Observer = observer;
-    form_->AfterBodiesChanged(form_->Session.Commit(bodies));
-  }
+  void Commit(const TAstrels& bodies, const TObserver& observer) { CommitBodies(*form_, bodies, observer); }
   // The frame as drawn from the lists and as drawn by direct calls, in the surface's
   // context as it is now.
   std::pair<QImage, QImage> BothWays() {
-    const QImage fromLists = ViewPixels(*form_);
-    form_->Spheres->SetDirect(true);
-    const QImage direct = ViewPixels(*form_);
-    form_->Spheres->SetDirect(false);
+    const QImage fromLists = ViewPixels(*form_, *view_);
+    form_->DrawSpheresDirectly(true);
+    const QImage direct = ViewPixels(*form_, *view_);
+    form_->DrawSpheresDirectly(false);
     return {fromLists, direct};
   }
   // Lets the window show what it was asked to, then a little longer for a second repaint.
   void Settle() {
-    const int before = form_->Panel4->FramesDrawn();
-    QTRY_VERIFY(form_->Panel4->FramesDrawn() > before || !form_->Panel4->updatesEnabled());
+    const int before = Part<TDrawingSurface>(*form_, "Panel4")->FramesDrawn();
+    QTRY_VERIFY(Part<TDrawingSurface>(*form_, "Panel4")->FramesDrawn() > before ||
+                !Part<TDrawingSurface>(*form_, "Panel4")->updatesEnabled());
     Wait(100);
   }
   // What the screen shows of the view, composed with everything over it.
   static QImage OnScreen(TForm1& form) {
     QCoreApplication::processEvents();
-    const QRect view(form.Panel4->mapTo(&form, QPoint(0, 0)), form.Panel4->size());
+    const QRect view(Part<TDrawingSurface>(form, "Panel4")->mapTo(&form, QPoint(0, 0)),
+                     Part<TDrawingSurface>(form, "Panel4")->size());
     return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32).copy(view);
   }
 
  private slots:
   void init() {
     form_ = std::make_unique<TForm1>();
+    view_ = Part<TDrawingSurface>(*form_, "Panel4");  // kept: one test moves it to another window
     QVERIFY(ShowActive(*form_));
   }
   void cleanup() { form_.reset(); }
@@ -116,21 +117,21 @@ class ViewDrawingTest : public QObject {
     QFETCH(TAstrels, bodies);
     QFETCH(TObserver, observer);
     QFETCH(bool, leastSize);
-    form_->LeastSizeAction->setChecked(leastSize);
+    Part<QAction>(*form_, "LeastSizeAction")->setChecked(leastSize);
     Commit(bodies, observer);
     const auto [fromLists, direct] = BothWays();
     QVERIFY(NonBlackPixels(direct) > 50);
     QCOMPARE(fromLists, direct);
     // A list for each radius of a body drawn at its own; a raised one is drawn directly.
-    const std::vector<double> radii = form_->LeastSizeAction->isChecked()
-                                          ? DrawnRadii(bodies, observer, form_->Projection, TForm1::LeastBodyPixels)
+    const std::vector<double> radii = Part<QAction>(*form_, "LeastSizeAction")->isChecked()
+                                          ? DrawnRadii(bodies, observer, form_->LastFit(), TForm1::LeastBodyPixels)
                                           : std::vector<double>(bodies.size(), 0);
     std::set<float> own;
     for (std::size_t k = 0; k < bodies.size(); ++k)
       if (!leastSize || radii[k] == double(bodies[k].R)) own.insert(bodies[k].R);
-    QCOMPARE(form_->Spheres->Lists(), own.size());
+    QCOMPARE(form_->SphereLists().Lists(), own.size());
     QVERIFY(!leastSize || own.size() < bodies.size());
-    form_->LeastSizeAction->setChecked(false);
+    Part<QAction>(*form_, "LeastSizeAction")->setChecked(false);
   }
 
   // A list is made once for a radius, and kept through resizes; a new context (the surface
@@ -141,22 +142,22 @@ class ViewDrawingTest : public QObject {
       const auto [fromLists, direct] = BothWays();
       QCOMPARE(fromLists, direct);
     }
-    QCOMPARE(int(form_->Spheres->Lists()), 1);
+    QCOMPARE(int(form_->SphereLists().Lists()), 1);
     form_->resize(700, 500);
-    QTRY_COMPARE(form_->Panel4->width(), 700);
+    QTRY_COMPARE(view_->width(), 700);
     {
       const auto [fromLists, direct] = BothWays();
       QCOMPARE(fromLists.width(), 700);
       QCOMPARE(fromLists, direct);
     }
-    QCOMPARE(int(form_->Spheres->Lists()), 1);
+    QCOMPARE(int(form_->SphereLists().Lists()), 1);
 
-    QWidget* home = form_->Panel4->parentWidget();
-    QSignalSpy gone(form_->Panel4->context(), &QOpenGLContext::aboutToBeDestroyed);
+    QWidget* home = view_->parentWidget();
+    QSignalSpy gone(view_->context(), &QOpenGLContext::aboutToBeDestroyed);
     QWidget elsewhere;
     elsewhere.resize(400, 300);
     auto* layout = new QVBoxLayout(&elsewhere);
-    layout->addWidget(form_->Panel4);
+    layout->addWidget(view_);
     elsewhere.show();
     QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
     QCOMPARE(gone.count(), 1);
@@ -165,9 +166,9 @@ class ViewDrawingTest : public QObject {
       QVERIFY(NonBlackPixels(direct) > 50);
       QCOMPARE(fromLists, direct);
     }
-    QCOMPARE(int(form_->Spheres->Lists()), 1);
-    static_cast<QVBoxLayout*>(home->layout())->insertWidget(0, form_->Panel4, 1);
-    QTRY_VERIFY(form_->Panel4->isVisible());
+    QCOMPARE(int(form_->SphereLists().Lists()), 1);
+    static_cast<QVBoxLayout*>(home->layout())->insertWidget(0, view_, 1);
+    QTRY_VERIFY(view_->isVisible());
     const auto [fromLists, direct] = BothWays();
     QVERIFY(NonBlackPixels(direct) > 50);
     QCOMPARE(fromLists, direct);
@@ -192,16 +193,15 @@ class ViewDrawingTest : public QObject {
           MakeBody(1, {float(200 * across * std::cos(turn)), float(200 * across * std::sin(turn)), float(200 * z)}));
     }
     Commit(bodies, observer);
-    form_->Panel4->makeCurrent();
-    ApplyProjection(form_->Projection);
-    DrawScene(bodies, observer, *form_->Spheres);
+    Part<TDrawingSurface>(*form_, "Panel4")->makeCurrent();
+    form_->PaintView();
     GLdouble modelview[16], projection[16];
     GLint viewport[4];
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    form_->Panel4->doneCurrent();
-    const auto centres = ProjectedCentres(bodies, observer, form_->Projection);
+    Part<TDrawingSurface>(*form_, "Panel4")->doneCurrent();
+    const auto centres = ProjectedCentres(bodies, observer, form_->LastFit());
     int inView = 0;
     for (std::size_t k = 0; k < bodies.size(); ++k) {
       const T3DPoint& p = bodies[k].P;
@@ -240,20 +240,21 @@ class ViewDrawingTest : public QObject {
     QFETCH(TAstrels, bodies);
     QFETCH(TObserver, observer);
     Commit(bodies, observer);
-    form_->LabelsAction->setChecked(true);
+    Part<QAction>(*form_, "LabelsAction")->setChecked(true);
     for (int step = 0; step < 4; ++step) {
-      form_->AfterBodiesChanged(form_->Session.Advance(600, 1));
-      const std::vector<std::pair<QRectF, QString>>& written = form_->Overlay->WrittenLabels();
+      form_->Advance(600, 1);
+      const std::vector<std::pair<QRectF, QString>>& written = Part<TViewOverlay>(*form_, "Overlay")->WrittenLabels();
       QVERIFY(written.size() >= 3);
-      QImage overlay(form_->Overlay->size(), QImage::Format_ARGB32_Premultiplied), plain = overlay;
+      QImage overlay(Part<TViewOverlay>(*form_, "Overlay")->size(), QImage::Format_ARGB32_Premultiplied),
+          plain = overlay;
       overlay.fill(Qt::transparent);
       plain.fill(Qt::transparent);
       QPainter painter(&overlay);
-      form_->Overlay->Draw(painter, TViewOverlay::NameLayer);
+      Part<TViewOverlay>(*form_, "Overlay")->Draw(painter, TViewOverlay::NameLayer);
       painter.end();
       QPainter reference(&plain);
-      reference.setFont(form_->Overlay->font());
-      const double ascent = QFontMetricsF(form_->Overlay->font()).ascent();
+      reference.setFont(Part<TViewOverlay>(*form_, "Overlay")->font());
+      const double ascent = QFontMetricsF(Part<TViewOverlay>(*form_, "Overlay")->font()).ascent();
       for (const auto& [box, text] : written) {
         const QPointF at = box.topLeft() + QPointF(1, 1 + ascent);
         reference.setPen(Qt::black);
@@ -279,29 +280,29 @@ class ViewDrawingTest : public QObject {
   void theReadoutsRepaintCoversWhatChanged() {
     QFETCH(bool, names);
     Commit(Loaded("solar-system.nb"), TObserver{0, 0, 3e11f, 30, 30, 0});
-    form_->LabelsAction->setChecked(names);
-    form_->Panel4->setFocus();
+    Part<QAction>(*form_, "LabelsAction")->setChecked(names);
+    Part<TDrawingSurface>(*form_, "Panel4")->setFocus();
     Settle();
-    EventCounter overlayPaints(form_->Overlay, QEvent::Paint);
+    EventCounter overlayPaints(Part<TViewOverlay>(*form_, "Overlay"), QEvent::Paint);
     const std::function<void()> changes[] = {
-        [&] { form_->ChangeSpeed(+1); },                    // ×1 to ×2
-        [&] { form_->ChangeSpeed(+1); },                    // ×5
-        [&] { form_->ChangeSpeed(+1); },                    // ×10: a wider line
-        [&] { form_->PrecisionAction->setChecked(true); },  // a wider panel still
-        [&] { form_->PrecisionAction->setChecked(false); },
-        [&] { form_->ReadoutAction->setChecked(false); },  // no panel
-        [&] { form_->ReadoutAction->setChecked(true); },
+        [&] { form_->ChangeSpeed(+1); },                                      // ×1 to ×2
+        [&] { form_->ChangeSpeed(+1); },                                      // ×5
+        [&] { form_->ChangeSpeed(+1); },                                      // ×10: a wider line
+        [&] { Part<QAction>(*form_, "PrecisionAction")->setChecked(true); },  // a wider panel still
+        [&] { Part<QAction>(*form_, "PrecisionAction")->setChecked(false); },
+        [&] { Part<QAction>(*form_, "ReadoutAction")->setChecked(false); },  // no panel
+        [&] { Part<QAction>(*form_, "ReadoutAction")->setChecked(true); },
     };
     for (const auto& change : changes) {
-      const QStringList before = form_->Overlay->ReadoutLines();
+      const QStringList before = Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines();
       int paints = overlayPaints.Count;
       change();
       form_->RefreshReadout();
-      QVERIFY(form_->Overlay->ReadoutLines() != before);
+      QVERIFY(Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines() != before);
       QTRY_VERIFY(overlayPaints.Count > paints);
       const QImage partly = OnScreen(*form_);
       paints = overlayPaints.Count;
-      form_->Overlay->update();
+      Part<TViewOverlay>(*form_, "Overlay")->update();
       QTRY_VERIFY(overlayPaints.Count > paints);
       QCOMPARE(partly, OnScreen(*form_));
     }
@@ -310,31 +311,31 @@ class ViewDrawingTest : public QObject {
   // A repaint of the view that moves nothing leaves the overlay alone; a step that moves
   // the names repaints it once, in the same repaint of the window as the frame.
   void theOverlayIsRepaintedOnlyWhenTheNamesMove() {
-    form_->ReadoutAction->setChecked(false);  // its clock would repaint the overlay too
+    Part<QAction>(*form_, "ReadoutAction")->setChecked(false);  // its clock would repaint the overlay too
     form_->RefreshReadout();
     Commit(Loaded("solar-system.nb"), TObserver{0, 0, 3e11f, 30, 30, 0});
-    form_->LabelsAction->setChecked(true);
-    form_->Panel4->setFocus();  // no edit's cursor blinking, which repaints the window too
+    Part<QAction>(*form_, "LabelsAction")->setChecked(true);
+    Part<TDrawingSurface>(*form_, "Panel4")->setFocus();  // no edit's cursor blinking, which repaints the window too
     Settle();
-    QVERIFY(!form_->Overlay->Labels().empty());
-    EventCounter overlayPaints(form_->Overlay, QEvent::Paint);
+    QVERIFY(!Part<TViewOverlay>(*form_, "Overlay")->Labels().empty());
+    EventCounter overlayPaints(Part<TViewOverlay>(*form_, "Overlay"), QEvent::Paint);
     EventCounter windowRepaints(form_.get(), QEvent::UpdateRequest);
     for (int k = 0; k < 3; ++k) {
-      form_->Panel4->update();
+      Part<TDrawingSurface>(*form_, "Panel4")->update();
       Settle();
     }
     form_->FormResize();
     Settle();
-    form_->AfterBodiesChanged({});  // the refit and repaint of a step, with no step
+    form_->Advance(600, 0);  // the refit and repaint of a step, with no step
     Settle();
     QCOMPARE(overlayPaints.Count, 0);
 
-    const std::vector<TViewOverlay::Label> before = form_->Overlay->Labels();
-    const int frames = form_->Panel4->FramesDrawn(), repaints = windowRepaints.Count;
-    form_->AfterBodiesChanged(form_->Session.Advance(600, 100));
+    const std::vector<TViewOverlay::Label> before = Part<TViewOverlay>(*form_, "Overlay")->Labels();
+    const int frames = Part<TDrawingSurface>(*form_, "Panel4")->FramesDrawn(), repaints = windowRepaints.Count;
+    form_->Advance(600, 100);
     Settle();
-    QVERIFY(form_->Overlay->Labels() != before);
-    QCOMPARE(form_->Panel4->FramesDrawn(), frames + 1);
+    QVERIFY(Part<TViewOverlay>(*form_, "Overlay")->Labels() != before);
+    QCOMPARE(Part<TDrawingSurface>(*form_, "Panel4")->FramesDrawn(), frames + 1);
     QCOMPARE(overlayPaints.Count, 1);
     QCOMPARE(windowRepaints.Count, repaints + 1);
   }

@@ -38,7 +38,7 @@ QRect LitBox(const QImage& image) {
 
 // The view's action on `key`, as the context menu lists it.
 QAction* ActionOnKey(const TForm1& form, Qt::Key key) {
-  for (QAction* action : form.ViewMenu->actions())
+  for (QAction* action : Part<QMenu>(form, "ViewMenu")->actions())
     if (action->shortcut() == QKeySequence(key)) return action;
   return nullptr;
 }
@@ -46,11 +46,12 @@ QAction* ActionOnKey(const TForm1& form, Qt::Key key) {
 // What the screen shows of the view, once the window has drawn its latest state: the frame
 // with everything written over it.
 QImage OnScreen(TForm1& form) {
-  const int before = form.Panel4->FramesDrawn();
-  form.Panel4->update();
-  if (!QTest::qWaitFor([&] { return form.Panel4->FramesDrawn() > before; })) return {};
+  const int before = Part<TDrawingSurface>(form, "Panel4")->FramesDrawn();
+  Part<TDrawingSurface>(form, "Panel4")->update();
+  if (!QTest::qWaitFor([&] { return Part<TDrawingSurface>(form, "Panel4")->FramesDrawn() > before; })) return {};
   QCoreApplication::processEvents();
-  const QRect view(form.Panel4->mapTo(&form, QPoint(0, 0)), form.Panel4->size());
+  const QRect view(Part<TDrawingSurface>(form, "Panel4")->mapTo(&form, QPoint(0, 0)),
+                   Part<TDrawingSurface>(form, "Panel4")->size());
   return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32).copy(view);
 }
 
@@ -80,13 +81,10 @@ class ViewLookTest : public QObject {
 
   std::unique_ptr<TForm1> form_;
 
-  void Commit(const TAstrels& bodies, const TObserver& observer) {
-    form_->Observer = observer;
-    form_->AfterBodiesChanged(form_->Session.Commit(bodies));
-  }
+  void Commit(const TAstrels& bodies, const TObserver& observer) { CommitBodies(*form_, bodies, observer); }
   void Press(Qt::Key key) {
-    QTest::mouseClick(form_->Panel4, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::keyClick(form_->Panel4, key);
+    QTest::mouseClick(Part<TDrawingSurface>(*form_, "Panel4"), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClick(Part<TDrawingSurface>(*form_, "Panel4"), key);
   }
 
  private slots:
@@ -123,7 +121,7 @@ class ViewLookTest : public QObject {
     QVERIFY2(box.width() >= 3 && box.height() >= 3 && box.width() <= 5 && box.height() <= 5,
              qPrintable(QString("%1×%2").arg(box.width()).arg(box.height())));
     // Where the projection puts the centre.
-    const QSize size = form_->Panel4->size();
+    const QSize size = Part<TDrawingSurface>(*form_, "Panel4")->size();
     const double f = 1 / std::tan(Radians(fieldOfView) / 2);
     const QPointF centre((f * size.height() / size.width() * x / depth + 1) / 2 * size.width(), size.height() / 2.0);
     QVERIFY2(
@@ -140,7 +138,7 @@ class ViewLookTest : public QObject {
     const QImage plain = ViewPixels(*form_);
     QVERIFY(NonBlackPixels(plain) > 1000);
     Press(Qt::Key_P);
-    QVERIFY(form_->LeastSizeAction->isChecked());
+    QVERIFY(Part<QAction>(*form_, "LeastSizeAction")->isChecked());
     QCOMPARE(ViewPixels(*form_), plain);
   }
 
@@ -175,7 +173,7 @@ class ViewLookTest : public QObject {
     Commit(bodies, TObserver{});
     Press(Qt::Key_L);
     OnScreen(*form_);
-    const std::vector<std::pair<QRectF, QString>> labels = form_->Overlay->WrittenLabels();
+    const std::vector<std::pair<QRectF, QString>> labels = Part<TViewOverlay>(*form_, "Overlay")->WrittenLabels();
     QStringList names;
     for (const auto& [box, text] : labels) names << text;
     QCOMPARE(names, written);
@@ -183,7 +181,8 @@ class ViewLookTest : public QObject {
       for (std::size_t b = a + 1; b < labels.size(); ++b)
         QVERIFY2(!labels[a].first.intersects(labels[b].first), qPrintable(labels[a].second + " / " + labels[b].second));
     // The heaviest body's name is right of its centre.
-    const QPointF centre(form_->Panel4->width() / 2.0, form_->Panel4->height() / 2.0);
+    const QPointF centre(Part<TDrawingSurface>(*form_, "Panel4")->width() / 2.0,
+                         Part<TDrawingSurface>(*form_, "Panel4")->height() / 2.0);
     const auto first = std::find_if(labels.begin(), labels.end(), [&](const auto& l) { return l.second == heaviest; });
     QVERIFY(first != labels.end() && first->first.left() > centre.x());
   }
@@ -240,13 +239,13 @@ class ViewLookTest : public QObject {
     QFETCH(TColor, color);
     Commit({Coloured(color, {0, 0, -100}, 90)}, TObserver{});
     form_->RefreshReadout();
-    const QStringList lines = form_->Overlay->ReadoutLines();
+    const QStringList lines = Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines();
     QCOMPARE(lines.size(), 3);
     const QImage screen = OnScreen(*form_);
     const QImage frame = ViewPixels(*form_);
     QCOMPARE(NonBlackPixels(frame), frame.width() * frame.height());
     // Where the lines stand: from 8, 6, a line's height each, as wide as the widest.
-    const QFontMetrics metrics(form_->Overlay->font());
+    const QFontMetrics metrics(Part<TViewOverlay>(*form_, "Overlay")->font());
     int width = 0;
     for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
     const QRect written(8, 6, width, lines.size() * metrics.height());
@@ -262,17 +261,19 @@ class ViewLookTest : public QObject {
   // The black view at the start says how to begin, until a set is committed; a set
   // committed empty brings it back.
   void anEmptyViewSaysHowToBegin() {
-    const QRect middle(form_->Panel4->width() / 2 - 150, form_->Panel4->height() / 2 - 20, 300, 40);
+    const QRect middle(Part<TDrawingSurface>(*form_, "Panel4")->width() / 2 - 150,
+                       Part<TDrawingSurface>(*form_, "Panel4")->height() / 2 - 20, 300, 40);
     // What is written over the middle of the view; the frame itself is black throughout.
     const auto written = [&] { return NonBlackPixels(OnScreen(*form_).copy(middle)); };
     QCOMPARE(NonBlackPixels(ViewPixels(*form_)), 0);
     QVERIFY(written() > 100);
-    QVERIFY2(form_->Overlay->Hint().contains("Ctrl+O"), qPrintable(form_->Overlay->Hint()));
+    QVERIFY2(Part<TViewOverlay>(*form_, "Overlay")->Hint().contains("Ctrl+O"),
+             qPrintable(Part<TViewOverlay>(*form_, "Overlay")->Hint()));
 
     Commit({Coloured(0xFFFFFF, {0, 0, 100}, 1)}, TObserver{});  // behind the observer
     QCOMPARE(NonBlackPixels(ViewPixels(*form_)), 0);
     QCOMPARE(written(), 0);
-    QVERIFY(form_->Overlay->Hint().isEmpty());
+    QVERIFY(Part<TViewOverlay>(*form_, "Overlay")->Hint().isEmpty());
 
     Commit({}, TObserver{});
     QVERIFY(written() > 100);
@@ -281,9 +282,9 @@ class ViewLookTest : public QObject {
   void theHintIsTranslated() {
     auto* application = dynamic_cast<TApplication*>(QCoreApplication::instance());
     application->SetLanguage("en");
-    QTRY_VERIFY(form_->Overlay->Hint().startsWith("Open an .nb file (Ctrl+O)"));
+    QTRY_VERIFY(Part<TViewOverlay>(*form_, "Overlay")->Hint().startsWith("Open an .nb file (Ctrl+O)"));
     application->SetLanguage("ru");
-    QTRY_VERIFY(form_->Overlay->Hint().startsWith(QStringLiteral("Откройте файл .nb (Ctrl+O)")));
+    QTRY_VERIFY(Part<TViewOverlay>(*form_, "Overlay")->Hint().startsWith(QStringLiteral("Откройте файл .nb (Ctrl+O)")));
   }
 
   // Ctrl+Shift+S saves the view as the screen shows it, trails and names included; the
@@ -301,21 +302,21 @@ class ViewLookTest : public QObject {
     QFETCH(bool, withReadout);
     const TemporaryFolder folder("picture");
     const QString path = QString::fromStdString(folder / "view.png");
-    form_->PictureDialog = [&](const QString&) { return std::optional<QString>(path); };
+    form_->SetPictureDialog([&](const QString&) { return std::optional<QString>(path); });
     form_->LoadAndCommit(SFERION_EXAMPLES "/solar-system.nb");
     Press(Qt::Key_T);
     Press(Qt::Key_L);
     if (!readoutShown) Press(Qt::Key_H);
-    form_->PictureReadoutAction->setChecked(withReadout);
+    Part<QAction>(*form_, "PictureReadoutAction")->setChecked(withReadout);
     // A year and a half: trails round the inner planets.
-    for (int k = 0; k < 300; ++k) form_->AfterBodiesChanged(form_->Session.Advance(600, 300));
-    QVERIFY(form_->Session.Trails().Bodies() > 0);
+    for (int k = 0; k < 300; ++k) form_->Advance(600, 300);
+    QVERIFY(form_->Session().Trails().Bodies() > 0);
     OnScreen(*form_);
-    QVERIFY(!form_->Overlay->WrittenLabels().empty());
+    QVERIFY(!Part<TViewOverlay>(*form_, "Overlay")->WrittenLabels().empty());
 
     QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     const QImage picture = QImage(path).convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(picture.size(), form_->Panel4->size());
+    QCOMPARE(picture.size(), Part<TDrawingSurface>(*form_, "Panel4")->size());
     if (readoutShown && !withReadout) Press(Qt::Key_H);
     const QImage screen = OnScreen(*form_);
     QCOMPARE(screen.size(), picture.size());

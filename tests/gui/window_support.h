@@ -9,7 +9,9 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
+#include "app/form_parts.h"
 #include "app/unit1.h"
 #include "view/drawing_surface.h"
 
@@ -23,14 +25,27 @@ inline bool ShowActive(QWidget& window) {
   return QTest::qWaitForWindowActive(&window);
 }
 
+// A part of the window by its designed name.
+template <typename T>
+T* Part(const QObject& form, const char* name) {
+  return FormPart<T>(form, name);
+}
+
+// A set committed as the program commits every set, seen from `observer` (by default, from
+// where the view stands).
+inline void CommitBodies(TForm1& form, TAstrels bodies, std::optional<TObserver> observer = std::nullopt) {
+  form.Commit({observer.value_or(form.Observer()), std::move(bodies)});
+}
+
 // Lets the event loop run for a while, as a user would wait.
 inline void Wait(int milliseconds) { QTest::qWait(milliseconds); }
 
 // A fresh frame of the view, read back from the surface.
-inline QImage ViewPixels(TForm1& form) {
+inline QImage ViewPixels(TForm1& form, TDrawingSurface& view) {
   form.FormResize();
-  return form.Panel4->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+  return view.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
 }
+inline QImage ViewPixels(TForm1& form) { return ViewPixels(form, *Part<TDrawingSurface>(form, "Panel4")); }
 
 inline QColor CentrePixel(const QImage& image) { return image.pixelColor(image.width() / 2, image.height() / 2); }
 

@@ -49,8 +49,8 @@ class WindowTest : public QObject {
   std::unique_ptr<TForm1> form_;
 
   void Commit(const TAstrels& bodies) {
-    form_->Astrels = bodies;
-    form_->TrackBar1->setEnabled(bodies.size() > 1);
+    CommitBodies(*form_, bodies);
+    Part<QSlider>(*form_, "TrackBar1")->setEnabled(bodies.size() > 1);
     form_->FormResize();
   }
 
@@ -79,32 +79,35 @@ class WindowTest : public QObject {
     QCOMPARE(form_->windowTitle(), QStringLiteral("Сферион"));
     QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Сферион"));
     QCOMPARE(form_->centralWidget()->size(), QSize(921, 608));
-    QCOMPARE(form_->Panel4->size(), QSize(921, 493));
-    QCOMPARE(form_->Rect, QRect(0, 0, 921, 493));
-    QCOMPARE(form_->GroupBox1->title(), QStringLiteral("Параметры"));
-    QCOMPARE(form_->GroupBox2->title(), QStringLiteral("Шаг по времени"));
-    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Наблюдатель"));
-    QCOMPARE(form_->Button1->text(), QStringLiteral("Тела"));
-    QCOMPARE(form_->Button1->geometry(), QRect(8, 8, 75, 25));
-    QCOMPARE(form_->TrackBar1->minimum(), 0);
-    QCOMPARE(form_->TrackBar1->maximum(), 100);
-    QCOMPARE(form_->TrackBar1->value(), 0);
-    QVERIFY(!form_->TrackBar1->isEnabled());
-    QVERIFY(!form_->Panel1->isVisible());
+    QCOMPARE(Part<TDrawingSurface>(*form_, "Panel4")->size(), QSize(921, 493));
+    QCOMPARE(form_->InvalidatedRect(), QRect(0, 0, 921, 493));
+    QCOMPARE(Part<QGroupBox>(*form_, "GroupBox1")->title(), QStringLiteral("Параметры"));
+    QCOMPARE(Part<QGroupBox>(*form_, "GroupBox2")->title(), QStringLiteral("Шаг по времени"));
+    QCOMPARE(Part<QGroupBox>(*form_, "GroupBox3")->title(), QStringLiteral("Наблюдатель"));
+    QCOMPARE(Part<QPushButton>(*form_, "Button1")->text(), QStringLiteral("Тела"));
+    QCOMPARE(Part<QPushButton>(*form_, "Button1")->geometry(), QRect(8, 8, 75, 25));
+    QCOMPARE(Part<QSlider>(*form_, "TrackBar1")->minimum(), 0);
+    QCOMPARE(Part<QSlider>(*form_, "TrackBar1")->maximum(), 100);
+    QCOMPARE(Part<QSlider>(*form_, "TrackBar1")->value(), 0);
+    QVERIFY(!Part<QSlider>(*form_, "TrackBar1")->isEnabled());
+    QVERIFY(!Part<QDockWidget>(*form_, "Panel1")->isVisible());
     const std::pair<TLabeledEdit*, const char*> edits[] = {
-        {form_->LabeledEdit1, "X = 0.00E+000"}, {form_->LabeledEdit2, "Y = 0.00E+000"},
-        {form_->LabeledEdit3, "Z = 0.00E+000"}, {form_->LabeledEdit4, "α = 0"},
-        {form_->LabeledEdit5, "β = 0"},         {form_->LabeledEdit6, "θ = 30"}};
+        {Part<TLabeledEdit>(*form_, "LabeledEdit1"), "X = 0.00E+000"},
+        {Part<TLabeledEdit>(*form_, "LabeledEdit2"), "Y = 0.00E+000"},
+        {Part<TLabeledEdit>(*form_, "LabeledEdit3"), "Z = 0.00E+000"},
+        {Part<TLabeledEdit>(*form_, "LabeledEdit4"), "α = 0"},
+        {Part<TLabeledEdit>(*form_, "LabeledEdit5"), "β = 0"},
+        {Part<TLabeledEdit>(*form_, "LabeledEdit6"), "θ = 30"}};
     for (const auto& [edit, shown] : edits) QCOMPARE(edit->EditLabel->text() + edit->text(), QString::fromUtf8(shown));
-    QCOMPARE(form_->Observer.Q, 30.0f);
-    QVERIFY(form_->Observer.X == 0 && form_->Observer.Y == 0 && form_->Observer.Z == 0 && form_->Observer.V == 0 &&
-            form_->Observer.W == 0);
-    QVERIFY(form_->Astrels.empty());
-    QVERIFY(form_->Body != nullptr);
-    qInfo() << "granted surface: depth bits" << form_->PixelFormat.DepthBits << "colour bits"
-            << form_->PixelFormat.ColorBits;
-    QVERIFY(form_->PixelFormat.DepthBits >= 24);
-    QVERIFY(form_->Palette == nullptr);
+    QCOMPARE(form_->Observer().Q, 30.0f);
+    QVERIFY(form_->Observer().X == 0 && form_->Observer().Y == 0 && form_->Observer().Z == 0 &&
+            form_->Observer().V == 0 && form_->Observer().W == 0);
+    QVERIFY(form_->Astrels().empty());
+    QVERIFY(form_->HasQuadric());
+    qInfo() << "granted surface: depth bits" << form_->GrantedPixelFormat().DepthBits << "colour bits"
+            << form_->GrantedPixelFormat().ColorBits;
+    QVERIFY(form_->GrantedPixelFormat().DepthBits >= 24);
+    QVERIFY(!form_->HasPalette());
     QCOMPARE(form_->PaletteQuery(), 0);
   }
 
@@ -149,7 +152,7 @@ class WindowTest : public QObject {
     bodies.insert(bodies.begin(), Coloured(Red, {0, 0, -1.4e12f}, 8e10f));
     bodies.push_back(Coloured(Blue, {0, 0, -1.2e12f}, 2e10f));
     Commit(bodies);
-    const DepthRange fitted = FitDepthRange(bodies, form_->Observer);
+    const DepthRange fitted = FitDepthRange(bodies, form_->Observer());
     QVERIFY(!std::isfinite(fitted.Far));
     const QImage image = ViewPixels(*form_);
     QVERIFY2(IsMostly(CentrePixel(image), Blue), qPrintable(CentrePixel(image).name()));
@@ -162,7 +165,7 @@ class WindowTest : public QObject {
     // The fit gives a negative near here. Seen from inside, the enclosing sphere's far wall
     // (its faces turned away from the light: ambient only) must fill the whole view.
     Commit({Coloured(Red, {0, 0, 0}, 50), Coloured(Green, {0, 0, -500}, 20)});
-    QVERIFY(FitDepthRange(form_->Astrels, form_->Observer).Near < 0);
+    QVERIFY(FitDepthRange(form_->Astrels(), form_->Observer()).Near < 0);
     const QImage image = ViewPixels(*form_);
     QCOMPARE(NonBlackPixels(image), image.width() * image.height());
     QVERIFY2(CentrePixel(image).green() < 60,
@@ -182,13 +185,13 @@ class WindowTest : public QObject {
     QFETCH(QString, example);
     QFETCH(bool, leastSize);
     form_->LoadAndCommit(QString(SFERION_EXAMPLES) + "/" + example);
-    form_->LeastSizeAction->setChecked(leastSize);
+    Part<QAction>(*form_, "LeastSizeAction")->setChecked(leastSize);
     const QImage image = ViewPixels(*form_);
-    const TObserver o = form_->Observer;
+    const TObserver o = form_->Observer();
     const double a = Radians(o.V), b = Radians(o.W);
     const double f = 1 / std::tan(Radians(o.Q) / 2), aspect = double(image.width()) / image.height();
     int shown = 0;
-    for (const TAstrel& body : form_->Astrels) {
+    for (const TAstrel& body : form_->Astrels()) {
       const double x1 = std::cos(b) * body.P.X + std::sin(b) * body.P.Z;
       const double z1 = -std::sin(b) * body.P.X + std::cos(b) * body.P.Z;
       const double y2 = std::cos(a) * body.P.Y - std::sin(a) * z1, z2 = std::sin(a) * body.P.Y + std::cos(a) * z1;
@@ -201,7 +204,7 @@ class WindowTest : public QObject {
           lit |= image.rect().contains(px + dx, py + dy) && (image.pixel(px + dx, py + dy) & 0xFFFFFF) != 0;
       shown += lit;
     }
-    QCOMPARE(shown, int(form_->Astrels.size()));
+    QCOMPARE(shown, int(form_->Astrels().size()));
   }
 
   // Close by, each shipped moon goes round beside its planet, not hidden inside it: the
@@ -221,7 +224,7 @@ class WindowTest : public QObject {
     QFETCH(float, distance);
     form_->LoadAndCommit(QString(SFERION_EXAMPLES) + "/" + example);
     form_->SetFrame(TFrame{TFrame::Body, std::size_t(planet)});
-    form_->Observer = TObserver{0, 0, distance, 30, 0, 0};
+    CommitBodies(*form_, form_->Astrels(), TObserver{0, 0, distance, 30, 0, 0});
     const QImage image = ViewPixels(*form_);
     // The pixels of each body's colour, told apart by the colour's hue.
     const auto centreOf = [&](TColor color) {
@@ -242,76 +245,76 @@ class WindowTest : public QObject {
         }
       return std::pair{count ? sum / count : QPointF(), count};
     };
-    const auto [planetAt, planetPixels] = centreOf(form_->Astrels[planet].Color);
-    const auto [moonAt, moonPixels] = centreOf(form_->Astrels[moon].Color);
+    const auto [planetAt, planetPixels] = centreOf(form_->Astrels()[planet].Color);
+    const auto [moonAt, moonPixels] = centreOf(form_->Astrels()[moon].Color);
     QVERIFY2(planetPixels > 0 && moonPixels > 0, qPrintable(QString("%1, %2").arg(planetPixels).arg(moonPixels)));
     // Apart by more than both radii on the screen.
-    const double perMetre = PixelsPerMetre(distance, form_->Projection);
+    const double perMetre = PixelsPerMetre(distance, form_->LastFit());
     const double apart = QLineF(planetAt, moonAt).length();
-    QVERIFY2(apart > (form_->Astrels[planet].R + form_->Astrels[moon].R) * perMetre,
+    QVERIFY2(apart > (form_->Astrels()[planet].R + form_->Astrels()[moon].R) * perMetre,
              qPrintable(QString::number(apart)));
   }
 
   void sliderRunsOneStepPerRepaint() {
     const TAstrels start = TwoPlanets();
     Commit(start);
-    const int framesBefore = form_->Panel4->FramesDrawn();
-    form_->TrackBar1->setValue(5);
-    QTRY_VERIFY_WITH_TIMEOUT(form_->StepsTaken >= 20, 10000);
-    form_->TrackBar1->setValue(0);
-    const unsigned long long steps = form_->StepsTaken;
-    const int frames = form_->Panel4->FramesDrawn() - framesBefore;
+    const int framesBefore = Part<TDrawingSurface>(*form_, "Panel4")->FramesDrawn();
+    Part<QSlider>(*form_, "TrackBar1")->setValue(5);
+    QTRY_VERIFY_WITH_TIMEOUT(form_->Session().StepsTaken() >= 20, 10000);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
+    const unsigned long long steps = form_->Session().StepsTaken();
+    const int frames = Part<TDrawingSurface>(*form_, "Panel4")->FramesDrawn() - framesBefore;
     qInfo() << steps << "steps," << frames << "frames";
     QVERIFY(steps >= 5);
     QVERIFY2(std::llabs(static_cast<long long>(steps) - frames) <= 1, "one step per repaint");
     // Every pass took exactly one step of 30 s.
     TAstrels expected = start;
     for (unsigned long long k = 0; k < steps; ++k) AdvanceBodies(expected, 30);
-    QVERIFY(SameBits(expected, form_->Astrels));
+    QVERIFY(SameBits(expected, form_->Astrels()));
   }
 
   void sliderAtZeroFreezes() {
     Commit(TwoPlanets());
-    form_->TrackBar1->setValue(100);
-    QTRY_VERIFY(form_->StepsTaken > 0);
-    form_->TrackBar1->setValue(0);
-    const unsigned long long steps = form_->StepsTaken;
-    const TAstrels frozen = form_->Astrels;
+    Part<QSlider>(*form_, "TrackBar1")->setValue(100);
+    QTRY_VERIFY(form_->Session().StepsTaken() > 0);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
+    const unsigned long long steps = form_->Session().StepsTaken();
+    const TAstrels frozen = form_->Astrels();
     QVERIFY(steps > 0);
     form_->resize(700, 500);  // repaints do not step
     Wait(300);
-    QCOMPARE(form_->StepsTaken, steps);
-    QVERIFY(SameBits(frozen, form_->Astrels));
+    QCOMPARE(form_->Session().StepsTaken(), steps);
+    QVERIFY(SameBits(frozen, form_->Astrels()));
   }
 
   void aModalBoxPausesTheSimulation() {
     Commit(TwoPlanets());
-    form_->TrackBar1->setValue(10);
-    QTRY_VERIFY(form_->StepsTaken > 0);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(10);
+    QTRY_VERIFY(form_->Session().StepsTaken() > 0);
     unsigned long long atOpen = 0, atClose = 0;
     WhenModalOpens([&](QWidget* box) {
-      atOpen = form_->StepsTaken;
+      atOpen = form_->Session().StepsTaken();
       QTimer::singleShot(300, box, [&, box] {
-        atClose = form_->StepsTaken;
+        atClose = form_->Session().StepsTaken();
         static_cast<QMessageBox*>(box)->accept();
       });
     });
     QMessageBox::information(form_.get(), "Сферион", "пауза");
     QVERIFY(atOpen > 0);
     QCOMPARE(atClose, atOpen);
-    QTRY_VERIFY2(form_->StepsTaken > atClose, "the run resumes when the box closes");
-    form_->TrackBar1->setValue(0);
+    QTRY_VERIFY2(form_->Session().StepsTaken() > atClose, "the run resumes when the box closes");
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
   }
 
   void resizingWhileRunningDrawsOverTheWholePanel() {
     Commit({Coloured(Red, {0, 0, -100}, 10, 0), Coloured(Red, {0, 0, -300}, 10, 0)});
-    form_->TrackBar1->setValue(1);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(1);
     form_->resize(1200, 900);
     Wait(200);
     const QImage image = ViewPixels(*form_);
-    QCOMPARE(image.size(), form_->Panel4->size());
+    QCOMPARE(image.size(), Part<TDrawingSurface>(*form_, "Panel4")->size());
     QVERIFY(IsMostly(CentrePixel(image), Red));
-    form_->TrackBar1->setValue(0);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
   }
 
   void anUncaughtErrorIsReportedAndTheProgramGoesOn() {
