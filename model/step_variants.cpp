@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <stdexcept>
@@ -142,11 +143,15 @@ void TThreadTrial::Took(std::size_t bodies, int threads, double seconds) {
   if (bodies != bodies_ || (threads != 1 && threads != threads_)) return;
   if (pass_ < TrialPasses) {
     seconds_[pass_ % 2][pass_ / 2] = seconds;
-    if (pass_ + 1 == TrialPasses) {
-      const bool more = Median(seconds_[1]) < Margin * Median(seconds_[0]);
+    // A pass on more threads far slower than the pass on one before it: a helper lost its
+    // processor while it held part of the work. More threads lose here; the trial ends at once.
+    const bool lost = pass_ % 2 == 1 && seconds > GiveUpBeyond * seconds_[0][pass_ / 2];
+    if (lost || pass_ + 1 == TrialPasses) {
+      const bool more = !lost && Median(seconds_[1]) < Margin * Median(seconds_[0]);
       // Where more threads lost, they lose again for a while: the next trial comes later.
       between_ = more || chosen_ > 1 ? PassesBetweenTrials : std::min(2 * between_, LongestBetweenTrials);
       chosen_ = more ? threads_ : 1;
+      pass_ = TrialPasses - 1;
     }
   }
   if (++pass_ >= TrialPasses + between_) pass_ = 0;

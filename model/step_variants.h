@@ -83,15 +83,17 @@ int PassThreads(TStepThreads setting, std::size_t bodies, int offered);
 // cores to spare; where other programs keep the cores busy, a helper gets little time and
 // the caller waits for it. Each pass of a trial runs alone, so neither setting's threads run
 // during the other's passes; the medians are compared, so that a pass another program
-// interrupted counts for little; more threads must be clearly faster to be chosen. While one
-// thread keeps winning, the trials come ever further apart: a trial costs most where more
-// threads lose.
+// interrupted counts for little; more threads must be clearly faster to be chosen. A trial
+// costs where more threads lose: it ends at the first pass on more threads that is far slower
+// than the pass on one before it, and while one thread keeps winning, the trials come ever
+// further apart.
 class TThreadTrial {
  public:
   static constexpr unsigned TrialPasses = 8;  // half on one thread, half on more
   static constexpr unsigned PassesBetweenTrials = 400;
   static constexpr unsigned LongestBetweenTrials = 16 * PassesBetweenTrials;
-  static constexpr double Margin = 0.9;  // more threads' median below this share of one's
+  static constexpr double Margin = 0.9;        // more threads' median below this share of one's
+  static constexpr double GiveUpBeyond = 1.5;  // a pass on more threads this much slower than one ends the trial
 
   // The threads for the next pass over `bodies` bodies, 1 or `threads`; another number of
   // bodies or of threads starts a trial.

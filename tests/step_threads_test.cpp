@@ -120,8 +120,10 @@ TEST(StepThreads, MoreThreadsAreKeptOnlyWhileATrialFindsThemClearlyFaster) {
       return used;
     };
     unsigned between = TThreadTrial::PassesBetweenTrials;
+    // A pass on more threads far slower than one ends the trial at once.
+    const unsigned trialPasses = c.more > TThreadTrial::GiveUpBeyond * c.one ? 2 : TThreadTrial::TrialPasses;
     for (int round = 0; round < 6; ++round) {
-      for (unsigned k = 0; k < TThreadTrial::TrialPasses; ++k)
+      for (unsigned k = 0; k < trialPasses; ++k)
         ASSERT_EQ(k % 2 ? c.threads : 1, pass(254, c.threads, c.one, c.more)) << k;
       between =
           c.chosen > 1 ? TThreadTrial::PassesBetweenTrials : std::min(2 * between, TThreadTrial::LongestBetweenTrials);
@@ -139,21 +141,29 @@ TEST(StepThreads, MoreThreadsAreKeptOnlyWhileATrialFindsThemClearlyFaster) {
   }
 }
 
-// One pass that another program interrupted does not decide a trial: the medians count.
-TEST(StepThreads, OneSlowPassDoesNotDecideATrial) {
+// One pass that another program interrupted does not decide a trial, the medians do; but a
+// pass on more threads far slower than the pass on one before it ends the trial for one.
+TEST(StepThreads, OneSlowPassDecidesATrialOnlyAgainstMoreThreads) {
   const struct {
     std::vector<double> seconds;  // the trial's passes in turn: one thread, more, one, more …
     int chosen;
   } cases[] = {
       {{1.0, 0.5, 9.0, 0.5, 1.0, 0.5, 1.0, 0.5}, 2},   // one thread's pass interrupted
-      {{1.0, 0.5, 1.0, 9.0, 1.0, 0.5, 1.0, 0.5}, 2},   // more threads' pass interrupted
+      {{1.0, 0.5, 1.0, 1.4, 1.0, 0.5, 1.0, 0.5}, 2},   // more threads' pass slowed a little
       {{1.0, 0.05, 1.0, 1.2, 1.0, 1.3, 1.0, 1.1}, 1},  // more threads fast once
-      {{0.01, 0.5, 1.0, 0.5, 1.0, 0.5, 1.0, 0.5}, 2},  // one thread fast once
+      {{1.0, 0.5, 1.0, 9.0}, 1},                       // more threads' pass far slower: the end
+      {{1.0, 1.6}, 1},                                 // the first pass on more threads far slower
+      {{1.0, 0.5, 0.01, 0.5}, 1},                      // after one thread's pass fast once: likewise
   };
   for (const auto& c : cases) {
     TThreadTrial trial;
     for (const double seconds : c.seconds) trial.Took(254, trial.Next(254, 2), seconds);
-    EXPECT_EQ(c.chosen, trial.Next(254, 2));
+    // The trial is over: the choice holds until the next.
+    for (int pass = 0; pass < 10; ++pass) {
+      const int used = trial.Next(254, 2);
+      EXPECT_EQ(c.chosen, used) << pass;
+      trial.Took(254, used, 1.0);
+    }
   }
 }
 
