@@ -9,8 +9,10 @@
 //     where the lane type has it;
 //   ToSingles (rounded to nearest), Widen, LoadSingles, StoreSingles;
 //   Same (lanes of two singles equal bit for bit, −0 ≠ +0), AllLanes, And, KeepLane (the
-//     lane `lane` of `before`, the others of `after`), Bits (the mask as bits, lane 0 lowest),
-//     ZeroBits (lanes equal to zero, as bits).
+//     lane `lane` of `before`, the others of `after`), Bits (the mask as bits, lane 0 lowest;
+//     AllBits has every lane's), ZeroBits (lanes equal to zero, as bits).
+// model/gravity_avx2.cpp and model/gravity_avx512.cpp are the hardware lane types,
+// model/gravity_portable.cpp the one over plain arrays.
 // A deciding rule D (below) says how an interval's ends are rounded, and so how wide it must be.
 #pragma once
 
