@@ -42,9 +42,10 @@ struct TAvx512Lanes {
   using Singles = __m256;
   using Mask = __mmask8;
 
-  static constexpr int Direction(TRounding r) {
-    return (r == TRounding::Down ? _MM_FROUND_TO_NEG_INF : _MM_FROUND_TO_POS_INF) | _MM_FROUND_NO_EXC;
-  }
+  // An immediate operand: unoptimised builds pass it to the instruction as written.
+  template <TRounding R>
+  static constexpr int Direction =
+      (R == TRounding::Down ? _MM_FROUND_TO_NEG_INF : _MM_FROUND_TO_POS_INF) | _MM_FROUND_NO_EXC;
 
   static Doubles Load(const double* p) { return _mm512_loadu_pd(p); }
   static void Store(double* p, Doubles v) { _mm512_storeu_pd(p, v); }
@@ -61,28 +62,28 @@ struct TAvx512Lanes {
     if constexpr (R == TRounding::Nearest)
       return _mm512_mul_pd(a, b);
     else
-      return _mm512_mul_round_pd(a, b, Direction(R));
+      return _mm512_mul_round_pd(a, b, Direction<R>);
   }
   template <TRounding R>
   static Doubles Add(Doubles a, Doubles b) {
     if constexpr (R == TRounding::Nearest)
       return _mm512_add_pd(a, b);
     else
-      return _mm512_add_round_pd(a, b, Direction(R));
+      return _mm512_add_round_pd(a, b, Direction<R>);
   }
   template <TRounding R>
   static Doubles Fma(Doubles a, Doubles b, Doubles c) {
     if constexpr (R == TRounding::Nearest)
       return _mm512_fmadd_pd(a, b, c);
     else
-      return _mm512_fmadd_round_pd(a, b, c, Direction(R));
+      return _mm512_fmadd_round_pd(a, b, c, Direction<R>);
   }
   template <TRounding R>
   static Doubles Fnma(Doubles a, Doubles b, Doubles c) {
     if constexpr (R == TRounding::Nearest)
       return _mm512_fnmadd_pd(a, b, c);
     else
-      return _mm512_fnmadd_round_pd(a, b, c, Direction(R));
+      return _mm512_fnmadd_round_pd(a, b, c, Direction<R>);
   }
 
   static Singles ToSingles(Doubles v) { return _mm512_cvtpd_ps(v); }
