@@ -11,6 +11,7 @@
 #include "model/extended_state.h"
 #include "model/fp_environment.h"
 #include "model/gravity.h"
+#include "model/pass_threads.h"
 #include "reference_step.h"
 #include "test_bodies.h"
 
@@ -38,9 +39,9 @@ void BM_Step(benchmark::State& state) {
 
 void AdvanceBodiesStep(TAstrels& bodies, float dt) { AdvanceBodies(bodies, dt); }
 
-// Names a variant as SFERION_STEP does, with "x2" for two threads.
+// Names a variant as SFERION_STEP does, with "x2" for two threads, "x4" for four.
 std::string Label(TStepVariant variant, int threads) {
-  return std::string(EntryOf(variant).Name) + (threads > 1 ? "x2" : "");
+  return std::string(EntryOf(variant).Name) + (threads > 1 ? "x" + std::to_string(threads) : "");
 }
 
 // A variant, on one thread or two, against the extended code, interleaved step by step on
@@ -119,14 +120,14 @@ BENCHMARK(BM_StepRatio)
     ->MinTime(2);
 
 // One step at 254 bodies in the window's two rhythms, for every variant this processor runs,
-// on one thread and on two: a step a frame, with the rest of the frame (`pause` ms) spent
+// on one thread, on two and on every processor offered: a step a frame, with the rest of the frame (`pause` ms) spent
 // elsewhere, as at ×1; and steps back to back (pause 0), as in the runner and at ×10 to
 // ×100. The variants take their steps in turn, each on its own bodies, and each step is
 // timed alone: the counters are the median step in µs ("avx2x2": AVX2 on two threads;
 // "chosen": AdvanceBodies as the window and the runner take it, its threads found by trial
 // where the steps come back to back), so that the moments another process takes the
-// processor count for little. Where the helper thread has gone to sleep during a pause, the
-// step starts without it.
+// processor count for little. The helpers sleep during a pause; a step that finds them
+// asleep may start without them.
 void BM_StepRhythm(benchmark::State& state) {
   SetFloatingPointEnvironment();
   const auto pause = std::chrono::milliseconds(state.range(0));
@@ -139,9 +140,11 @@ void BM_StepRhythm(benchmark::State& state) {
   std::vector<Runner> runners;
   for (const TStepVariantEntry& entry : StepVariants()) {
     if (!entry.Supported()) continue;
-    for (const int threads : {1, 2})
-      if (threads == 1 || entry.PassOnTwoThreads)
-        runners.push_back({entry.Variant, threads, RandomCluster(254, 42), {}});
+    runners.push_back({entry.Variant, 1, RandomCluster(254, 42), {}});
+    if (!entry.PassOnThreads) continue;
+    // Two threads, and every processor the program may run on where there are more.
+    runners.push_back({entry.Variant, 2, RandomCluster(254, 42), {}});
+    if (ProcessorsOffered() > 2) runners.push_back({entry.Variant, ProcessorsOffered(), RandomCluster(254, 42), {}});
   }
   runners.push_back({ChosenStepVariant(), 0, RandomCluster(254, 42), {}});
   using Clock = std::chrono::steady_clock;

@@ -71,13 +71,13 @@ void AccumulateGravityX87(const TAstrels& bodies, const T3DPoint* positions, T3D
 
 void AccumulateGravity(TStepVariant variant, const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc) {
   const int threads = PassThreads(bodies.size());
-  if (threads < 2 || ChosenStepThreads() != TStepThreads::WhereTheyPay || !EntryOf(variant).PassOnTwoThreads) {
+  if (threads < 2 || !ChosenStepThreads().Automatic() || !EntryOf(variant).PassOnThreads) {
     AccumulateGravity(variant, threads, bodies, positions, acc);
     return;
   }
-  // Where two threads may pay, whether they do is measured as the passes go.
+  // Where more threads may pay, whether they do is measured as the passes go.
   thread_local TThreadTrial trial;
-  const int tried = trial.Next(bodies.size());
+  const int tried = trial.Next(bodies.size(), threads);
   const auto start = std::chrono::steady_clock::now();
   AccumulateGravity(variant, tried, bodies, positions, acc);
   trial.Took(bodies.size(), tried, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -86,8 +86,9 @@ void AccumulateGravity(TStepVariant variant, const TAstrels& bodies, const T3DPo
 void AccumulateGravity(TStepVariant variant, int threads, const TAstrels& bodies, const T3DPoint* positions,
                        T3DPoint* acc) {
   const TStepVariantEntry& entry = EntryOf(variant);
-  const TGravityPass pass = threads > 1 && entry.PassOnTwoThreads ? entry.PassOnTwoThreads : entry.Pass;
-  if (!pass(bodies, positions, acc)) AccumulateGravityX87(bodies, positions, acc);
+  const bool taken =
+      entry.PassOnThreads ? entry.PassOnThreads(bodies, positions, acc, threads) : entry.Pass(bodies, positions, acc);
+  if (!taken) AccumulateGravityX87(bodies, positions, acc);
 }
 
 }  // namespace sferion

@@ -12,9 +12,10 @@ namespace sferion {
 // Adds into `acc` (zero on entry, one entry per body) the gravity of every other body at
 // `positions`, one contribution at a time in ascending order of the partner, rounded to
 // single after each: the acceleration pass as the step defines it.
-// On as many threads as PassThreads says.
+// On as many threads as PassThreads says; where that is automatic, on as many as a trial finds
+// to pay.
 void AccumulateGravity(TStepVariant variant, const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc);
-// On one thread or two: the same bits.
+// On `threads` threads: the same bits.
 void AccumulateGravity(TStepVariant variant, int threads, const TAstrels& bodies, const T3DPoint* positions,
                        T3DPoint* acc);
 
@@ -22,8 +23,10 @@ void AccumulateGravity(TStepVariant variant, int threads, const TAstrels& bodies
 void AccumulateGravityX87(const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc);
 
 // AdvanceBodies with the acceleration passes of `variant`: the same bits whichever it is, on
-// as many threads as PassThreads says, or on `threads`.
+// the threads the chosen setting gives (and the trial where it is automatic), or on `threads`.
 void AdvanceBodiesWith(TStepVariant variant, TAstrels& bodies, float dt);
 void AdvanceBodiesWith(TStepVariant variant, int threads, TAstrels& bodies, float dt);
+// AdvanceBodies with `pass` for its accelerations, and the extended code where it refuses a set.
+void AdvanceBodiesWithPass(TGravityPass pass, TAstrels& bodies, float dt);
 
 }  // namespace sferion

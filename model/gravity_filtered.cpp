@@ -82,7 +82,7 @@ bool RunFilteredPass(const TFilteredKernel& kernel, const TAstrels& bodies, cons
     return true;
   }
   // The sums read every row, so the rows are all written first. A row writes its mirror
-  // images down a column; eight rows go together, so that the two threads do not write into
+  // images down a column; eight rows go together, so that two threads do not write into
   // one cache line at once. A row that finds two bodies at one place spares the rows after
   // it their work, whoever takes them.
   constexpr std::size_t RowsTogether = 8;
@@ -95,10 +95,10 @@ bool RunFilteredPass(const TFilteredKernel& kernel, const TAstrels& bodies, cons
         return;
       }
   };
-  RunOnTwoThreads((n + RowsTogether - 1) / RowsTogether, rows);
+  RunOnThreads(threads, (n + RowsTogether - 1) / RowsTogether, rows);
   if (together.load()) return false;
   auto sums = [&](std::size_t k) { kernel.SumWalk(shared, bodies, positions, acc, k * walk); };
-  RunOnTwoThreads(padded / walk, sums);
+  RunOnThreads(threads, padded / walk, sums);
   return true;
 }
 

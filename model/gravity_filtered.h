@@ -12,28 +12,45 @@
 //    precision in the reference's order;
 //  - a position or mass that is not finite, or two bodies at one place, sends the whole
 //    evaluation there.
-// A width supplies its pair table and its sums (TFilteredKernel); the rest is here.
+// A width supplies its pair table and its sums (TFilteredKernel, from the one kernel of
+// model/gravity_kernel.h); the rest is here.
 #pragma once
 
 #include <xmmintrin.h>
 
 #include <cstddef>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "model/bodies.h"
+#include "model/step_variants.h"
 
 namespace sferion {
 
 // The filtered passes, each in the file of its width, and whether this processor can run
 // them. A pass returns false, and leaves `acc` as it was, for a set that only the extended
-// code evaluates: a position or mass that is not finite, or two bodies at one place. The
-// passes on two threads give the same bits as on one.
+// code evaluates: a position or mass that is not finite, or two bodies at one place. On any
+// number of threads it gives the same bits as on one.
 bool ProcessorRunsAvx2();
-bool AccumulateGravityAvx2(const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc);
-bool AccumulateGravityAvx2OnTwoThreads(const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc);
+bool AccumulateGravityAvx2(const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc, int threads);
 bool ProcessorRunsAvx512();
-bool AccumulateGravityAvx512(const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc);
-bool AccumulateGravityAvx512OnTwoThreads(const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc);
+bool AccumulateGravityAvx512(const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc, int threads);
+
+// The same kernel over plain arrays (model/gravity_portable.cpp), which any processor runs:
+// slow, and there to check the deciding logic of every width, AVX-512's included, bit for bit.
+struct TPortablePass {
+  std::string_view Name;  // "directed16": AVX-512's rule at width 16
+  std::size_t Width;
+  bool Directed;  // AVX-512's rule, a rounding direction per operation; else AVX2's
+  bool Weakened;  // without its margins or its directed rounding: a filter the tests must catch
+  TGravityPass Pass;
+  // One rounding c := single(U + c) in each of Width lanes as the pass decides it: c replaced
+  // by the lower end's single, and the lanes where both ends agree returned as bits.
+  unsigned (*DecideSums)(const double* u, float* c);
+};
+
+std::span<const TPortablePass> PortablePasses();
 
 namespace filtered {
 
@@ -82,8 +99,9 @@ T3DPoint ExtendedSums(const TAstrels& bodies, const T3DPoint* s, std::size_t k);
 void StoreGroupSums(const TAstrels& bodies, const T3DPoint* s, T3DPoint* acc, std::size_t first, std::size_t lanes,
                     unsigned decided, const double* x, const double* y, const double* z);
 
-// The parts of a pass that depend on its vector width. Each row and each walk writes only
-// places of its own, so that two threads may share them out.
+// The parts of a pass that depend on its vector width (model/gravity_kernel.h writes them
+// once for every lane type). Each row and each walk writes only places of its own, so that
+// threads may share them out.
 struct TFilteredKernel {
   std::size_t Lanes;         // bodies in a group, one vector
   std::size_t GroupsAtOnce;  // groups that one walk over the partners serves
@@ -94,7 +112,7 @@ struct TFilteredKernel {
   void (*SumWalk)(const TWork& work, const TAstrels& bodies, const T3DPoint* s, T3DPoint* acc, std::size_t first);
 };
 
-// A whole filtered pass with `kernel` on one thread or two: the finiteness scan, the SSE
+// A whole filtered pass with `kernel` on `threads` threads: the finiteness scan, the SSE
 // guard, the work arrays laid out for its width, then its pair table and its sums.
 bool RunFilteredPass(const TFilteredKernel& kernel, const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc,
                      int threads);

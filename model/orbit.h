@@ -14,14 +14,9 @@
 #include <string_view>
 
 #include "model/bodies.h"
+#include "model/vector3.h"
 
 namespace sferion {
-
-struct TVector3 {
-  long double X = 0;
-  long double Y = 0;
-  long double Z = 0;
-};
 
 // The place and velocity of one body relative to another (m, m/s).
 struct TStateVector {

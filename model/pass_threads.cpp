@@ -2,75 +2,75 @@
 
 #include <fpu_control.h>
 #include <immintrin.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace sferion {
 
 namespace {
 
-// A helper that has slept takes a scheduler tick or more to wake, longer than a pass at 254
-// bodies; so after a job it keeps watching for the next one a while before it sleeps. Steps
-// that come back to back then find it awake; a step a frame leaves it asleep, and the caller
-// does that step alone.
-constexpr std::chrono::microseconds SpinBeforeSleeping{2000};
+// A job goes out twice a pass (the pair table, then the sums), a few hundred microseconds
+// apart: a helper that has finished its part looks for the next job this long before it
+// sleeps. Longer would take a busy machine's core from the caller.
+constexpr std::chrono::microseconds LookBeforeSleeping{4};
 
-// The job's state: its generation, shifted, and what has become of it. The caller opens a
-// job; the helper may join it while it is open; the caller closes it once it has taken the
-// last item, unless the helper joined first, in which case the caller waits for the helper
-// to finish. So when the caller returns, the helper is either done with the job or never
-// came into it.
-constexpr std::uint64_t Open = 0, Joined = 1, Closed = 2, PhaseBits = 3;
-
-class THelper {
+class TPool {
  public:
-  THelper() : thread_([this] { Serve(); }) {}
-
-  ~THelper() {
-    stopping_.store(true);
-    bell_.fetch_add(1);
-    bell_.notify_one();
-    thread_.join();
+  ~TPool() {
+    {
+      const std::lock_guard<std::mutex> lock(job_);
+      stopping_ = true;
+    }
+    generation_.fetch_add(1);
+    generation_.notify_all();
+    for (std::thread& helper : helpers_) helper.join();
   }
 
-  THelper(const THelper&) = delete;
-  THelper& operator=(const THelper&) = delete;
-
-  // False, with nothing run, when another thread holds the helper.
-  bool Run(std::size_t count, TPassItem item, void* context) {
-    const std::unique_lock<std::mutex> lock(caller_, std::try_to_lock);
-    if (!lock) return false;
-    const std::uint64_t generation = ++generation_;
-    item_ = item;
-    context_ = context;
-    count_ = count;
-    _FPU_GETCW(x87_);
-    next_.store(0, std::memory_order_relaxed);
-    state_.store(generation << 2 | Open);
-    bell_.fetch_add(1);
-    if (asleep_.load()) bell_.notify_one();
-    TakeItems();
-    std::uint64_t open = generation << 2 | Open;
-    if (!state_.compare_exchange_strong(open, generation << 2 | Closed)) {
-      // The helper is at its last item. On a machine busier than its cores it may have lost
-      // its processor meanwhile: past a short spin the caller offers it this one.
-      for (unsigned spins = 1; finished_.load(std::memory_order_acquire) != generation; ++spins)
-        if (spins % 1024 == 0)
-          std::this_thread::yield();
-        else
-          _mm_pause();
+  // False, with nothing run, when another thread holds the helpers.
+  bool Run(int threads, std::size_t count, TPassItem item, void* context) {
+    const std::unique_lock<std::mutex> caller(caller_, std::try_to_lock);
+    if (!caller) return false;
+    const int helpers = std::min(threads, ProcessorsOffered()) - 1;
+    while (static_cast<int>(helpers_.size()) < helpers) {
+      const int index = static_cast<int>(helpers_.size());
+      helpers_.emplace_back([this, index] { Serve(index); });
     }
+    {
+      const std::lock_guard<std::mutex> lock(job_);
+      item_ = item;
+      context_ = context;
+      count_ = count;
+      helpersWanted_ = helpers;
+      open_ = true;
+      _FPU_GETCW(x87_);
+      next_.store(0, std::memory_order_relaxed);
+    }
+    generation_.fetch_add(1, std::memory_order_release);
+    generation_.notify_all();
+    TakeItems(nullptr);
+    {
+      // No helper joins from here on; those that joined are waited for.
+      const std::lock_guard<std::mutex> lock(job_);
+      open_ = false;
+    }
+    for (int running = running_.load(std::memory_order_acquire); running != 0;
+         running = running_.load(std::memory_order_acquire))
+      running_.wait(running, std::memory_order_acquire);
     return true;
   }
 
   unsigned long long ItemsRun() const { return itemsRun_.load(std::memory_order_relaxed); }
 
  private:
-  void TakeItems(std::atomic<unsigned long long>* tally = nullptr) {
+  void TakeItems(std::atomic<unsigned long long>* tally) {
     for (;;) {
       const std::size_t k = next_.fetch_add(1, std::memory_order_relaxed);
       if (k >= count_) return;
@@ -79,70 +79,78 @@ class THelper {
     }
   }
 
-  void Serve() {
+  void Serve(int index) {
     using Clock = std::chrono::steady_clock;
-    std::uint64_t seen = 0;  // the last generation looked at
-    Clock::time_point lastJob = Clock::now();
-    for (unsigned spins = 0;; ++spins) {
-      if (stopping_.load(std::memory_order_relaxed)) return;
-      std::uint64_t state = state_.load(std::memory_order_acquire);
-      if (state >> 2 != seen) {
-        seen = state >> 2;
-        if ((state & PhaseBits) == Open &&
-            state_.compare_exchange_strong(state, (state & ~PhaseBits) | Joined, std::memory_order_acq_rel)) {
-          // The job is ours to share until the caller sees it finished: its fields stay.
-          _FPU_SETCW(x87_);
-          _mm_setcsr(0x1F80);
-          TakeItems(&itemsRun_);
-          finished_.store(seen, std::memory_order_release);
+    std::uint64_t seen = 0;
+    for (;;) {
+      std::uint64_t generation = generation_.load(std::memory_order_acquire);
+      const Clock::time_point since = Clock::now();
+      for (unsigned looks = 0; generation == seen; ++looks) {
+        if (looks % 16 == 15 && Clock::now() - since > LookBeforeSleeping) {
+          generation_.wait(seen, std::memory_order_acquire);
+          looks = 0;
+        } else {
+          _mm_pause();
         }
-        lastJob = Clock::now();
-        continue;
+        generation = generation_.load(std::memory_order_acquire);
       }
-      _mm_pause();
-      if (spins % 64 != 0 || Clock::now() - lastJob < SpinBeforeSleeping) continue;
-      // Asleep until the bell rings. The caller rings it after opening a job and then
-      // looks whether the helper sleeps; the helper says it sleeps before it looks at the
-      // bell, so one of the two sees the other.
-      const unsigned bell = bell_.load();
-      asleep_.store(true);
-      if (state_.load() >> 2 == seen && !stopping_.load()) bell_.wait(bell);
-      asleep_.store(false);
-      lastJob = Clock::now();
+      seen = generation;
+      fpu_control_t x87;
+      {
+        const std::lock_guard<std::mutex> lock(job_);
+        if (stopping_) return;
+        if (!open_ || index >= helpersWanted_) continue;
+        running_.fetch_add(1, std::memory_order_relaxed);
+        x87 = x87_;
+      }
+      // The job is ours to share until the caller sees `running_` back at zero: its fields stay.
+      _FPU_SETCW(x87);
+      _mm_setcsr(0x1F80);
+      TakeItems(&itemsRun_);
+      if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) running_.notify_all();
     }
   }
 
   std::mutex caller_;
-  std::uint64_t generation_ = 0;
-  // The job, written by the caller before it opens it, read by the helper once joined.
+  std::vector<std::thread> helpers_;
+  // The job, written by the caller under `job_` before it opens it, read by a helper once joined.
+  std::mutex job_;
   TPassItem item_ = nullptr;
   void* context_ = nullptr;
   std::size_t count_ = 0;
+  int helpersWanted_ = 0;
+  bool open_ = false;
+  bool stopping_ = false;
   fpu_control_t x87_ = 0;
 
-  // Each on a cache line of its own: the counter is taken by both threads at every item.
+  // Each on a cache line of its own: the counter is taken by every thread at every item.
   alignas(64) std::atomic<std::size_t> next_{0};
-  alignas(64) std::atomic<std::uint64_t> state_{Closed};
-  alignas(64) std::atomic<std::uint64_t> finished_{0};
+  alignas(64) std::atomic<std::uint64_t> generation_{0};
+  alignas(64) std::atomic<int> running_{0};
   std::atomic<unsigned long long> itemsRun_{0};
-  alignas(64) std::atomic<unsigned> bell_{0};
-  std::atomic<bool> asleep_{false};
-  std::atomic<bool> stopping_{false};
-  std::thread thread_;  // last: it starts serving as it is made
 };
 
-THelper& Helper() {
-  static THelper helper;
-  return helper;
+TPool& Pool() {
+  static TPool pool;
+  return pool;
 }
 
 }  // namespace
 
-void RunOnTwoThreads(std::size_t count, TPassItem item, void* context) {
-  if (Helper().Run(count, item, context)) return;
+int ProcessorsOffered() {
+  static const int offered = [] {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  }();
+  return offered;
+}
+
+void RunOnThreads(int threads, std::size_t count, TPassItem item, void* context) {
+  if (threads > 1 && count > 1 && Pool().Run(threads, count, item, context)) return;
   for (std::size_t k = 0; k < count; ++k) item(context, k);
 }
 
-unsigned long long HelperItemsRun() { return Helper().ItemsRun(); }
+unsigned long long HelperItemsRun() { return Pool().ItemsRun(); }
 
 }  // namespace sferion

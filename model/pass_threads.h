@@ -1,6 +1,8 @@
-// A second thread for the filtered acceleration passes. The caller and one helper take the
-// items of a job from one counter; which thread runs an item never changes its result, since
-// items write to places of their own. Internal to model/.
+// The threads of the filtered acceleration passes: the caller and up to as many helpers as
+// the machine has processors less one take the items of a job from one counter, in ascending
+// order; which thread runs an item never changes its result, since items write to places of
+// their own. A helper that waits sleeps: on a machine whose cores other programs keep busy, a
+// waiting thread that spun would take the core its caller needs. Internal to model/.
 #pragma once
 
 #include <cstddef>
@@ -9,20 +11,23 @@ namespace sferion {
 
 using TPassItem = void (*)(void* context, std::size_t k);
 
-// Runs item(context, k) for every k below `count` and returns once all have run. The helper
-// takes part when it comes in time: a helper that wakes after the caller has taken every
-// item touches nothing. It runs with the caller's x87 control word and the SSE state the
-// filtered passes prove their bounds under. A caller that finds the helper serving another
-// thread runs every item itself.
-void RunOnTwoThreads(std::size_t count, TPassItem item, void* context);
+// Runs item(context, k) for every k below `count` on up to `threads` threads, the caller one
+// of them, and returns once all have run. A helper takes part when it comes in time: one that
+// wakes after the caller has taken every item touches nothing. Helpers run with the caller's
+// x87 control word and the SSE state the filtered passes prove their bounds under. A caller
+// that finds the helpers serving another thread runs every item itself.
+void RunOnThreads(int threads, std::size_t count, TPassItem item, void* context);
 
 template <class Item>
-void RunOnTwoThreads(std::size_t count, Item& item) {
-  RunOnTwoThreads(
-      count, [](void* context, std::size_t k) { (*static_cast<Item*>(context))(k); }, &item);
+void RunOnThreads(int threads, std::size_t count, Item& item) {
+  RunOnThreads(
+      threads, count, [](void* context, std::size_t k) { (*static_cast<Item*>(context))(k); }, &item);
 }
 
-// The items the helper has run since the program started: what shows that it takes part.
+// The most threads a pass may take: one for each processor this program may run on.
+int ProcessorsOffered();
+
+// The items the helpers have run since the program started: what shows that they take part.
 unsigned long long HelperItemsRun();
 
 }  // namespace sferion

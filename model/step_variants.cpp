@@ -1,6 +1,7 @@
 #include "model/step_variants.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <iterator>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 
 #include "model/gravity.h"
 #include "model/gravity_filtered.h"
+#include "model/pass_threads.h"
 
 namespace sferion {
 
@@ -22,9 +24,15 @@ bool ExtendedPass(const TAstrels& bodies, const T3DPoint* positions, T3DPoint* a
   return true;
 }
 
+template <TThreadedGravityPass Pass>
+bool OnOneThread(const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc) {
+  return Pass(bodies, positions, acc, 1);
+}
+
 constexpr TStepVariantEntry Variants[] = {
-    {TStepVariant::Avx512, "avx512", ProcessorRunsAvx512, AccumulateGravityAvx512, AccumulateGravityAvx512OnTwoThreads},
-    {TStepVariant::Avx2, "avx2", ProcessorRunsAvx2, AccumulateGravityAvx2, AccumulateGravityAvx2OnTwoThreads},
+    {TStepVariant::Avx512, "avx512", ProcessorRunsAvx512, OnOneThread<AccumulateGravityAvx512>,
+     AccumulateGravityAvx512},
+    {TStepVariant::Avx2, "avx2", ProcessorRunsAvx2, OnOneThread<AccumulateGravityAvx2>, AccumulateGravityAvx2},
     {TStepVariant::X87, "x87", AlwaysSupported, ExtendedPass, nullptr},
 };
 static_assert(std::end(Variants)[-1].Variant == TStepVariant::X87,
@@ -78,11 +86,14 @@ TStepVariant ChosenStepVariant() {
 
 TStepThreads ChooseStepThreads(const char* threads, const char* step) {
   const std::string_view value = threads ? threads : "";
-  if (value == "1") return TStepThreads::One;
-  if (value == "2") return TStepThreads::Two;
-  if (!value.empty())
-    throw std::runtime_error("SFERION_THREADS=" + std::string(value) + ": not a number of threads; choose 1 or 2");
-  return step && *step ? TStepThreads::One : TStepThreads::WhereTheyPay;
+  if (value.empty()) return step && *step ? TStepThreads{1} : AutomaticThreads;
+  int count = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+  if (error != std::errc() || end != value.data() + value.size() || count < 1 || count > MaxForcedThreads)
+    throw std::runtime_error("SFERION_THREADS=" + std::string(value) +
+                             ": not a number of threads; choose a whole number from 1 to " +
+                             std::to_string(MaxForcedThreads) + ", or leave it unset");
+  return {count};
 }
 
 TStepThreads ChosenStepThreads() {
@@ -99,37 +110,50 @@ thread_local int stepsInARow = 0;
 TStepsInARow::TStepsInARow() { ++stepsInARow; }
 TStepsInARow::~TStepsInARow() { --stepsInARow; }
 
-int PassThreads(std::size_t bodies) { return PassThreads(ChosenStepThreads(), bodies); }
+int PassThreads(std::size_t bodies) { return PassThreads(ChosenStepThreads(), bodies, ProcessorsOffered()); }
 
-int TThreadTrial::Next(std::size_t bodies) {
-  if (bodies != bodies_) {
-    bodies_ = bodies;
-    pass_ = 0;
-  }
-  if (pass_ == 0) seconds_[0] = seconds_[1] = 0;
-  return pass_ < TrialPasses ? 1 + pass_ % 2 : chosen_;
+int PassThreads(TStepThreads setting, std::size_t bodies, int offered) {
+  if (!setting.Automatic()) return setting.Forced;
+  return offered > 1 && bodies >= TwoThreadsFrom && stepsInARow > 0 ? offered : 1;
 }
+
+int TThreadTrial::Next(std::size_t bodies, int threads) {
+  if (bodies != bodies_ || threads != threads_) {
+    bodies_ = bodies;
+    threads_ = threads;
+    pass_ = 0;
+    between_ = PassesBetweenTrials;
+  }
+  return pass_ < TrialPasses && pass_ % 2 ? threads : pass_ < TrialPasses ? 1 : chosen_;
+}
+
+namespace {
+
+// The median of the trial's passes on one setting: the mean of the middle two.
+double Median(double (&seconds)[TThreadTrial::TrialPasses / 2]) {
+  constexpr std::size_t n = TThreadTrial::TrialPasses / 2;
+  std::sort(std::begin(seconds), std::end(seconds));
+  return (seconds[(n - 1) / 2] + seconds[n / 2]) / 2;
+}
+
+}  // namespace
 
 void TThreadTrial::Took(std::size_t bodies, int threads, double seconds) {
-  if (bodies != bodies_) return;
+  if (bodies != bodies_ || (threads != 1 && threads != threads_)) return;
   if (pass_ < TrialPasses) {
-    seconds_[threads > 1] += seconds;
-    if (pass_ + 1 == TrialPasses) chosen_ = seconds_[1] < Margin * seconds_[0] ? 2 : 1;
+    seconds_[pass_ % 2][pass_ / 2] = seconds;
+    // A pass on more threads far slower than the pass on one before it: a helper lost its
+    // processor while it held part of the work. More threads lose here; the trial ends at once.
+    const bool lost = pass_ % 2 == 1 && seconds > GiveUpBeyond * seconds_[0][pass_ / 2];
+    if (lost || pass_ + 1 == TrialPasses) {
+      const bool more = !lost && Median(seconds_[1]) < Margin * Median(seconds_[0]);
+      // Where more threads lost, they lose again for a while: the next trial comes later.
+      between_ = more || chosen_ > 1 ? PassesBetweenTrials : std::min(2 * between_, LongestBetweenTrials);
+      chosen_ = more ? threads_ : 1;
+      pass_ = TrialPasses - 1;
+    }
   }
-  pass_ = (pass_ + 1) % (TrialPasses + PassesBetweenTrials);
-}
-
-int PassThreads(TStepThreads setting, std::size_t bodies) {
-  switch (setting) {
-    case TStepThreads::One:
-      return 1;
-    case TStepThreads::Two:
-      return 2;
-    case TStepThreads::WhereTheyPay:
-      break;
-  }
-  static const bool severalCores = std::thread::hardware_concurrency() > 1;
-  return severalCores && bodies >= TwoThreadsFrom && stepsInARow > 0 ? 2 : 1;
+  if (++pass_ >= TrialPasses + between_) pass_ = 0;
 }
 
 }  // namespace sferion

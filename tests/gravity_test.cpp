@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "data/initial_data_file.h"
 #include "model/advance_bodies.h"
 #include "model/fp_environment.h"
+#include "model/gravity_filtered.h"
 #include "tests/message_of.h"
 #include "tests/test_bodies.h"
 
@@ -33,19 +36,48 @@ namespace {
 
 constexpr float Inf = std::numeric_limits<float>::infinity();
 
-// Every variant of the table but the extended code, which they are all compared with.
-std::vector<TStepVariant> FastVariants() {
-  std::vector<TStepVariant> variants;
+// A pass under test: a fast variant of the table, which AdvanceBodies may take, or the kernel
+// over plain arrays at one width with one hardware variant's rule, which any processor runs.
+struct TPassUnderTest {
+  std::string Name;
+  std::optional<TStepVariant> Variant;
+  const TPortablePass* Portable = nullptr;
+
+  bool Supported() const { return Variant ? Supports(*Variant) : true; }
+  TGravityPass Pass() const { return Variant ? EntryOf(*Variant).Pass : Portable->Pass; }
+  // A whole evaluation, with the extended code where the pass refuses the set.
+  void Accumulate(const TAstrels& bodies, const T3DPoint* positions, T3DPoint* acc) const {
+    if (Variant)
+      AccumulateGravity(*Variant, bodies, positions, acc);
+    else if (!Portable->Pass(bodies, positions, acc))
+      AccumulateGravityX87(bodies, positions, acc);
+  }
+  void Step(TAstrels& bodies, float dt) const {
+    if (Variant)
+      AdvanceBodiesWith(*Variant, bodies, dt);
+    else
+      AdvanceBodiesWithPass(Portable->Pass, bodies, dt);
+  }
+};
+
+void PrintTo(const TPassUnderTest& pass, std::ostream* out) { *out << pass.Name; }
+
+// Every variant of the table but the extended code, which they are all compared with, and the
+// kernel over plain arrays at every width with either rule.
+std::vector<TPassUnderTest> FastPasses() {
+  std::vector<TPassUnderTest> passes;
   for (const TStepVariantEntry& entry : StepVariants())
-    if (entry.Variant != TStepVariant::X87) variants.push_back(entry.Variant);
-  return variants;
+    if (entry.Variant != TStepVariant::X87) passes.push_back({std::string(entry.Name), entry.Variant});
+  for (const TPortablePass& portable : PortablePasses())
+    if (!portable.Weakened) passes.push_back({"portable_" + std::string(portable.Name), std::nullopt, &portable});
+  return passes;
 }
 
-class GravityTest : public ::testing::TestWithParam<TStepVariant> {
+class GravityTest : public ::testing::TestWithParam<TPassUnderTest> {
  protected:
   void SetUp() override {
     SetFloatingPointEnvironment();
-    if (!Supports(GetParam())) GTEST_SKIP() << "this processor cannot run " << EntryOf(GetParam()).Name;
+    if (!GetParam().Supported()) GTEST_SKIP() << "this processor cannot run " << GetParam().Name;
   }
 
   // One acceleration pass at the bodies' own positions, and then `steps` whole steps, each
@@ -53,12 +85,12 @@ class GravityTest : public ::testing::TestWithParam<TStepVariant> {
   void ExpectSameAsExtended(const TAstrels& start, int steps, float dt, const char* what) const {
     std::vector<T3DPoint> positions(start.size()), fast(start.size()), reference(start.size());
     for (std::size_t k = 0; k < start.size(); ++k) positions[k] = start[k].P;
-    AccumulateGravity(GetParam(), start, positions.data(), fast.data());
+    GetParam().Accumulate(start, positions.data(), fast.data());
     AccumulateGravityX87(start, positions.data(), reference.data());
     ASSERT_EQ(0, std::memcmp(fast.data(), reference.data(), fast.size() * sizeof(T3DPoint))) << what;
     TAstrels a = start, b = start;
     for (int step = 0; step < steps; ++step) {
-      AdvanceBodiesWith(GetParam(), a, dt);
+      GetParam().Step(a, dt);
       AdvanceBodiesWith(TStepVariant::X87, b, dt);
       ASSERT_TRUE(SameBits(a, b)) << what << ", step " << step + 1;
     }
@@ -170,7 +202,7 @@ TEST_P(GravityTest, AHostileSseStateChangesNothingAndIsGivenBack) {
        {0x7F80u /* toward zero */, 0x3F80u /* down */, 0x5F80u /* up */, 0x9FC0u /* FTZ, DAZ */}) {
     std::vector<T3DPoint> fast(bodies.size());
     _mm_setcsr(mode);
-    AccumulateGravity(GetParam(), bodies, positions.data(), fast.data());
+    GetParam().Accumulate(bodies, positions.data(), fast.data());
     const unsigned after = _mm_getcsr() & ~0x3Fu;  // the sticky flags may have been raised meanwhile
     _mm_setcsr(saved);
     EXPECT_EQ(mode & ~0x3Fu, after);
@@ -201,7 +233,7 @@ TEST_P(GravityTest, APassRefusesOnlyWhatTheExtendedCodeMustEvaluateAndLeavesItsS
       {"an infinite mass", infiniteMass, false},
       {"two bodies at one place", coincident, false},
   };
-  const TGravityPass pass = EntryOf(GetParam()).Pass;
+  const TGravityPass pass = GetParam().Pass();
   for (const Case& c : cases) {
     std::vector<T3DPoint> positions(c.bodies.size()), reference(c.bodies.size());
     for (std::size_t k = 0; k < c.bodies.size(); ++k) positions[k] = c.bodies[k].P;
@@ -218,10 +250,153 @@ TEST_P(GravityTest, APassRefusesOnlyWhatTheExtendedCodeMustEvaluateAndLeavesItsS
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(FastVariants, GravityTest, ::testing::ValuesIn(FastVariants()),
-                         [](const ::testing::TestParamInfo<TStepVariant>& info) {
-                           return std::string(EntryOf(info.param).Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(FastVariants, GravityTest, ::testing::ValuesIn(FastPasses()),
+                         [](const ::testing::TestParamInfo<TPassUnderTest>& info) { return info.param.Name; });
+
+// One rounding c := single(U + c) of an accumulator, as the extended code makes it.
+struct TAddition {
+  long double U;  // the extended contribution
+  float C;
+  float Expected() const { return static_cast<float>(U + C); }
+};
+
+// Additions near a single's rounding midpoints, on both sides and on them, by a hair and by
+// less than the double filter can see; at the edges where the spacing of singles halves; among
+// subnormals, at the overflow threshold, and with signed zeros.
+std::vector<TAddition> AdversarialAdditions() {
+  constexpr float Max = std::numeric_limits<float>::max();
+  const float accumulators[] = {1.0f,        -1.0f, 1.5f,       3.0f,          0x1.fffffep0f, 0x1p24f,
+                                -0x1p-20f,   1e20f, -7.25e-10f, 0x1p-126f,     -0x1p-126f,    0x1p-149f,
+                                0x1.8p-140f, Max,   -Max,       0x1.000002p0f, 12345.678f};
+  std::vector<TAddition> additions;
+  for (const float c : accumulators) {
+    const float up = std::nextafter(c, Inf), down = std::nextafter(c, -Inf);
+    // The boundaries between c and its neighbours; past the largest single, where overflow starts.
+    const long double above =
+        std::isinf(up) ? c + (static_cast<long double>(c) - down) / 2 : (c + static_cast<long double>(up)) / 2;
+    const long double below =
+        std::isinf(down) ? c - (static_cast<long double>(up) - c) / 2 : (c + static_cast<long double>(down)) / 2;
+    for (const long double boundary : {above, below})
+      for (const int bits : {63, 62, 58, 52, 50, 47})
+        for (const int side : {-1, 0, 1}) {
+          const long double target = boundary + side * std::ldexp(std::fabs(boundary), -bits);
+          additions.push_back({target - c, c});
+        }
+  }
+  for (const float c : {0.0f, -0.0f})
+    for (const long double u :
+         {0.0L, -0.0L, 0x1p-150L, -0x1p-150L, 0x1.000001p-150L, -0x1.000001p-150L, 0x1.fffffep-151L})
+      additions.push_back({u, c});
+  return additions;
+}
+
+// The doubles the filter may see for an extended contribution: within 6.01u of it. A
+// contribution is never a subnormal double (|U| ≥ 2⁻⁷¹⁶), so this is relative.
+std::vector<double> DoublesNear(long double u) {
+  const double nearest = static_cast<double>(u);
+  std::vector<double> near{nearest};
+  double lower = nearest, higher = nearest;
+  for (int k = 0; k < 2 && nearest != 0; ++k) {
+    lower = std::nextafter(lower, -HUGE_VAL);
+    higher = std::nextafter(higher, HUGE_VAL);
+    near.push_back(lower);
+    near.push_back(higher);
+  }
+  return near;
+}
+
+struct TDecisions {
+  int Decided = 0, Wrong = 0;
+  std::string FirstWrong;
+};
+
+// Every addition with every double near its contribution, Width lanes at a time.
+TDecisions Decide(const TPortablePass& pass, const std::vector<TAddition>& additions) {
+  std::vector<std::pair<double, const TAddition*>> cases;
+  for (const TAddition& addition : additions)
+    for (const double u : DoublesNear(addition.U)) cases.push_back({u, &addition});
+  TDecisions decisions;
+  for (std::size_t first = 0; first < cases.size(); first += pass.Width) {
+    std::vector<double> u(pass.Width, 0.0);
+    std::vector<float> c(pass.Width, 0.0f);
+    const std::size_t lanes = std::min(pass.Width, cases.size() - first);
+    for (std::size_t lane = 0; lane < lanes; ++lane) {
+      u[lane] = cases[first + lane].first;
+      c[lane] = cases[first + lane].second->C;
+    }
+    const unsigned decided = pass.DecideSums(u.data(), c.data());
+    for (std::size_t lane = 0; lane < lanes; ++lane) {
+      if (!(decided & (1u << lane))) continue;
+      ++decisions.Decided;
+      const TAddition& addition = *cases[first + lane].second;
+      if (Bits(c[lane]) == Bits(addition.Expected())) continue;
+      if (decisions.Wrong++ == 0) {
+        char text[160];
+        std::snprintf(text, sizeof text, "U = %La, c = %a, u = %a: %a in place of %a", addition.U,
+                      static_cast<double>(addition.C), u[lane], static_cast<double>(c[lane]),
+                      static_cast<double>(addition.Expected()));
+        decisions.FirstWrong = text;
+      }
+    }
+  }
+  return decisions;
+}
+
+// Each rule, at each width, decides an addition only where its single is the extended one; it
+// decides those far from a midpoint. Each weakened filter takes some addition wrongly: the
+// additions show that the margins and the directed rounding are needed.
+TEST(DecidingRules, AdversarialAdditionsAreDecidedOnlyRightly) {
+  SetFloatingPointEnvironment();
+  const std::vector<TAddition> additions = AdversarialAdditions();
+  std::vector<TAddition> far;  // a quarter of the spacing from c: nowhere near a midpoint
+  for (const float c : {1.25f, -3.5f, 0x1.8p-126f, 0x1p-148f, 1.5e30f}) {
+    const long double spacing = static_cast<long double>(std::nextafter(c, Inf)) - c;
+    far.push_back({spacing / 4, c});
+    far.push_back({-spacing / 4, c});
+    far.push_back({spacing * 0.75L, c});
+  }
+  for (const TPortablePass& pass : PortablePasses()) {
+    SCOPED_TRACE(pass.Name);
+    const TDecisions decisions = Decide(pass, additions);
+    if (pass.Weakened) {
+      EXPECT_GT(decisions.Wrong, 0) << "a weakened filter took every adversarial addition rightly";
+      continue;
+    }
+    EXPECT_EQ(0, decisions.Wrong) << decisions.FirstWrong;
+    EXPECT_GT(decisions.Decided, 0);
+    const TDecisions easy = Decide(pass, far);
+    EXPECT_EQ(0, easy.Wrong) << easy.FirstWrong;
+    EXPECT_EQ(static_cast<int>(far.size() * 5), easy.Decided);
+  }
+}
+
+// A filter without its margins takes the near-tie witnesses wrongly, at every width and with
+// either rule: the witnesses show that the margins are needed.
+TEST(DecidingRules, FiltersWithoutMarginsFailTheNearTieWitnesses) {
+  SetFloatingPointEnvironment();
+  std::vector<TAstrels> witnesses;
+  for (const T3DPoint& at : std::initializer_list<T3DPoint>{{73326440, 10036316, 13541727},
+                                                            {74418664, 15106724, 13798815},
+                                                            {74110032, 4173892, 5787457},
+                                                            {73003792, 883071, 5365436}})
+    witnesses.push_back({MakeBody(3e20f, {0, 0, 0}), MakeBody(7e19f, at)});
+  for (const auto& [m, x] : std::initializer_list<std::pair<float, float>>{
+           {0x1.05b9a8p+50f, 0x1.7e24e6p+27f}, {0x1.69de64p+89f, 0x1.a5ccbp+24f}, {0x1.594bf2p+36f, 0x1.8e1052p+1f}})
+    witnesses.push_back({MakeBody(m, {0, 0, 0}), MakeBody(0, {x, 0, 0})});
+  for (const TPortablePass& pass : PortablePasses()) {
+    if (!pass.Weakened || std::string_view(pass.Name).find("without margins") == std::string_view::npos) continue;
+    SCOPED_TRACE(pass.Name);
+    int wrong = 0;
+    for (const TAstrels& bodies : witnesses) {
+      std::vector<T3DPoint> positions(bodies.size()), fast(bodies.size()), reference(bodies.size());
+      for (std::size_t k = 0; k < bodies.size(); ++k) positions[k] = bodies[k].P;
+      ASSERT_TRUE(pass.Pass(bodies, positions.data(), fast.data()));
+      AccumulateGravityX87(bodies, positions.data(), reference.data());
+      wrong += std::memcmp(fast.data(), reference.data(), fast.size() * sizeof(T3DPoint)) != 0;
+    }
+    EXPECT_GT(wrong, 0);
+  }
+}
 
 TEST(StepVariant, NamesAndTheirErrors) {
   EXPECT_EQ(TStepVariant::X87, ParseStepVariant("x87"));

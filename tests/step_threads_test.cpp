@@ -1,9 +1,10 @@
-// The fast passes on two threads: the same bits as on one, whichever thread takes which part,
-// and the choice of when a second thread is used.
+// The fast passes on more threads: the same bits as on one, whichever thread takes which part,
+// and the choice of when more threads are used.
 #include <fpu_control.h>
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -35,18 +36,32 @@ TEST(StepThreads, TheChoiceFromTheEnvironment) {
     std::optional<TStepThreads> chosen;
     const char* message;
   } cases[] = {
-      {nullptr, nullptr, TStepThreads::WhereTheyPay, ""},
-      {"", "", TStepThreads::WhereTheyPay, ""},
-      {"1", nullptr, TStepThreads::One, ""},
-      {"2", nullptr, TStepThreads::Two, ""},
-      // A variant forced by name runs on one thread, as it did before there were two.
-      {nullptr, "avx2", TStepThreads::One, ""},
-      {"", "x87", TStepThreads::One, ""},
-      {"2", "avx2", TStepThreads::Two, ""},
-      {"1", "avx2", TStepThreads::One, ""},
-      {"3", nullptr, std::nullopt, "SFERION_THREADS=3: not a number of threads; choose 1 or 2"},
-      {"two", "avx2", std::nullopt, "SFERION_THREADS=two: not a number of threads; choose 1 or 2"},
-      {" 2", nullptr, std::nullopt, "SFERION_THREADS= 2: not a number of threads; choose 1 or 2"},
+      {nullptr, nullptr, AutomaticThreads, ""},
+      {"", "", AutomaticThreads, ""},
+      {"1", nullptr, TStepThreads{1}, ""},
+      {"2", nullptr, TStepThreads{2}, ""},
+      {"3", nullptr, TStepThreads{3}, ""},
+      {"1024", nullptr, TStepThreads{1024}, ""},
+      // A variant forced by name runs on one thread, as it did before there were more.
+      {nullptr, "avx2", TStepThreads{1}, ""},
+      {"", "x87", TStepThreads{1}, ""},
+      {"2", "avx2", TStepThreads{2}, ""},
+      {"1", "avx2", TStepThreads{1}, ""},
+      {"0", nullptr, std::nullopt,
+       "SFERION_THREADS=0: not a number of threads; choose a whole number from 1 to 1024, or leave it unset"},
+      {"1025", nullptr, std::nullopt,
+       "SFERION_THREADS=1025: not a number of threads; choose a whole number from 1 to 1024, or leave it unset"},
+      {"-2", nullptr, std::nullopt,
+       "SFERION_THREADS=-2: not a number of threads; choose a whole number from 1 to 1024, or leave it unset"},
+      {"two", "avx2", std::nullopt,
+       "SFERION_THREADS=two: not a number of threads; choose a whole number from 1 to 1024, or leave it unset"},
+      {" 2", nullptr, std::nullopt,
+       "SFERION_THREADS= 2: not a number of threads; choose a whole number from 1 to 1024, or leave it unset"},
+      {"2x", nullptr, std::nullopt,
+       "SFERION_THREADS=2x: not a number of threads; choose a whole number from 1 to 1024, or leave it unset"},
+      {"99999999999", nullptr, std::nullopt,
+       "SFERION_THREADS=99999999999: not a number of threads; choose a whole number from 1 to 1024, or leave it "
+       "unset"},
   };
   for (const auto& c : cases) {
     const std::string what = std::string(c.threads ? c.threads : "unset") + ", " + (c.step ? c.step : "unset");
@@ -59,51 +74,96 @@ TEST(StepThreads, TheChoiceFromTheEnvironment) {
 }
 
 // Where they pay: from TwoThreadsFrom bodies, in steps that come back to back, on a
-// processor with a second core. Forced, whatever the set and the rhythm.
-TEST(StepThreads, ASecondThreadOnlyWhereItPays) {
-  const int two = std::thread::hardware_concurrency() > 1 ? 2 : 1;
-  EXPECT_EQ(1, PassThreads(TStepThreads::WhereTheyPay, 254));
-  {
-    const TStepsInARow inARow;
-    EXPECT_EQ(two, PassThreads(TStepThreads::WhereTheyPay, 254));
-    EXPECT_EQ(two, PassThreads(TStepThreads::WhereTheyPay, TwoThreadsFrom));
-    EXPECT_EQ(1, PassThreads(TStepThreads::WhereTheyPay, TwoThreadsFrom - 1));
+// processor with a second core, as many as it offers. Forced, whatever the set and the rhythm.
+TEST(StepThreads, MoreThreadsOnlyWhereTheyPay) {
+  for (const int offered : {1, 2, 3, 16}) {
+    SCOPED_TRACE(offered);
+    EXPECT_EQ(1, PassThreads(AutomaticThreads, 254, offered));
     {
-      const TStepsInARow nested;
-      EXPECT_EQ(two, PassThreads(TStepThreads::WhereTheyPay, 254));
+      const TStepsInARow inARow;
+      EXPECT_EQ(offered, PassThreads(AutomaticThreads, 254, offered));
+      EXPECT_EQ(offered, PassThreads(AutomaticThreads, TwoThreadsFrom, offered));
+      EXPECT_EQ(1, PassThreads(AutomaticThreads, TwoThreadsFrom - 1, offered));
+      {
+        const TStepsInARow nested;
+        EXPECT_EQ(offered, PassThreads(AutomaticThreads, 254, offered));
+      }
+      EXPECT_EQ(offered, PassThreads(AutomaticThreads, 254, offered));
+      EXPECT_EQ(1, PassThreads(TStepThreads{1}, 254, offered));
+      // Steps in a row on one thread say nothing of another thread's steps.
+      std::thread([offered] { EXPECT_EQ(1, PassThreads(AutomaticThreads, 254, offered)); }).join();
     }
-    EXPECT_EQ(two, PassThreads(TStepThreads::WhereTheyPay, 254));
-    EXPECT_EQ(1, PassThreads(TStepThreads::One, 254));
-    // Steps in a row on one thread say nothing of another thread's steps.
-    std::thread([] { EXPECT_EQ(1, PassThreads(TStepThreads::WhereTheyPay, 254)); }).join();
+    EXPECT_EQ(1, PassThreads(AutomaticThreads, 254, offered));
+    EXPECT_EQ(2, PassThreads(TStepThreads{2}, 2, offered));
+    EXPECT_EQ(3, PassThreads(TStepThreads{3}, 254, offered));
+    EXPECT_EQ(1, PassThreads(TStepThreads{1}, 254, offered));
   }
-  EXPECT_EQ(1, PassThreads(TStepThreads::WhereTheyPay, 254));
-  EXPECT_EQ(2, PassThreads(TStepThreads::Two, 2));
-  EXPECT_EQ(1, PassThreads(TStepThreads::One, 254));
+  EXPECT_GE(ProcessorsOffered(), 1);
 }
 
-// Two threads are tried against one, and chosen only where clearly faster, until the next
-// trial; another number of bodies starts a trial at once.
-TEST(StepThreads, TwoThreadsAreKeptOnlyWhileATrialFindsThemClearlyFaster) {
+// More threads are tried against one, each pass of the trial alone, and chosen only where
+// clearly faster by the median, until the next trial; another number of bodies or threads
+// starts a trial at once. While one thread keeps winning, the trials come further apart.
+TEST(StepThreads, MoreThreadsAreKeptOnlyWhileATrialFindsThemClearlyFaster) {
   const struct {
-    double one, two;  // seconds a pass
-    int chosen;
-  } cases[] = {{1.0, 0.6, 2}, {1.0, 0.95, 1}, {1.0, 1.8, 1}, {1e-4, 8.9e-5, 2}};
+    double one, more;  // seconds a pass
+    int threads, chosen;
+  } cases[] = {{1.0, 0.6, 2, 2},     {1.0, 0.95, 2, 1}, {1.0, 1.8, 2, 1},
+               {1e-4, 8.9e-5, 2, 2}, {1.0, 0.3, 4, 4},  {1.0, 0.95, 4, 1}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.two / c.one);
+    SCOPED_TRACE(c.more / c.one);
+    SCOPED_TRACE(c.threads);
     TThreadTrial trial;
-    auto pass = [&](std::size_t bodies) {
-      const int threads = trial.Next(bodies);
-      trial.Took(bodies, threads, threads == 1 ? c.one : c.two);
-      return threads;
+    auto pass = [&](std::size_t bodies, int threads, double one, double more) {
+      const int used = trial.Next(bodies, threads);
+      trial.Took(bodies, used, used == 1 ? one : more);
+      return used;
     };
-    for (int round = 0; round < 2; ++round) {
-      for (unsigned k = 0; k < TThreadTrial::TrialPasses; ++k) ASSERT_EQ(1 + static_cast<int>(k % 2), pass(254)) << k;
-      for (unsigned k = 0; k < TThreadTrial::PassesBetweenTrials; ++k) ASSERT_EQ(c.chosen, pass(254)) << k;
+    unsigned between = TThreadTrial::PassesBetweenTrials;
+    // A pass on more threads far slower than one ends the trial at once.
+    const unsigned trialPasses = c.more > TThreadTrial::GiveUpBeyond * c.one ? 2 : TThreadTrial::TrialPasses;
+    for (int round = 0; round < 6; ++round) {
+      for (unsigned k = 0; k < trialPasses; ++k)
+        ASSERT_EQ(k % 2 ? c.threads : 1, pass(254, c.threads, c.one, c.more)) << k;
+      between =
+          c.chosen > 1 ? TThreadTrial::PassesBetweenTrials : std::min(2 * between, TThreadTrial::LongestBetweenTrials);
+      ASSERT_EQ(between, trial.Between()) << round;
+      for (unsigned k = 0; k < between; ++k) ASSERT_EQ(c.chosen, pass(254, c.threads, c.one, c.more)) << k;
     }
-    ASSERT_EQ(1, pass(254));
-    EXPECT_EQ(1, pass(200));
-    EXPECT_EQ(2, pass(200));
+    if (c.chosen == 1) {
+      EXPECT_EQ(TThreadTrial::LongestBetweenTrials, between);
+    }
+    ASSERT_EQ(1, pass(254, c.threads, c.one, c.more));
+    EXPECT_EQ(1, pass(200, c.threads, c.one, c.more));
+    EXPECT_EQ(c.threads, pass(200, c.threads, c.one, c.more));
+    EXPECT_EQ(1, pass(200, c.threads + 1, c.one, c.more));
+    EXPECT_EQ(c.threads + 1, pass(200, c.threads + 1, c.one, c.more));
+  }
+}
+
+// One pass that another program interrupted does not decide a trial, the medians do; but a
+// pass on more threads far slower than the pass on one before it ends the trial for one.
+TEST(StepThreads, OneSlowPassDecidesATrialOnlyAgainstMoreThreads) {
+  const struct {
+    std::vector<double> seconds;  // the trial's passes in turn: one thread, more, one, more …
+    int chosen;
+  } cases[] = {
+      {{1.0, 0.5, 9.0, 0.5, 1.0, 0.5, 1.0, 0.5}, 2},   // one thread's pass interrupted
+      {{1.0, 0.5, 1.0, 1.4, 1.0, 0.5, 1.0, 0.5}, 2},   // more threads' pass slowed a little
+      {{1.0, 0.05, 1.0, 1.2, 1.0, 1.3, 1.0, 1.1}, 1},  // more threads fast once
+      {{1.0, 0.5, 1.0, 9.0}, 1},                       // more threads' pass far slower: the end
+      {{1.0, 1.6}, 1},                                 // the first pass on more threads far slower
+      {{1.0, 0.5, 0.01, 0.5}, 1},                      // after one thread's pass fast once: likewise
+  };
+  for (const auto& c : cases) {
+    TThreadTrial trial;
+    for (const double seconds : c.seconds) trial.Took(254, trial.Next(254, 2), seconds);
+    // The trial is over: the choice holds until the next.
+    for (int pass = 0; pass < 10; ++pass) {
+      const int used = trial.Next(254, 2);
+      EXPECT_EQ(c.chosen, used) << pass;
+      trial.Took(254, used, 1.0);
+    }
   }
 }
 
@@ -111,7 +171,7 @@ TEST(StepThreads, TwoThreadsAreKeptOnlyWhileATrialFindsThemClearlyFaster) {
 std::vector<TStepVariant> FastVariants() {
   std::vector<TStepVariant> variants;
   for (const TStepVariantEntry& entry : StepVariants())
-    if (entry.PassOnTwoThreads) variants.push_back(entry.Variant);
+    if (entry.PassOnThreads) variants.push_back(entry.Variant);
   return variants;
 }
 

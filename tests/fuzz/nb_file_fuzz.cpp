@@ -40,6 +40,7 @@
 #include "model/body_name.h"
 #include "model/fp_environment.h"
 #include "model/gravity.h"
+#include "model/gravity_filtered.h"
 #include "model/step_variants.h"
 #include "tests/reference_step.h"
 
@@ -136,6 +137,12 @@ void CheckSteps(const TAstrels& start, float dt, int steps) {
   for (const TStepVariantEntry& entry : StepVariants())
     if (entry.Variant != TStepVariant::X87 && entry.Supported())
       for (const int threads : {1, 2}) variants.push_back({&entry, threads, start});
+  // AVX-512's rule at width 16 over plain arrays, which every processor runs.
+  const TPortablePass* directed = nullptr;
+  for (const TPortablePass& pass : PortablePasses())
+    if (pass.Directed && !pass.Weakened && pass.Width == 16) directed = &pass;
+  Require(directed != nullptr, "the kernel over plain arrays has no width 16 with directed rounding");
+  TAstrels portable = start;
   for (int step = 0; step < steps; ++step) {
     AdvanceBodiesWith(TStepVariant::X87, 1, extended, dt);
     ReferenceAdvanceBodies(plain, dt);
@@ -148,6 +155,9 @@ void CheckSteps(const TAstrels& start, float dt, int steps) {
         Require(false, "a step variant gives other bits than the extended code");
       }
     }
+    AdvanceBodiesWithPass(directed->Pass, portable, dt);
+    Require(SameBits(portable, extended),
+            "the kernel over plain arrays at width 16 gives other bits than the extended code");
   }
 }
 
