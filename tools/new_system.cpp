@@ -148,8 +148,9 @@ std::uint64_t Seed(const std::map<std::string, std::string>& values) {
 
 // Whether `text` begins with a number written out in full, as an option takes it: digits
 // with an optional '.' and digits (a digit on at least one side), an exponent with its
-// digits, and then its end or a unit. The table's grammar also reads "1e" and "." (as the
-// program it follows did); an option is typed once and said back, so it is held to more.
+// digits, and then its end or a unit. The table's grammar reads "1e" as 1 and "." as 0 as
+// well, as its cells always have; an option is read once with nothing to show what it read
+// as, so a number half written is refused rather than guessed.
 bool WrittenInFull(std::string_view text) {
   std::size_t at = 0;
   auto digits = [&] {
