@@ -8,7 +8,8 @@
 
 namespace sferion {
 
-InitialData BinaryStar(long double mass1, long double mass2, long double semiMajorAxis, long double eccentricity) {
+InitialData BinaryStar(long double mass1, long double mass2, long double semiMajorAxis, long double eccentricity,
+                       TNameLanguage language) {
   const float m1 = static_cast<float>(mass1), m2 = static_cast<float>(mass2);
   const long double total = static_cast<long double>(m1) + m2;
   TOrbitalElements elements;
@@ -22,10 +23,10 @@ InitialData BinaryStar(long double mass1, long double mass2, long double semiMaj
   auto radius = [&](float m) { return 0.1L * pericentre * CubeRoot(static_cast<double>(m / heavier)); };
   auto share = [](const TVector3& v, long double f) { return TVector3{v.X * f, v.Y * f, v.Z * f}; };
   std::vector<TPlacedBody> placed = {
-      PlacedBody("Звезда А", PackColor(255, 240, 200), m1, radius(m1), share(relative.Position, -m2 / total),
-                 share(relative.Velocity, -m2 / total)),
-      PlacedBody("Звезда Б", PackColor(255, 150, 80), m2, radius(m2), share(relative.Position, m1 / total),
-                 share(relative.Velocity, m1 / total)),
+      PlacedBody(InLanguage(language, "Звезда А", "Star A"), PackColor(255, 240, 200), m1, radius(m1),
+                 share(relative.Position, -m2 / total), share(relative.Velocity, -m2 / total)),
+      PlacedBody(InLanguage(language, "Звезда Б", "Star B"), PackColor(255, 150, 80), m2, radius(m2),
+                 share(relative.Position, m1 / total), share(relative.Velocity, m1 / total)),
   };
   InitialData data;
   data.Bodies = Centred(placed);

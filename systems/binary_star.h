@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/initial_data_file.h"
+#include "systems/new_system.h"
 
 namespace sferion {
 
@@ -9,7 +10,8 @@ namespace sferion {
 // `semiMajorAxis` (m) and eccentricity 0 ≤ e < 1 in the plane z = 0, the pericentre along +x
 // and the motion counter-clockwise seen from +z; the pair's centre of mass at rest at the
 // origin. μ is the program's G times the stored masses, so that the period the program runs
-// is 2π √(a³/μ).
-InitialData BinaryStar(long double mass1, long double mass2, long double semiMajorAxis, long double eccentricity);
+// is 2π √(a³/μ). The stars are named in `language`.
+InitialData BinaryStar(long double mass1, long double mass2, long double semiMajorAxis, long double eccentricity,
+                       TNameLanguage language = TNameLanguage::Russian);
 
 }  // namespace sferion

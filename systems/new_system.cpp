@@ -1,6 +1,7 @@
 #include "systems/new_system.h"
 
 #include <cmath>
+#include <string>
 
 #include "model/body_name.h"
 #include "view/camera.h"
@@ -68,6 +69,28 @@ bool AllStoredFinite(const TAstrels& bodies) {
   for (const TAstrel& body : bodies)
     if (!AllFinite(body) || !std::isfinite(body.M) || !std::isfinite(body.R)) return false;
   return true;
+}
+
+std::optional<std::string> Degeneracy(const TAstrels& bodies) {
+  auto underflow = [](std::size_t k, const char* what, const char* how) {
+    return "the system's values underflow single precision: body " + std::to_string(k + 1) + "'s " + what + " " + how;
+  };
+  for (std::size_t k = 0; k < bodies.size(); ++k) {
+    const TAstrel& body = bodies[k];
+    // Masses and radii come from positive amounts: 0 is one that did not fit.
+    if (!std::isnormal(body.M)) return underflow(k, "mass", body.M == 0 ? "stores as 0" : "is subnormal");
+    if (!std::isnormal(body.R)) return underflow(k, "radius", body.R == 0 ? "stores as 0" : "is subnormal");
+    for (float value : {body.P.X, body.P.Y, body.P.Z})
+      if (std::fpclassify(value) == FP_SUBNORMAL) return underflow(k, "place", "is subnormal");
+    for (float value : {body.V.X, body.V.Y, body.V.Z})
+      if (std::fpclassify(value) == FP_SUBNORMAL) return underflow(k, "velocity", "is subnormal");
+  }
+  for (std::size_t i = 0; i < bodies.size(); ++i)
+    for (std::size_t j = i + 1; j < bodies.size(); ++j)
+      if (bodies[i].P.X == bodies[j].P.X && bodies[i].P.Y == bodies[j].P.Y && bodies[i].P.Z == bodies[j].P.Z)
+        return "bodies " + std::to_string(i + 1) + " and " + std::to_string(j + 1) +
+               " are at one place: the system is too small for single precision";
+  return std::nullopt;
 }
 
 }  // namespace sferion

@@ -2,6 +2,8 @@
 // moved to their centre of mass, and an observer that shows them all.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +15,15 @@ namespace sferion {
 // The main window's view at its designed size (921 × 608 less the 115 pixels of the
 // parameters below it): the aspect a generated observer is fitted for.
 inline constexpr double DesignedViewAspect = 921.0 / 493.0;
+
+// The language of the names a generator gives its bodies: the window passes its interface's,
+// sferion-new its --lang or the locale's.
+enum class TNameLanguage { Russian, English };
+
+// `russian` or `english` as `language` asks.
+inline const char* InLanguage(TNameLanguage language, const char* russian, const char* english) {
+  return language == TNameLanguage::Russian ? russian : english;
+}
 
 // A body before its place and velocity are stored: the record carries the colour, name,
 // mass and radius.
@@ -43,5 +54,12 @@ TObserver ObserverShowing(const TAstrels& bodies, float alpha, double aspect, co
 // Whether every mass, radius, place and velocity is a finite single: a system too large for
 // single precision is not one the program can run.
 bool AllStoredFinite(const TAstrels& bodies);
+
+// Why the stored system is one no run can start from, or nothing when it is not: a mass or
+// radius that stored as 0 or below the normal singles, a place or velocity among the
+// subnormals, where a system too small for single precision loses its shape, or two bodies
+// at one place (the distance 0 makes the energy infinite). Said in English, as "the
+// system's values underflow single precision: body 2's radius stores as 0".
+std::optional<std::string> Degeneracy(const TAstrels& bodies);
 
 }  // namespace sferion

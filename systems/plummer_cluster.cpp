@@ -62,7 +62,8 @@ long double PotentialEnergy(const std::vector<TPlacedBody>& bodies) {
 
 }  // namespace
 
-InitialData PlummerCluster(int bodies, long double totalMass, long double scaleRadius, std::uint64_t seed) {
+InitialData PlummerCluster(int bodies, long double totalMass, long double scaleRadius, std::uint64_t seed,
+                           TNameLanguage language) {
   TPortableRandom random(seed);
   const long double speedUnit = std::sqrt(GravitationalConstant * totalMass / scaleRadius);
   std::vector<TPlacedBody> placed;
@@ -74,8 +75,9 @@ InitialData PlummerCluster(int bodies, long double totalMass, long double scaleR
     const long double speed = PlummerSpeed(r, random) * speedUnit;
     const TVector3 heading = random.Direction();
     const long double distance = r * scaleRadius;
-    placed.push_back(PlacedBody("Звезда " + std::to_string(k), StarColor(random), totalMass / bodies,
-                                0.03L * scaleRadius, {where.X * distance, where.Y * distance, where.Z * distance},
+    placed.push_back(PlacedBody(InLanguage(language, "Звезда ", "Star ") + std::to_string(k), StarColor(random),
+                                totalMass / bodies, 0.03L * scaleRadius,
+                                {where.X * distance, where.Y * distance, where.Z * distance},
                                 {heading.X * speed, heading.Y * speed, heading.Z * speed}));
   }
   MoveToCentreOfMass(placed);

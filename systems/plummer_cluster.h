@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/initial_data_file.h"
+#include "systems/new_system.h"
 
 namespace sferion {
 
@@ -16,7 +17,9 @@ inline constexpr double PlummerCutRadius = 10;
 // from the cumulative mass, the speed by rejection from the distribution at that radius,
 // both directions isotropic. The set is then moved to its centre of mass at rest and its
 // speeds scaled by one factor to virial equilibrium, 2T = |W|, which a finite sample misses
-// by a few per cent. The same seed gives the same stars on every machine.
-InitialData PlummerCluster(int bodies, long double totalMass, long double scaleRadius, std::uint64_t seed);
+// by a few per cent. The same seed gives the same stars on every machine, named in `language`
+// ("Звезда 1", "Star 1", …).
+InitialData PlummerCluster(int bodies, long double totalMass, long double scaleRadius, std::uint64_t seed,
+                           TNameLanguage language = TNameLanguage::Russian);
 
 }  // namespace sferion

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/initial_data_file.h"
+#include "systems/new_system.h"
 
 namespace sferion {
 
@@ -14,7 +15,9 @@ inline constexpr long double RingBodyMassRatio = 1e-10L;
 // A central body of `centralMass` (kg) and `bodies` − 1 light bodies on circular orbits about
 // it in the plane z = 0, counter-clockwise seen from +z, spread evenly over the area of the
 // ring from `inner` to `outer` (m) and at random about it. The set is at rest about its
-// centre of mass. The same seed gives the same ring on every machine.
-InitialData RingDisc(int bodies, long double centralMass, long double inner, long double outer, std::uint64_t seed);
+// centre of mass. The same seed gives the same ring on every machine, named in `language`
+// ("Звезда", "Астероид 1", … or "Star", "Asteroid 1", …).
+InitialData RingDisc(int bodies, long double centralMass, long double inner, long double outer, std::uint64_t seed,
+                     TNameLanguage language = TNameLanguage::Russian);
 
 }  // namespace sferion

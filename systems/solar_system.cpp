@@ -21,6 +21,7 @@ constexpr long double MoonGM = 4.902800118e12L;
 
 struct TPlanet {
   const char* Name;
+  const char* EnglishName;
   TColor Color;
   long double GM;
   double Radius;  // display radius, m
@@ -28,14 +29,14 @@ struct TPlanet {
 };
 
 const TPlanet Planets[] = {
-    {"Меркурий", PackColor(170, 160, 150), 2.2031868551e13L, 1.2e10, 1},
-    {"Венера", PackColor(240, 210, 150), 3.24858592e14L, 1.6e10, 2},
-    {"Земля", PackColor(70, 130, 255), 3.98600435507e14L, 1.6e8, 0},
-    {"Марс", PackColor(230, 90, 50), 4.2828375816e13L, 1.3e10, 4},
-    {"Юпитер", PackColor(220, 170, 120), 1.267127641e17L, 3.5e10, 5},
-    {"Сатурн", PackColor(235, 205, 140), 3.79405848418e16L, 3.2e10, 6},
-    {"Уран", PackColor(150, 220, 230), 5.7945564e15L, 2.5e10, 7},
-    {"Нептун", PackColor(80, 110, 240), 6.83652710058e15L, 2.5e10, 8},
+    {"Меркурий", "Mercury", PackColor(170, 160, 150), 2.2031868551e13L, 1.2e10, 1},
+    {"Венера", "Venus", PackColor(240, 210, 150), 3.24858592e14L, 1.6e10, 2},
+    {"Земля", "Earth", PackColor(70, 130, 255), 3.98600435507e14L, 1.6e8, 0},
+    {"Марс", "Mars", PackColor(230, 90, 50), 4.2828375816e13L, 1.3e10, 4},
+    {"Юпитер", "Jupiter", PackColor(220, 170, 120), 1.267127641e17L, 3.5e10, 5},
+    {"Сатурн", "Saturn", PackColor(235, 205, 140), 3.79405848418e16L, 3.2e10, 6},
+    {"Уран", "Uranus", PackColor(150, 220, 230), 5.7945564e15L, 2.5e10, 7},
+    {"Нептун", "Neptune", PackColor(80, 110, 240), 6.83652710058e15L, 2.5e10, 8},
 };
 
 // ERFA's place and velocity (au, au/d, equatorial) in metres and metres a second, ecliptic.
@@ -66,9 +67,9 @@ void EquatorialToEcliptic(double p[3]) {
   p[2] = z;
 }
 
-InitialData SolarSystem(const TJulianDate& date) {
-  std::vector<TPlacedBody> placed = {
-      PlacedBody("Солнце", PackColor(255, 220, 80), SunGMDe440 / GravitationalConstant, 3.5e10)};
+InitialData SolarSystem(const TJulianDate& date, TNameLanguage language) {
+  std::vector<TPlacedBody> placed = {PlacedBody(InLanguage(language, "Солнце", "Sun"), PackColor(255, 220, 80),
+                                                SunGMDe440 / GravitationalConstant, 3.5e10)};
   TStateVector earth;
   for (const TPlanet& planet : Planets) {
     double pv[2][3];
@@ -80,14 +81,15 @@ InitialData SolarSystem(const TJulianDate& date) {
     }
     const TStateVector state = FromErfa(pv);
     if (planet.Series == 0) earth = state;
-    placed.push_back(PlacedBody(planet.Name, planet.Color, planet.GM / GravitationalConstant, planet.Radius,
-                                state.Position, state.Velocity));
+    placed.push_back(PlacedBody(InLanguage(language, planet.Name, planet.EnglishName), planet.Color,
+                                planet.GM / GravitationalConstant, planet.Radius, state.Position, state.Velocity));
   }
   double pv[2][3];
   eraMoon98(date.Day, date.Fraction, pv);
   const TStateVector moon = FromErfa(pv);
-  placed.push_back(PlacedBody("Луна", PackColor(200, 200, 200), MoonGM / GravitationalConstant, 4.4e7,
-                              Sum(earth.Position, moon.Position), Sum(earth.Velocity, moon.Velocity)));
+  placed.push_back(PlacedBody(InLanguage(language, "Луна", "Moon"), PackColor(200, 200, 200),
+                              MoonGM / GravitationalConstant, 4.4e7, Sum(earth.Position, moon.Position),
+                              Sum(earth.Velocity, moon.Velocity)));
   InitialData data;
   data.Bodies = Centred(std::move(placed));
   data.Observer = ObserverShowing(data.Bodies, 50, DesignedViewAspect);  // the plane at a slant, as the example

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "data/initial_data_file.h"
+#include "systems/new_system.h"
 
 namespace sferion {
 
@@ -21,9 +22,10 @@ std::optional<TJulianDate> JulianDate(int year, int month, int day, int hour = 0
 // from eraMoon98, in the ecliptic frame of J2000 (x towards the equinox, z towards the
 // ecliptic's north pole, as examples/solar-system.nb lies in the plane z = 0), moved to their
 // centre of mass at rest. Masses are the DE440 gravitational parameters over the program's G;
-// names, colours and display radii are those of examples/solar-system.nb, in its order.
+// colours and display radii are those of examples/solar-system.nb, in its order, and so are
+// the names in Russian; in English they are the bodies' English names (Sun, Mercury, …, Moon).
 // Throws std::runtime_error where the series fail.
-InitialData SolarSystem(const TJulianDate& date);
+InitialData SolarSystem(const TJulianDate& date, TNameLanguage language = TNameLanguage::Russian);
 
 // The rotation from ERFA's equatorial frame (the mean equator and equinox of J2000) to the
 // ecliptic one of J2000, by the IAU 2006 obliquity at J2000.

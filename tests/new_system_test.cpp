@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <sstream>
 
 #include "data/load_save.h"
@@ -56,7 +58,7 @@ void ToEcliptic(double p[3]) {
 }
 
 TEST_F(NewSystemTest, TheSolarSystemHasTheEarthWhereErfaPutsIt) {
-  const TAstrels bodies = Written({"solar-system", "--date", "2000-01-01T12:00"});
+  const TAstrels bodies = Written({"solar-system", "--date", "2000-01-01T12:00", "--lang", "ru"});
   ASSERT_EQ(10u, bodies.size());
   const TAstrel &sun = bodies[0], &earth = bodies[3], &moon = bodies[9];
   EXPECT_EQ("Земля", DecodeName(earth.Name));
@@ -84,7 +86,7 @@ TEST_F(NewSystemTest, TheSolarSystemHasTheEarthWhereErfaPutsIt) {
 }
 
 TEST_F(NewSystemTest, TheSolarSystemHasTheNamesOfTheExample) {
-  const TAstrels bodies = Written({"solar-system", "--date", "2024-03-20"});
+  const TAstrels bodies = Written({"solar-system", "--date", "2024-03-20", "--lang", "ru"});
   const TAstrels example = LoadInitialData(SFERION_EXAMPLES "/solar-system.nb").Bodies;
   ASSERT_EQ(example.size(), bodies.size());
   for (std::size_t k = 0; k < bodies.size(); ++k) {
@@ -107,7 +109,7 @@ TEST_F(NewSystemTest, EveryPlanetIsWithinItsOrbitOnEveryDate) {
   };
   for (const char* date : {"1950-06-01", "2000-01-01T12:00", "2024-12-31T23:59", "2100-02-28"}) {
     SCOPED_TRACE(date);
-    const TAstrels bodies = Written({"solar-system", "--date", date});
+    const TAstrels bodies = Written({"solar-system", "--date", date, "--lang", "ru"});
     ASSERT_EQ(10u, bodies.size());
     for (std::size_t k = 0; k < std::size(planets); ++k) {
       const TAstrel &sun = bodies[0], &planet = bodies[k + 1];
@@ -126,7 +128,7 @@ TEST_F(NewSystemTest, EveryPlanetIsWithinItsOrbitOnEveryDate) {
 
 TEST_F(NewSystemTest, AClusterIsAtRestAndInVirialEquilibrium) {
   const TAstrels bodies =
-      Written({"cluster", "--bodies", "254", "--mass", "1000 M☉", "--radius", "1 pc", "--seed", "7"});
+      Written({"cluster", "--bodies", "254", "--mass", "1000 M☉", "--radius", "1 pc", "--seed", "7", "--lang", "ru"});
   ASSERT_EQ(254u, bodies.size());
   EXPECT_EQ("Звезда 1", DecodeName(bodies[0].Name));
   const Conservation measured = Measure(bodies);
@@ -237,6 +239,20 @@ TEST_F(NewSystemTest, BadOptionsAreRefusedAndNothingIsWritten) {
       {{"cluster", "--bodies", "2", "--bodies", "3", "--mass", "1", "--radius", "1", "-o", out},
        "--bodies is given twice"},
       {{"cluster", "--bodies", "2", "--mass", "1", "--radius"}, "--radius needs a value"},
+      {{"cluster", "--bodies", "-o", out}, "--bodies needs a value"},
+      {{"cluster", "--bodies", "2", "--mass", "--radius", "1", "-o", out}, "--mass needs a value"},
+      {{"binary", "--masses", "1,1", "--semi-major-axis", "1", "--eccentricity", "0", "-o", "--lang", "en"},
+       "-o needs a value"},
+      {{"disc", "--lang", "de", "--bodies", "5", "--central-mass", "1 M☉", "--inner", "1 au", "--outer", "3 au", "-o",
+        out},
+       "--lang takes ru or en, not 'de'"},
+      // Too small for single precision: every body at (0, 0, 0), or a radius that stores as 0.
+      {{"cluster", "--bodies", "5", "--mass", "1 M☉", "--radius", "1e-50", "-o", out},
+       "the system's values underflow single precision: body 1's radius stores as 0"},
+      {{"binary", "--masses", "1 M☉,1 M☉", "--semi-major-axis", "1e-46", "--eccentricity", "0", "-o", out},
+       "the system's values underflow single precision: body 1's radius stores as 0"},
+      {{"disc", "--bodies", "3", "--central-mass", "1e-30", "--inner", "1 au", "--outer", "2 au", "-o", out},
+       "the system's values underflow single precision: body 2's mass is subnormal"},
       {{"cluster", "--bodies", "2", "--mass", "1e39", "--radius", "1", "-o", out},
        "the system's values do not fit in single precision"},
       {{"disc", "--bodies", "5", "--central-mass", "1 M☉", "--inner", "3 au", "--outer", "1 au", "-o", out},
@@ -258,6 +274,141 @@ TEST_F(NewSystemTest, BadOptionsAreRefusedAndNothingIsWritten) {
     EXPECT_EQ("", out_.str());
     EXPECT_TRUE(folder_.Entries().empty());
   }
+}
+
+// A number written in part, or none, is refused for the option it was given to, as the
+// table's grammar would read some of them as 1 or 0.
+TEST_F(NewSystemTest, NumbersNotWrittenInFullAreRefused) {
+  const struct {
+    const char* option;
+    std::vector<std::string> args;  // with NUMBER where the text goes
+    const char* takes;
+  } options[] = {
+      {"--mass",
+       {"cluster", "--bodies", "2", "--mass", "NUMBER", "--radius", "1 pc"},
+       "a mass above zero (kg, or a number with a unit of mass)"},
+      {"--radius",
+       {"cluster", "--bodies", "2", "--mass", "1 M☉", "--radius", "NUMBER"},
+       "a length above zero (m, or a number with a unit of length)"},
+      {"--central-mass",
+       {"disc", "--bodies", "3", "--central-mass", "NUMBER", "--inner", "1", "--outer", "2"},
+       "a mass above zero (kg, or a number with a unit of mass)"},
+      {"--inner",
+       {"disc", "--bodies", "3", "--central-mass", "1 M☉", "--inner", "NUMBER", "--outer", "1e30"},
+       "a length above zero (m, or a number with a unit of length)"},
+      {"--outer",
+       {"disc", "--bodies", "3", "--central-mass", "1 M☉", "--inner", "1", "--outer", "NUMBER"},
+       "a length above zero (m, or a number with a unit of length)"},
+      {"--masses",
+       {"binary", "--masses", "1 M☉,NUMBER", "--semi-major-axis", "1 au", "--eccentricity", "0"},
+       "a mass above zero (kg, or a number with a unit of mass)"},
+      {"--semi-major-axis",
+       {"binary", "--masses", "1,2", "--semi-major-axis", "NUMBER", "--eccentricity", "0"},
+       "a length above zero (m, or a number with a unit of length)"},
+      {"--eccentricity",
+       {"binary", "--masses", "1,2", "--semi-major-axis", "1 au", "--eccentricity", "NUMBER"},
+       "a number from 0 to below 1"},
+  };
+  for (const auto& option : options) {
+    for (const std::string number : {"1e", "1e+", ".", ".e5", "nan", "inf", "-inf", "1e999", "1e pc", "e5", "+"}) {
+      SCOPED_TRACE(option.option + (" " + number));
+      std::vector<std::string> args = option.args;
+      for (std::string& arg : args) {
+        if (const std::size_t at = arg.find("NUMBER"); at != std::string::npos) arg.replace(at, 6, number);
+      }
+      args.insert(args.end(), {"-o", Path()});
+      EXPECT_EQ(2, New(args));
+      EXPECT_TRUE(err_.str().starts_with(std::string("sferion-new: ") + option.option + " takes " + option.takes +
+                                         ", not '" + number + "'\n"))
+          << err_.str();
+      EXPECT_TRUE(folder_.Entries().empty());
+    }
+  }
+  // Written in full, with or without a unit, they are taken.
+  for (const std::string number : {"0.5", ".5", "5.e-1", "0.50e0", "5E-1", "+.5", " 0.5 "}) {
+    SCOPED_TRACE(number);
+    const TAstrels bodies =
+        Written({"binary", "--masses", "1 M☉,1 M☉", "--semi-major-axis", "1 au", "--eccentricity", number});
+    ASSERT_EQ(2u, bodies.size());
+    EXPECT_NEAR(0.5L, OrbitOfPair(bodies[0], bodies[1]).Elements.Eccentricity, 1e-6L);
+  }
+  for (const std::string number : {".5", "5.e-1", "+.5", "5E-1"}) {
+    SCOPED_TRACE(number);
+    const TAstrels bodies =
+        Written({"binary", "--masses", number + " M☉,1", "--semi-major-axis", "1 au", "--eccentricity", "0"});
+    ASSERT_EQ(2u, bodies.size());
+    EXPECT_EQ(static_cast<float>(0.5L * SunMass), bodies[0].M);
+  }
+}
+
+// The names are in the language of --lang, or else of the locale; only the names differ.
+TEST_F(NewSystemTest, NamesAreInTheLanguageOfLangOrTheLocale) {
+  const std::vector<std::string> binary = {"binary", "--masses",       "1 M☉,0.5 M☉", "--semi-major-axis",
+                                           "1 au",   "--eccentricity", "0.3"};
+  auto named = [&](std::vector<std::string> args) {
+    const TAstrels bodies = Written(args);
+    return bodies.empty() ? std::string() : DecodeName(bodies[0].Name) + "," + DecodeName(bodies.back().Name);
+  };
+  std::vector<std::string> russian = binary, english = binary;
+  russian.insert(russian.end(), {"--lang", "ru"});
+  english.insert(english.end(), {"--lang", "en"});
+  const TAstrels inRussian = Written(russian);
+  EXPECT_EQ("Звезда А,Звезда Б", named(russian));
+  EXPECT_EQ("Star A,Star B", named(english));
+  const TAstrels inEnglish = Written(english);
+  ASSERT_EQ(inRussian.size(), inEnglish.size());
+  for (std::size_t k = 0; k < inRussian.size(); ++k) {
+    TAstrel renamed = inEnglish[k];
+    renamed.Name = inRussian[k].Name;
+    EXPECT_EQ(0, std::memcmp(&renamed, &inRussian[k], sizeof(TAstrel)));
+  }
+  std::vector<std::string> solar = {"solar-system", "--date", "2000-01-01", "--lang", "en"};
+  EXPECT_EQ("Sun,Moon", named(solar));
+  EXPECT_EQ("Star,Asteroid 253", named({"disc", "--lang", "en", "--bodies", "254", "--central-mass", "1 M☉", "--inner",
+                                        "1 au", "--outer", "3 au"}));
+
+  // Without --lang: the locale's variables, the first set and not empty deciding.
+  const struct {
+    const char *all, *messages, *lang;
+    const char* names;
+  } locales[] = {
+      {nullptr, nullptr, nullptr, "Star A,Star B"},
+      {nullptr, nullptr, "ru_RU.UTF-8", "Звезда А,Звезда Б"},
+      {nullptr, nullptr, "en_GB.UTF-8", "Star A,Star B"},
+      {"C.UTF-8", nullptr, "ru_RU.UTF-8", "Star A,Star B"},
+      {"", "", "ru", "Звезда А,Звезда Б"},
+      {nullptr, "ru_UA.UTF-8", "en_US.UTF-8", "Звезда А,Звезда Б"},
+      {"ru_RU.KOI8-R", "C", "C", "Звезда А,Звезда Б"},
+      {nullptr, nullptr, "rus", "Звезда А,Звезда Б"},
+      {nullptr, nullptr, "uk_UA.UTF-8", "Star A,Star B"},
+  };
+  struct TKept {
+    const char* name;
+    std::optional<std::string> value;
+  } kept[] = {{"LC_ALL", {}}, {"LC_MESSAGES", {}}, {"LANG", {}}};
+  for (TKept& k : kept)
+    if (const char* value = std::getenv(k.name)) k.value = value;
+  auto set = [](const char* name, const char* value) {
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  };
+  for (const auto& locale : locales) {
+    SCOPED_TRACE(std::string(locale.all ? locale.all : "-") + " " + (locale.messages ? locale.messages : "-") + " " +
+                 (locale.lang ? locale.lang : "-"));
+    set("LC_ALL", locale.all);
+    set("LC_MESSAGES", locale.messages);
+    set("LANG", locale.lang);
+    EXPECT_EQ(locale.names, named(binary));
+    const bool russianNames = std::string_view(locale.names).starts_with("Звезда");
+    EXPECT_EQ(russianNames ? TNameLanguage::Russian : TNameLanguage::English,
+              LocaleNameLanguage(locale.all, locale.messages, locale.lang));
+    // --lang wins over the locale both ways.
+    EXPECT_EQ("Star A,Star B", named(english));
+    EXPECT_EQ("Звезда А,Звезда Б", named(russian));
+  }
+  for (const TKept& k : kept) set(k.name, k.value ? k.value->c_str() : nullptr);
 }
 
 TEST_F(NewSystemTest, HelpAndAFileThatCannotBeWritten) {

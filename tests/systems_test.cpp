@@ -6,12 +6,15 @@
 
 #include "model/advance_bodies.h"
 #include "model/astronomical_units.h"
+#include "model/body_name.h"
 #include "model/conservation.h"
 #include "systems/binary_star.h"
+#include "systems/new_system.h"
 #include "systems/plummer_cluster.h"
 #include "systems/portable_random.h"
 #include "systems/ring_disc.h"
 #include "systems/solar_system.h"
+#include "tests/test_bodies.h"
 
 using namespace sferion;
 
@@ -114,6 +117,102 @@ TEST(Systems, DatesOfTheCalendarOnly) {
   for (auto date : {JulianDate(2023, 2, 29), JulianDate(2000, 13, 1), JulianDate(2000, 0, 1), JulianDate(999, 12, 31),
                     JulianDate(3001, 1, 1), JulianDate(2000, 1, 1, 24, 0), JulianDate(2000, 1, 1, 0, 60)})
     EXPECT_FALSE(date.has_value());
+}
+
+std::vector<std::string> Names(const TAstrels& bodies) {
+  std::vector<std::string> names;
+  for (const TAstrel& body : bodies) names.push_back(DecodeName(body.Name));
+  return names;
+}
+
+// Each generator names its bodies in the language it is given, Russian unless told, and the
+// language changes nothing else: the same bodies, observer and all. English names are whole
+// within the 15 bytes a record holds.
+TEST(Systems, NamesAreInTheLanguageAskedFor) {
+  using Generator = InitialData (*)(TNameLanguage);
+  const struct {
+    const char* kind;
+    Generator generate;
+    std::vector<std::string> russian, english;  // the first names and the last
+  } kinds[] = {
+      {"solar system",
+       [](TNameLanguage l) { return SolarSystem(*JulianDate(2024, 3, 20), l); },
+       {"Солнце", "Меркурий", "Венера", "Земля", "Марс", "Юпитер", "Сатурн", "Уран", "Нептун", "Луна"},
+       {"Sun", "Mercury", "Venus", "Earth", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Moon"}},
+      {"binary",
+       [](TNameLanguage l) { return BinaryStar(SunMass, SunMass / 2, AstronomicalUnit, 0.5L, l); },
+       {"Звезда А", "Звезда Б"},
+       {"Star A", "Star B"}},
+      {"cluster",
+       [](TNameLanguage l) { return PlummerCluster(254, 100 * SunMass, Parsec, 4, l); },
+       {"Звезда 1", "Звезда 2", "Звезда 254"},
+       {"Star 1", "Star 2", "Star 254"}},
+      {"disc",
+       [](TNameLanguage l) { return RingDisc(254, SunMass, AstronomicalUnit, 3 * AstronomicalUnit, 4, l); },
+       {"Звезда", "Астероид 1", "Астероид 253"},
+       {"Star", "Asteroid 1", "Asteroid 253"}},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.kind);
+    const InitialData russian = kind.generate(TNameLanguage::Russian);
+    const InitialData english = kind.generate(TNameLanguage::English);
+    for (const auto& [data, expected] : {std::pair{&russian, &kind.russian}, std::pair{&english, &kind.english}}) {
+      std::vector<std::string> names = Names(data->Bodies);
+      if (expected->size() < names.size()) names.erase(names.begin() + 2, names.end() - 1);
+      EXPECT_EQ(*expected, names);
+    }
+    ASSERT_EQ(russian.Bodies.size(), english.Bodies.size());
+    for (std::size_t k = 0; k < russian.Bodies.size(); ++k) {
+      TAstrel renamed = english.Bodies[k];
+      renamed.Name = russian.Bodies[k].Name;
+      ASSERT_TRUE(SameBits({russian.Bodies[k]}, {renamed})) << k;
+    }
+    EXPECT_EQ(0, std::memcmp(&russian.Observer, &english.Observer, sizeof(TObserver)));
+  }
+  // Russian unless told: the window's calls without a language keep their names.
+  EXPECT_EQ("Звезда А", DecodeName(BinaryStar(SunMass, SunMass, AstronomicalUnit, 0).Bodies[0].Name));
+}
+
+TEST(Systems, ADegenerateSystemIsSaidWhy) {
+  const TAstrel star = MakeBody(2e30f, {1e11f, 0, 0}, {0, 3e4f, 0}, 7e8f);
+  auto with = [&](auto change) {
+    TAstrel other = MakeBody(1e30f, {-1e11f, 0, 0}, {0, -3e4f, 0}, 7e8f);
+    change(other);
+    return TAstrels{star, other};
+  };
+  const float subnormal = 1e-40f, zero = 0;
+  const struct {
+    TAstrels bodies;
+    const char* reason;  // empty for a system that is fine
+  } cases[] = {
+      {with([](TAstrel&) {}), ""},
+      {{star}, ""},
+      {{MakeBody(1, {0, 0, 0}, {0, 0, 0}, 1)}, ""},  // alone at the origin and at rest
+      {with([&](TAstrel& b) { b.M = zero; }),
+       "the system's values underflow single precision: body 2's mass stores as 0"},
+      {with([&](TAstrel& b) { b.M = subnormal; }),
+       "the system's values underflow single precision: body 2's mass is subnormal"},
+      {with([&](TAstrel& b) { b.R = zero; }),
+       "the system's values underflow single precision: body 2's radius stores as 0"},
+      {with([&](TAstrel& b) { b.R = subnormal; }),
+       "the system's values underflow single precision: body 2's radius is subnormal"},
+      {with([&](TAstrel& b) { b.P.Z = -subnormal; }),
+       "the system's values underflow single precision: body 2's place is subnormal"},
+      {with([&](TAstrel& b) { b.V.Y = subnormal; }),
+       "the system's values underflow single precision: body 2's velocity is subnormal"},
+      {with([&](TAstrel& b) { b.P = star.P; }),
+       "bodies 1 and 2 are at one place: the system is too small for single precision"},
+      {{star, MakeBody(1, {0, 0, 0}), MakeBody(1, {0, 0, 0})},
+       "bodies 2 and 3 are at one place: the system is too small for single precision"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const std::optional<std::string> reason = Degeneracy(c.bodies);
+    if (*c.reason == '\0')
+      EXPECT_FALSE(reason.has_value()) << *reason;
+    else
+      EXPECT_EQ(c.reason, reason.value_or("(none)"));
+  }
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "tools/new_system.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -40,6 +42,8 @@ constexpr const char* Usage =
     "  binary --masses M1,M2 --semi-major-axis A --eccentricity E\n"
     "      two stars at the pericentre of their orbit, 0 <= E < 1\n"
     "  -o FILE, --out FILE  the initial-data file to write, with an observer that shows it all\n"
+    "  --lang ru|en  the language of the bodies' names (Звезда 1 or Star 1); by default the\n"
+    "      locale's (LC_ALL, LC_MESSAGES, LANG): Russian where it starts with \"ru\", else English\n"
     "N runs from 1 to 254. Masses are in kg and lengths in m unless a unit follows the number\n"
     "(\"1000 M_sun\", \"1 pc\"): kg, t, M_sun, M_earth, M_jup (M☉, M⊕, M♃); m, km, au, ly, pc,\n"
     "R_earth, R_sun (R⊕, R☉). '.' is the decimal separator. The seed is a whole number (1 when\n"
@@ -74,6 +78,10 @@ bool Listed(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+bool LooksLikeOption(const std::string& arg) {
+  return arg == "-o" || (arg.size() > 2 && arg.starts_with("--") && std::isalpha(static_cast<unsigned char>(arg[2])));
+}
+
 TArguments ParseArguments(const std::vector<std::string>& args) {
   TArguments parsed;
   for (std::size_t k = 0; k < args.size(); ++k) {
@@ -92,9 +100,11 @@ TArguments ParseArguments(const std::vector<std::string>& args) {
     if (parsed.Kind.empty()) throw BadArguments{"the kind of system comes first, before " + arg};
     const TKind& kind = Kinds.at(parsed.Kind);
     const bool out = arg == "-o" || arg == "--out";
-    if (!out && !Listed(kind.Required, arg) && !Listed(kind.Optional, arg))
+    if (!out && arg != "--lang" && !Listed(kind.Required, arg) && !Listed(kind.Optional, arg))
       throw BadArguments{"unknown option " + arg + " for " + parsed.Kind};
-    if (k + 1 == args.size()) throw BadArguments{arg + " needs a value"};
+    // The next option where a value belongs means the value was left out; a negative
+    // number ("-1 pc") is a value, and is refused for what it says.
+    if (k + 1 == args.size() || LooksLikeOption(args[k + 1])) throw BadArguments{arg + " needs a value"};
     const std::string& value = args[++k];
     if (out) {
       if (!parsed.Out.empty()) throw BadArguments{"one output file only"};
@@ -136,9 +146,44 @@ std::uint64_t Seed(const std::map<std::string, std::string>& values) {
   return *seed;
 }
 
+// Whether `text` begins with a number written out in full, as an option takes it: digits
+// with an optional '.' and digits (a digit on at least one side), an exponent with its
+// digits, and then its end or a unit. The table's grammar reads "1e" as 1 and "." as 0 as
+// well, as its cells always have; an option is read once with nothing to show what it read
+// as, so a number half written is refused rather than guessed.
+bool WrittenInFull(std::string_view text) {
+  std::size_t at = 0;
+  auto digits = [&] {
+    const std::size_t from = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    return at > from;
+  };
+  while (at < text.size() && text[at] == ' ') ++at;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  bool mantissa = digits();
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    mantissa = digits() || mantissa;
+  }
+  if (!mantissa) return false;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    if (!digits()) return false;
+  }
+  return true;
+}
+
+// A number that is one: written in full, and within the range of doubles, which "1e999" the
+// extended reading holds leaves far behind.
+std::optional<long double> Checked(std::optional<long double> value, std::string_view text) {
+  if (!value || !WrittenInFull(text) || !std::isfinite(static_cast<double>(*value))) return std::nullopt;
+  return value;
+}
+
 // A positive amount of `quantity`, in SI units or with a unit of it.
 long double Positive(const std::string& option, const std::string& text, TQuantity quantity) {
-  const std::optional<long double> value = TryParseExtendedQuantity(text, quantity, ".");
+  const std::optional<long double> value = Checked(TryParseExtendedQuantity(text, quantity, "."), text);
   if (!value || !std::isfinite(*value) || !(*value > 0)) {
     const char* unit = quantity == TQuantity::Mass ? " (kg, or a number with a unit of mass)"
                                                    : " (m, or a number with a unit of length)";
@@ -176,11 +221,20 @@ TJulianDate Date(const std::map<std::string, std::string>& values) {
   return *date;
 }
 
+TNameLanguage Language(const std::map<std::string, std::string>& values) {
+  const auto given = values.find("--lang");
+  if (given == values.end())
+    return LocaleNameLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+  if (given->second == "ru") return TNameLanguage::Russian;
+  if (given->second == "en") return TNameLanguage::English;
+  throw BadArguments{"--lang takes ru or en, not '" + given->second + "'"};
+}
+
 InitialData Cluster(const std::map<std::string, std::string>& values) {
   const int bodies = BodyCount("--bodies", values.at("--bodies"));
   const long double mass = Positive("--mass", values.at("--mass"), TQuantity::Mass);
   const long double radius = Positive("--radius", values.at("--radius"), TQuantity::Length);
-  return PlummerCluster(bodies, mass, radius, Seed(values));
+  return PlummerCluster(bodies, mass, radius, Seed(values), Language(values));
 }
 
 InitialData Disc(const std::map<std::string, std::string>& values) {
@@ -189,7 +243,7 @@ InitialData Disc(const std::map<std::string, std::string>& values) {
   const long double inner = Positive("--inner", values.at("--inner"), TQuantity::Length);
   const long double outer = Positive("--outer", values.at("--outer"), TQuantity::Length);
   if (!(inner < outer)) throw BadArguments{"--inner must be below --outer"};
-  return RingDisc(bodies, mass, inner, outer, Seed(values));
+  return RingDisc(bodies, mass, inner, outer, Seed(values), Language(values));
 }
 
 InitialData Binary(const std::map<std::string, std::string>& values) {
@@ -201,14 +255,14 @@ InitialData Binary(const std::map<std::string, std::string>& values) {
   const long double m2 = Positive("--masses", masses.substr(comma + 1), TQuantity::Mass);
   const long double a = Positive("--semi-major-axis", values.at("--semi-major-axis"), TQuantity::Length);
   const std::string& text = values.at("--eccentricity");
-  const std::optional<long double> e = TryParseExtended(text, ".");
+  const std::optional<long double> e = Checked(TryParseExtended(text, "."), text);
   if (!e || !(*e >= 0 && *e < 1))
     throw BadArguments{"--eccentricity takes a number from 0 to below 1, not '" + text + "'"};
-  return BinaryStar(m1, m2, a, *e);
+  return BinaryStar(m1, m2, a, *e, Language(values));
 }
 
 InitialData Generated(const TArguments& arguments) {
-  if (arguments.Kind == "solar-system") return SolarSystem(Date(arguments.Values));
+  if (arguments.Kind == "solar-system") return SolarSystem(Date(arguments.Values), Language(arguments.Values));
   if (arguments.Kind == "cluster") return Cluster(arguments.Values);
   if (arguments.Kind == "disc") return Disc(arguments.Values);
   return Binary(arguments.Values);
@@ -224,6 +278,14 @@ int Flushed(std::ostream& out, std::ostream& err) {
 }
 
 }  // namespace
+
+TNameLanguage LocaleNameLanguage(const char* lcAll, const char* lcMessages, const char* lang) {
+  // The first that is set and not empty decides, as it does for the messages of a program.
+  for (const char* value : {lcAll, lcMessages, lang})
+    if (value != nullptr && *value != '\0')
+      return std::string_view(value).starts_with("ru") ? TNameLanguage::Russian : TNameLanguage::English;
+  return TNameLanguage::English;
+}
 
 int NewSystem(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   SetFloatingPointEnvironment();
@@ -241,6 +303,7 @@ int NewSystem(const std::vector<std::string>& arguments, std::ostream& out, std:
     }
     data = Generated(parsed);
     if (!AllStoredFinite(data.Bodies)) throw BadArguments{"the system's values do not fit in single precision"};
+    if (const std::optional<std::string> degeneracy = Degeneracy(data.Bodies)) throw BadArguments{*degeneracy};
   } catch (const BadArguments& bad) {
     err << "sferion-new: " << bad.Problem << "\n" << Usage;
     return 2;
