@@ -17,17 +17,23 @@ using Record = std::array<char, RecordSize>;
 
 // The file being read, opened so that nothing waits for good. A FIFO opens at once rather
 // than waiting for a writer; with none it reads as an empty file. A pipe or a device that
-// has a writer is read as long as the bytes keep coming; once it has kept silent for
-// `silence`, what came is the whole file.
+// has a writer is read until it ends or until `limit` after the open, whichever comes
+// first; then what came is the whole file. The bound is for the whole read, not for each
+// wait, which a writer could make last for good with a byte now and then.
 class Source {
  public:
-  Source(const std::string& path, std::chrono::milliseconds silence)
-      : path_(path), silence_(silence), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) {
+  Source(const std::string& path, std::chrono::milliseconds limit)
+      : path_(path),
+        deadline_(std::chrono::steady_clock::now() + limit),
+        fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) {
     if (fd_ < 0) ThrowSystemError(errno, path);
   }
   ~Source() { ::close(fd_); }
   Source(const Source&) = delete;
   Source& operator=(const Source&) = delete;
+
+  // Whether the read ended at the deadline rather than at the end of the file.
+  bool CutShort() const { return ended_; }
 
   // One read request of a whole record; returns the byte count that came back.
   std::size_t ReadRecord(Record& record) {
@@ -47,11 +53,11 @@ class Source {
   }
 
  private:
-  // Whether there is something to read (or an end or a failure to learn) before the silence is over.
+  // Whether there is something to read (or an end or a failure to learn) before the deadline.
   bool AwaitBytes() {
-    const auto deadline = std::chrono::steady_clock::now() + silence_;
     for (;;) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
       pollfd wanted{fd_, POLLIN, 0};
       const int ready = ::poll(&wanted, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
       if (ready > 0) return true;
@@ -61,7 +67,7 @@ class Source {
   }
 
   std::string path_;
-  std::chrono::milliseconds silence_;
+  std::chrono::steady_clock::time_point deadline_;
   int fd_;
   bool ended_ = false;
 };
@@ -119,10 +125,17 @@ Record EncodeBody(const TAstrel& body) {
 }  // namespace
 
 void ReadInitialData(const std::string& path, const std::function<void(const TObserver&)>& onObserver,
-                     const std::function<void(const TAstrel&)>& onBody, std::chrono::milliseconds silence) {
-  Source file(path, silence);
+                     const std::function<void(const TAstrel&)>& onBody, std::chrono::milliseconds limit) {
+  Source file(path, limit);
   Record record;
-  if (file.ReadRecord(record) < RecordSize) throw InOutError("Read beyond end of file");
+  if (file.ReadRecord(record) < RecordSize) {
+    // The window's message is the design's either way; the plain words say that the file
+    // was still coming, which a short file was not.
+    if (!file.CutShort()) throw InOutError("Read beyond end of file");
+    const std::string bound =
+        limit.count() % 1000 == 0 ? std::to_string(limit.count() / 1000) + " s" : std::to_string(limit.count()) + " ms";
+    throw InOutError("Read beyond end of file", "the file did not come whole within " + bound);
+  }
   onObserver(DecodeHeader(record));
   while (file.ReadRecord(record) == RecordSize) onBody(DecodeBody(record));
 }

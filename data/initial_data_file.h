@@ -15,10 +15,11 @@ namespace sferion {
 
 inline constexpr std::size_t RecordSize = sizeof(TAstrel);
 
-// How long a pipe or a device that has a writer may keep silent before what came from it is
-// taken as the whole file: long enough for a program that makes the file, short enough for
-// a window that waits on it.
-inline constexpr std::chrono::milliseconds SilenceLimit = std::chrono::seconds(10);
+// How long a load waits, in all, on a pipe or a device that has a writer before what came
+// from it is taken as the whole file: long enough for a program that makes the file, short
+// enough for a window that waits on it. One bound for the whole load, so that a writer that
+// trickles a byte now and then cannot hold it for longer.
+inline constexpr std::chrono::milliseconds LoadLimit = std::chrono::seconds(10);
 
 // The whole content of a file, for callers that want it at once.
 struct InitialData {
@@ -35,10 +36,11 @@ std::string InitialDataBytes(const TObserver& observer, const TAstrels& bodies);
 // body record as soon as it is read. A trailing fragment shorter than a record is ignored.
 // Throws sferion::InOutError; whatever was handed over before the failure stays with the
 // caller. Nothing waits for good: a FIFO without a writer reads as an empty file, and a pipe
-// or a device that keeps silent for `silence` ends where it fell silent.
+// or a device that has not ended `limit` after the file was opened ends there, however
+// lately its last bytes came.
 void ReadInitialData(const std::string& path, const std::function<void(const TObserver&)>& onObserver,
                      const std::function<void(const TAstrel&)>& onBody,
-                     std::chrono::milliseconds silence = sferion::SilenceLimit);
+                     std::chrono::milliseconds limit = sferion::LoadLimit);
 
 sferion::InitialData ReadInitialData(const std::string& path);
 

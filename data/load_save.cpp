@@ -20,7 +20,7 @@ InOutError TooManyBodiesError(const std::string& path) {
 
 }  // namespace
 
-InitialData LoadInitialData(const std::string& path) {
+InitialData LoadInitialData(const std::string& path, std::chrono::milliseconds limit) {
   InitialData data;
   try {
     ReadInitialData(
@@ -28,7 +28,8 @@ InitialData LoadInitialData(const std::string& path) {
         [&](const TAstrel& body) {
           if (data.Bodies.size() == MaxBodies) throw TooManyBodies{};
           data.Bodies.push_back(body);
-        });
+        },
+        limit);
   } catch (const TooManyBodies&) {
     throw TooManyBodiesError(path);
   }

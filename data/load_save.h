@@ -1,6 +1,7 @@
 // Moving a situation between an initial-data file and the body table.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,9 @@ namespace sferion {
 
 // The whole file, read before anything is handed on, so that a failure half way changes
 // nothing. A file of more bodies than the program takes is refused (InOutError) as soon as
-// the first record too many arrives; nothing after it is read.
-InitialData LoadInitialData(const std::string& path);
+// the first record too many arrives; nothing after it is read. A pipe or a device is read
+// for `limit` at most, as ReadInitialData says.
+InitialData LoadInitialData(const std::string& path, std::chrono::milliseconds limit = LoadLimit);
 
 // Writes the observer and the rows, each with its colour, as OK would commit them. The
 // previous file is kept on any failure, a cell that does not parse (BadCellError) among them.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <future>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 
 #include "data/load_save.h"
 #include "model/body_name.h"
@@ -276,6 +278,59 @@ TEST_F(InitialDataFileTest, AFifoWhoseWriterFallsSilentEndsThere) {
     EXPECT_EQ(c.outcome, reading.get()) << c.size;
     if (writer >= 0) leave();
   }
+}
+
+// A writer that keeps sending a byte now and then, for as long as it likes: each wait is
+// short, but the load has one bound for the whole of it and ends there, with what came,
+// while the writer is still writing.
+TEST_F(InitialDataFileTest, AFifoWhoseWriterTricklesEndsAtTheBound) {
+  using namespace std::chrono_literals;
+  const std::string fifo = PathOf("pipe.nb");
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  using Load = std::function<std::size_t(const std::string&, std::chrono::milliseconds)>;
+  const std::pair<const char*, Load> loads[] = {
+      {"ReadInitialData",
+       [](const std::string& path, std::chrono::milliseconds limit) {
+         std::size_t count = 0;
+         ReadInitialData(
+             path, [](const TObserver&) {}, [&](const TAstrel&) { ++count; }, limit);
+         return count;
+       }},
+      {"LoadInitialData", [](const std::string& path,
+                             std::chrono::milliseconds limit) { return LoadInitialData(path, limit).Bodies.size(); }},
+  };
+  struct Case {
+    std::size_t size;  // of the bytes written before the trickle
+    std::string outcome;
+  };
+  const std::string bytes = InitialDataBytes(TObserver{}, {Sample(1), Sample(2)});
+  for (const auto& [name, load] : loads)
+    for (const Case& c :
+         {Case{0, "Read beyond end of file (the file did not come whole within 400 ms)"}, Case{52 * 2, "bodies: 1"}}) {
+      const int writer = WriterWith(fifo, bytes.substr(0, c.size));
+      // A byte every 100 ms: well within the bound each time, and far too slow to finish a
+      // record (52 bytes) before it.
+      std::atomic<bool> stop{false}, writing{true};
+      std::thread trickle([&, writer] {
+        while (!stop && ::write(writer, "", 1) == 1) std::this_thread::sleep_for(100ms);
+        writing = false;
+      });
+      std::future<std::string> reading = std::async(std::launch::async, [&, load = load] {
+        try {
+          return "bodies: " + std::to_string(load(fifo, 400ms));
+        } catch (const InOutError& error) {
+          return std::string(error.what()) + " (" + error.Plain() + ")";  // the window's words and the runner's
+        }
+      });
+      const bool ended = reading.wait_for(30s) == std::future_status::ready;
+      const bool stillWriting = writing;
+      stop = true;
+      trickle.join();
+      ::close(writer);
+      EXPECT_TRUE(ended) << name << " " << c.size;
+      EXPECT_TRUE(stillWriting) << name << " " << c.size;
+      EXPECT_EQ(c.outcome, reading.get()) << name << " " << c.size;
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <thread>
 
@@ -117,6 +118,16 @@ TEST_F(RunnerTest, BadArgumentsGetUsageAndStatusTwoAndWriteNothing) {
   for (const auto& args : cases) {
     EXPECT_EQ(2, Run(args));
     EXPECT_NE(std::string::npos, err_.str().find("usage: sferion-run")) << err_.str();
+  }
+  EXPECT_EQ((std::vector<std::string>{"in.nb"}), Entries());
+}
+
+// An empty name is no output at all: taken as one, the run would succeed and write nothing.
+TEST_F(RunnerTest, AnEmptyOutputNameIsRefused) {
+  for (const std::string option : {"--out", "--csv", "--series"}) {
+    EXPECT_EQ(2, Run({"--steps", "3", option, "", Path("in.nb")})) << option;
+    EXPECT_TRUE(err_.str().starts_with("sferion-run: " + option + " needs a file name\nusage: sferion-run"))
+        << err_.str();
   }
   EXPECT_EQ((std::vector<std::string>{"in.nb"}), Entries());
 }
@@ -240,7 +251,7 @@ TEST_F(RunnerTest, TheSeriesOfThePlotWindow) {
   EXPECT_TRUE(lines[3].starts_with("10,60,")) << lines[3];
 
   WriteInitialData(Path("met.nb"), observer_, {MakeBody(1e20f, {5, 5, 5}), MakeBody(1e20f, {5, 5, 5})});
-  ASSERT_EQ(0, Run({"--steps", "3", "--series", Path("met.csv"), Path("met.nb")}));
+  ASSERT_EQ(3, Run({"--steps", "3", "--series", Path("met.csv"), Path("met.nb")}));
   std::ifstream met(Path("met.csv"));
   const std::string text(std::istreambuf_iterator<char>(met), {});
   EXPECT_EQ(std::string(SeriesCsvHeader) + "0,0,nan,nan,0,0\n", text);  // no energy, no motion to compare with
@@ -387,6 +398,49 @@ TEST_F(RunnerTest, AStandardOutputThatTakesNothingFailsTheRun) {
   EXPECT_EQ(0, RunSferion({Path("in.nb")}, out, err));
 }
 
+// A report that could not be told fails the run before any output is touched: every output
+// keeps what it had, and no temporary is left behind; in process and from a shell whose
+// standard output is a full disk.
+TEST_F(RunnerTest, AReportThatCannotBeToldLeavesEveryOutputAsItWas) {
+  const std::vector<std::string> args = {"--steps", "10",          "--report", "--out",       Path("out.nb"),
+                                         "--csv",   Path("t.csv"), "--series", Path("s.csv"), Path("in.nb")};
+  struct Case {
+    const char* how;
+    std::function<std::pair<int, std::string>()> run;  // the status and the error stream
+  };
+  std::vector<Case> cases = {{"in process", [&] {
+                                RefusingBuffer refusing;
+                                std::ostream out(&refusing);
+                                std::ostringstream err;
+                                const int status = RunSferion(args, out, err);
+                                return std::pair{status, err.str()};
+                              }}};
+  const std::string errors = Path("errors.txt");  // removed once read
+  if (fs::is_character_file("/dev/full"))
+    cases.push_back({"to /dev/full", [&] {
+                       const pid_t child = StartRun(args, [&] {
+                         ::close(STDOUT_FILENO);
+                         ::open("/dev/full", O_WRONLY);
+                         const int error = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                         ::dup2(error, STDERR_FILENO);
+                         ::close(error);
+                       });
+                       const int status = WaitFor(child);
+                       const std::string text = ReadText(errors);
+                       fs::remove(errors);
+                       return std::pair{WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+                     }});
+  for (const Case& c : cases) {
+    for (const char* name : {"out.nb", "t.csv", "s.csv"}) std::ofstream(Path(name)) << "old";
+    const auto [status, errorText] = c.run();
+    EXPECT_EQ(1, status) << c.how;
+    EXPECT_TRUE(errorText.starts_with("sferion-run: standard output: ")) << c.how << ": " << errorText;
+    for (const char* name : {"out.nb", "t.csv", "s.csv"})
+      EXPECT_EQ("old", ReadText(Path(name))) << c.how << " " << name;
+    EXPECT_EQ((std::vector<std::string>{"in.nb", "out.nb", "s.csv", "t.csv"}), Entries()) << c.how;
+  }
+}
+
 // The same from a shell: an output to a full disk, or none at all.
 TEST_F(RunnerTest, AFullOrClosedStandardOutputIsToldOnTheErrorStream) {
   const std::string errors = Path("errors.txt");
@@ -463,6 +517,59 @@ TEST_F(RunnerTest, TheReportWarnsOfACoarseGridAndOfTheEnergy) {
   ASSERT_EQ(0, Run({"--slider", "100", "--steps", "200", "--report", Path("close.nb")}));
   EXPECT_NE(std::string::npos, out_.str().find("warning: |dE/E0| > 1e-")) << out_.str();
   EXPECT_NE(std::string::npos, out_.str().find("take a smaller step")) << out_.str();
+}
+
+// A run whose final state is not all numbers is not a success: its own status, and the
+// report names the bodies that met and the step, as the window's readout does, or the body
+// whose values were not numbers to begin with. The outputs are written all the same.
+TEST_F(RunnerTest, ARunThatEndsInValuesThatAreNotNumbersSaysWhyAndExitsThree) {
+  const float inf = std::numeric_limits<float>::infinity();
+  TAstrel a = MakeBody(1e20f, {5, 5, 5}), b = MakeBody(1e20f, {5, 5, 5});
+  a.Name = EncodeName("Альфа");
+  b.Name = EncodeName("Бета");
+  auto withMass = [&](float mass) {
+    TAstrel c = b;
+    c.P = {1e9f, 0, 0};
+    c.M = mass;
+    return TAstrels{a, c};
+  };
+  auto withPosition = [&](float x) {
+    TAstrel c = b;
+    c.P = {x, 0, 0};
+    return TAstrels{a, c};
+  };
+  struct Case {
+    const char* what;
+    TAstrels bodies;
+    const char* steps;
+    std::string warning;
+  };
+  const std::vector<Case> cases = {
+      {"coincident",
+       {a, b},
+       "3",
+       "bodies \"Альфа\" and \"Бета\" met at step 1: the values from there on are not numbers"},
+      {"NaN mass", withMass(std::nanf("")), "3", "body \"Бета\" has a mass or a radius that is not a number"},
+      {"infinite mass", withMass(inf), "0", "body \"Бета\" has a mass or a radius that is not a number"},
+      {"infinite position", withPosition(inf), "2", "the position of body \"Бета\" stopped being a number at step 1"},
+      {"infinite position, no steps", withPosition(-inf), "0", "the position of body \"Бета\" is not a number"},
+  };
+  for (const Case& c : cases) {
+    WriteInitialData(Path("bad.nb"), observer_, c.bodies);
+    fs::remove(Path("out.nb"));
+    EXPECT_EQ(3, Run({"--steps", c.steps, "--report", "--out", Path("out.nb"), Path("bad.nb")})) << c.what;
+    EXPECT_NE(std::string::npos, out_.str().find("\nwarning: " + c.warning + "\n")) << c.what << ": " << out_.str();
+    EXPECT_EQ("", err_.str()) << c.what;
+    EXPECT_EQ(c.bodies.size(), ReadInitialData(Path("out.nb")).Bodies.size()) << c.what;
+    // Without the report, the error stream says why.
+    EXPECT_EQ(3, Run({"--steps", c.steps, Path("bad.nb")})) << c.what;
+    EXPECT_EQ("sferion-run: " + Path("bad.nb") + ": " + c.warning + "\n", err_.str()) << c.what;
+  }
+  // A run of numbers says nothing of the kind.
+  EXPECT_EQ(0, Run({"--steps", "3", "--report", Path("in.nb")}));
+  EXPECT_EQ(std::string::npos, out_.str().find("not a number")) << out_.str();
+  EXPECT_EQ(0, Run({"--help"}));
+  EXPECT_NE(std::string::npos, out_.str().find("3 the final state")) << out_.str();
 }
 
 }  // namespace

@@ -51,7 +51,9 @@ constexpr const char* Usage =
     "               bodies whose motion single precision coarsens\n"
     "  --help       print this and exit\n"
     "  --version    print the version and exit\n"
-    "Outputs are written only when the whole run succeeds.\n";
+    "Outputs are written only when the whole run succeeds, its report printed included.\n"
+    "Exit status: 0 done; 1 bad input or a failed write; 2 bad arguments; 3 the final state\n"
+    "holds values that are not numbers (bodies met), its outputs written all the same.\n";
 
 struct Options {
   int Slider = 1;
@@ -119,6 +121,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (arg == "--out" || arg == "--csv" || arg == "--series") {
       const std::string* text = value();
       if (!text) return std::nullopt;
+      // An empty name would pass for no output at all, and the run would write nothing.
+      if (text->empty()) {
+        problem = arg + " needs a file name";
+        return std::nullopt;
+      }
       (arg == "--out" ? options.Out : arg == "--csv" ? options.Csv : options.Series) = *text;
     } else if (arg == "--precision") {
       const std::string* text = value();
@@ -230,6 +237,8 @@ TReadoutWords EnglishWords() {
   words.Quoted = "\"%1\"";
   words.SmallerStep = "take a smaller step";
   words.ExtendedOrLonger = "use --precision extended or a longer step";
+  words.Met = "bodies \"%1\" and \"%2\" met at step %3: the values from there on are not numbers";
+  words.Broke = "the position of body \"%1\" stopped being a number at step %3";
   return words;
 }
 
@@ -276,6 +285,28 @@ void PrintReport(std::ostream& out, const Conservation& start, const Conservatio
       << "\n";
   const long double drift = RelativeEnergyChange(start, end);
   out << std::setprecision(3) << "relative energy drift:   " << static_cast<double>(drift) << "\n";
+}
+
+// Why the final state is not all numbers (infinities count as not numbers, as for a
+// meeting), in the readout's words; nothing when every value is a number. A mass or a
+// radius that is not a number is named first, since a meeting it causes at once names
+// the closest pair, which is not the cause; a value that was not a number from the start,
+// in a run of no steps, has no meeting to tell.
+std::optional<std::string> NotNumbers(TSession& session, const std::optional<TMeeting>& met) {
+  const std::vector<std::string>& names = session.Names();
+  auto name = [&](std::size_t k) { return k < names.size() ? names[k] : std::to_string(k + 1); };
+  const TAstrels& bodies = session.Bodies();
+  auto firstBody = [&](auto&& isNumber) -> std::optional<std::size_t> {
+    for (std::size_t k = 0; k < bodies.size(); ++k)
+      if (!isNumber(bodies[k])) return k;
+    return std::nullopt;
+  };
+  const auto broken = firstBody([](const TAstrel& b) { return AllFinite(b); });
+  const auto massOrRadius = firstBody([](const TAstrel& b) { return std::isfinite(b.M) && std::isfinite(b.R); });
+  if (!broken && !massOrRadius) return std::nullopt;
+  if (massOrRadius) return "body \"" + name(*massOrRadius) + "\" has a mass or a radius that is not a number";
+  if (met) return MeetingText(*met, name(met->First), name(met->Second), EnglishWords());
+  return "the position of body \"" + name(*broken) + "\" is not a number";
 }
 
 // What the standard output could not take is a failure of the run, found when the output is
@@ -358,9 +389,10 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
     const unsigned long long lookEvery = std::max(1ull, options->Steps / 1000);
     ProgressBar bar(err, progress, options->Steps);
     const TStepsInARow backToBack;
+    std::optional<TMeeting> met;  // the first, which later steps of values that are not numbers overwrite
     for (unsigned long long step = 1; step <= options->Steps; ++step) {
       // Past a meeting too: the values that are no longer numbers are part of the output.
-      session.Advance(dt, 1);
+      if (session.Advance(dt, 1).Met) met = session.Run().Meeting();
       if (step % options->Every == 0 || step == options->Steps) record(step);
       if (options->Report && step % lookEvery == 0) session.Look();
       bar.Update(step);
@@ -385,28 +417,35 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
       series->Flush();
       outputs.push_back({&options->Series, &series->File()});
     }
-    // All that can fail before an output is touched is done for every output first. Then
-    // those written in place (a device, a FIFO, a file with several names), which can fail
-    // half way, go before the renames, which can hardly fail once their temporaries are on
-    // the disk: a failure in place leaves every renamed output as it was.
+    // All that can fail before an output is touched is done for every output first, the
+    // report printed and the standard output flushed among it: a report that could not be
+    // told leaves every output as it was.
     for (const Output& output : outputs) {
       file = *output.Name;
       output.File->Prepare();
     }
+    const std::optional<std::string> notNumbers = NotNumbers(session, met);
+    if (start) {
+      const Conservation end = session.Look();
+      PrintReport(out, *start, end, session.Bodies().size(), options->Steps, dt, options->Precision);
+      // Two runs ended alike when these match: the final records as an initial-data file holds them.
+      out << "final records SHA-256:   " << Sha256Hex(InitialDataBytes(session.Observer(), session.Bodies())) << "\n";
+      if (notNumbers) out << "warning: " << *notNumbers << "\n";
+      for (const TAlert& alert : session.Alerts(EnglishWords(), ".")) out << "warning: " << alert.Text << "\n";
+    } else if (notNumbers) {
+      err << "sferion-run: " << options->Input << ": " << *notNumbers << "\n";
+    }
+    if (FlushOutput(out, err, 0) != 0) return 1;
+    // Those written in place (a device, a FIFO, a file with several names), which can fail
+    // half way, go before the renames, which can hardly fail once their temporaries are on
+    // the disk: a failure in place leaves every renamed output as it was.
     std::stable_partition(outputs.begin(), outputs.end(),
                           [](const Output& output) { return output.File->CommitsInPlace(); });
     for (const Output& output : outputs) {
       file = *output.Name;
       output.File->Commit();
     }
-    if (start) {
-      const Conservation end = session.Look();
-      PrintReport(out, *start, end, session.Bodies().size(), options->Steps, dt, options->Precision);
-      // Two runs ended alike when these match: the final records as an initial-data file holds them.
-      out << "final records SHA-256:   " << Sha256Hex(InitialDataBytes(session.Observer(), session.Bodies())) << "\n";
-      for (const TAlert& alert : session.Alerts(EnglishWords(), ".")) out << "warning: " << alert.Text << "\n";
-    }
-    return FlushOutput(out, err, 0);
+    return notNumbers ? 3 : 0;
   } catch (const std::exception& error) {
     err << "sferion-run: " << file << ": " << PlainWords(error) << "\n";
     return 1;

@@ -16,7 +16,8 @@ struct TProgressOptions {
   std::chrono::milliseconds Delay = std::chrono::seconds(1);
 };
 
-// Exit status: 0 done, 1 bad input or a failed write, 2 bad arguments.
+// Exit status: 0 done, 1 bad input or a failed write (the report's included), 2 bad
+// arguments, 3 a final state that is not all numbers (its outputs written all the same).
 int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                const TProgressOptions& progress = {});
 
