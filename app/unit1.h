@@ -261,7 +261,6 @@ class TForm1 : public QMainWindow {
   // The table's history of edits, taken back and done again with Ctrl+Z and Ctrl+Shift+Z
   // (or Ctrl+Y) and from the grid's context menu, and its rows on the clipboard as text
   // (Ctrl+C, Ctrl+V). Left alone, they leave the table as designed.
-  const sferion::TTableHistory* TableHistory = &Table.History();
   QMenu* TableMenu;
   QAction* TableUndoAction;
   QAction* TableRedoAction;

@@ -131,6 +131,7 @@ struct TCycleParts {
   std::array<double, PartCount> seconds{};
   int overlayPaints = 0;
   QTimer* readoutTimer = nullptr;
+  QObject* overlay = nullptr;  // looked up once: a search of the window per event would be timed too
 };
 TCycleParts parts;
 
@@ -144,7 +145,7 @@ class TTimedApplication : public TApplication {
     if (!parts.recording || !form) return TApplication::notify(receiver, event);
     const QEvent::Type type = event->type();
     const bool sync = receiver == form && type == QEvent::UpdateRequest;
-    const bool overlay = receiver == FormPart<TViewOverlay>(*form, "Overlay") && type == QEvent::Paint;
+    const bool overlay = receiver == parts.overlay && type == QEvent::Paint;
     const bool readout = receiver == parts.readoutTimer && type == QEvent::Timer;
     if (!sync && !overlay && !readout) return TApplication::notify(receiver, event);
     const double paintsBefore = parts.seconds[ViewPaint] + parts.seconds[OverlayPaint];
@@ -204,6 +205,7 @@ void BM_IdlePassAgainstFitAndDraw(benchmark::State& state) {
   parts = {};
   for (QTimer* timer : form->findChildren<QTimer*>())
     if (timer->interval() == 250) parts.readoutTimer = timer;
+  parts.overlay = FormPart<TViewOverlay>(*form, "Overlay");
   std::vector<double> cycles, frames;
   double cycleSeconds = 0;
   {

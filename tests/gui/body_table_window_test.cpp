@@ -290,7 +290,7 @@ class BodyTableTest : public QObject {
     TAstrels pair = {Named("А", 1e20f), Named("Б", 1e20f)};
     pair[1].P = {1e6f, 0, 0};
     CommitBodies(*form_, pair);
-    Part<QSlider>(*form_, "TrackBar1")->setEnabled(true);
+    QVERIFY(Part<QSlider>(*form_, "TrackBar1")->isEnabled());
     Part<QSlider>(*form_, "TrackBar1")->setValue(5);
     Wait(100);
     OpenTable();
@@ -318,7 +318,7 @@ class BodyTableTest : public QObject {
     TAstrels bodies{Named("А", 0), Named("Б", 0)};
     bodies[0].V = {1, 0, 0};
     CommitBodies(*form_, bodies);
-    Part<QSlider>(*form_, "TrackBar1")->setEnabled(true);
+    QVERIFY(Part<QSlider>(*form_, "TrackBar1")->isEnabled());
     OpenTable();
     Part<QSlider>(*form_, "TrackBar1")->setValue(3);
     Wait(150);

@@ -111,6 +111,7 @@ class DesktopTest : public QObject {
     QVERIFY(Part<QDockWidget>(*form_, "Panel1")->isVisible());
     QTest::mouseClick(Part<QPushButton>(*form_, "BitBtn3"), Qt::LeftButton);  // Добавить
     QVERIFY(Part<QAction>(*form_, "TableUndoAction")->isEnabled());
+    const int rowsLeft = form_->BodyTable().RowCount(), stepsLeft = form_->BodyTable().History().Count();
     answer_ = QStringLiteral(SFERION_EXAMPLES "/figure-eight.nb");
     Part<QAction>(*form_, "OpenAction")->trigger();  // Ctrl+O
     const InitialData opened = ReadInitialData(answer_->toStdString());
@@ -121,6 +122,9 @@ class DesktopTest : public QObject {
     QCOMPARE(Part<TLabeledEdit>(*form_, "LabeledEdit3")->text().toStdString(),
              FormatNumberText(opened.Observer.Z, "."));
     QVERIFY(Part<QSlider>(*form_, "TrackBar1")->isEnabled());
+    // The file went straight to the run: the hidden table still holds what was left in it.
+    QCOMPARE(form_->BodyTable().RowCount(), rowsLeft);
+    QCOMPARE(form_->BodyTable().History().Count(), stepsLeft);
 
     form_->Button1Click();
     QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->rowCount(), int(opened.Bodies.size()));

@@ -49,7 +49,7 @@ class ExploreTest : public QObject {
   // A committed set, as OK leaves it, seen from 4e9 m back.
   void Commit(const TAstrels& bodies) {
     CommitBodies(*form_, bodies, TObserver{0, 0, 4e9f, 30, 0, 0});
-    Part<QSlider>(*form_, "TrackBar1")->setEnabled(bodies.size() > 1);
+    QCOMPARE(Part<QSlider>(*form_, "TrackBar1")->isEnabled(), bodies.size() > 1);  // as OK leaves it
   }
   void FocusView() {
     QTest::mouseClick(Part<TDrawingSurface>(*form_, "Panel4"), Qt::LeftButton, {}, QPoint(5, 5));
@@ -138,7 +138,7 @@ class ExploreTest : public QObject {
     FocusView();
     for (int k = 0; k < 3; ++k) Press(Qt::Key_Plus);
     QCOMPARE(form_->Session().StepsPerRepaint(), 10);
-    Part<QSlider>(*form_, "TrackBar1")->setEnabled(true);
+    QVERIFY(Part<QSlider>(*form_, "TrackBar1")->isEnabled());
     Part<QSlider>(*form_, "TrackBar1")->setValue(100);
     QTRY_VERIFY(form_->Session().Run().Steps() >= 50);
     Part<QSlider>(*form_, "TrackBar1")->setValue(0);

@@ -118,7 +118,7 @@ class PlotsTest : public QObject {
   void bodiesThatMeetEndThePlotWithoutABox() {
     TAstrels bodies{MakeBody(1e20f, {1e9f, 0, 0}), MakeBody(1e20f, {5, 5, 5}), MakeBody(1e20f, {5, 5, 5})};
     CommitBodies(*form_, bodies);  // as OK leaves them
-    Part<QSlider>(*form_, "TrackBar1")->setEnabled(true);
+    QVERIFY(Part<QSlider>(*form_, "TrackBar1")->isEnabled());
     Part<QAction>(*form_, "PlotsAction")->setChecked(true);
     const QStringList boxes = ErrorBoxesOf([&] {
       Part<QSlider>(*form_, "TrackBar1")->setValue(1);

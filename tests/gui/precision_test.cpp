@@ -24,7 +24,7 @@ class PrecisionTest : public QObject {
 
   void Commit(const TAstrels& bodies) {
     CommitBodies(*form_, bodies, TObserver{0, 0, 1e13f, 30, 0, 0});
-    Part<QSlider>(*form_, "TrackBar1")->setEnabled(bodies.size() > 1);
+    QCOMPARE(Part<QSlider>(*form_, "TrackBar1")->isEnabled(), bodies.size() > 1);  // as OK leaves it
   }
   void PressInView(Qt::Key key) {
     QTest::mouseClick(Part<TDrawingSurface>(*form_, "Panel4"), Qt::LeftButton, {}, QPoint(5, 5));

@@ -50,7 +50,7 @@ class WindowTest : public QObject {
 
   void Commit(const TAstrels& bodies) {
     CommitBodies(*form_, bodies);
-    Part<QSlider>(*form_, "TrackBar1")->setEnabled(bodies.size() > 1);
+    QCOMPARE(Part<QSlider>(*form_, "TrackBar1")->isEnabled(), bodies.size() > 1);  // as OK leaves it
     form_->FormResize();
   }
 
