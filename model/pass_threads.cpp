@@ -22,6 +22,9 @@ namespace {
 // sleeps. Longer would take a busy machine's core from the caller.
 constexpr std::chrono::microseconds LookBeforeSleeping{4};
 
+// How many TEveryHelperJoins live.
+std::atomic<int> everyHelperJoins{0};
+
 class TPool {
  public:
   ~TPool() {
@@ -38,7 +41,8 @@ class TPool {
   bool Run(int threads, std::size_t count, TPassItem item, void* context) {
     const std::unique_lock<std::mutex> caller(caller_, std::try_to_lock);
     if (!caller) return false;
-    const int helpers = std::min(threads, ProcessorsOffered()) - 1;
+    const bool waitForAll = everyHelperJoins.load(std::memory_order_relaxed) > 0;
+    const int helpers = (waitForAll ? threads : std::min(threads, ProcessorsOffered())) - 1;
     while (static_cast<int>(helpers_.size()) < helpers) {
       const int index = static_cast<int>(helpers_.size());
       helpers_.emplace_back([this, index] { Serve(index); });
@@ -49,12 +53,18 @@ class TPool {
       context_ = context;
       count_ = count;
       helpersWanted_ = helpers;
+      waitForAll_ = waitForAll;
+      joined_.store(0, std::memory_order_relaxed);
       open_ = true;
       _FPU_GETCW(x87_);
       next_.store(0, std::memory_order_relaxed);
     }
     generation_.fetch_add(1, std::memory_order_release);
     generation_.notify_all();
+    if (waitForAll)
+      for (int joined = joined_.load(std::memory_order_acquire); joined < helpers;
+           joined = joined_.load(std::memory_order_acquire))
+        joined_.wait(joined, std::memory_order_acquire);
     TakeItems(nullptr);
     {
       // No helper joins from here on; those that joined are waited for.
@@ -96,12 +106,18 @@ class TPool {
       }
       seen = generation;
       fpu_control_t x87;
+      bool waitedFor = false;
       {
         const std::lock_guard<std::mutex> lock(job_);
         if (stopping_) return;
         if (!open_ || index >= helpersWanted_) continue;
         running_.fetch_add(1, std::memory_order_relaxed);
         x87 = x87_;
+        waitedFor = waitForAll_;
+      }
+      if (waitedFor) {
+        joined_.fetch_add(1, std::memory_order_release);
+        joined_.notify_all();
       }
       // The job is ours to share until the caller sees `running_` back at zero: its fields stay.
       _FPU_SETCW(x87);
@@ -119,6 +135,7 @@ class TPool {
   void* context_ = nullptr;
   std::size_t count_ = 0;
   int helpersWanted_ = 0;
+  bool waitForAll_ = false;  // the caller waits for every helper wanted to join
   bool open_ = false;
   bool stopping_ = false;
   fpu_control_t x87_ = 0;
@@ -127,6 +144,7 @@ class TPool {
   alignas(64) std::atomic<std::size_t> next_{0};
   alignas(64) std::atomic<std::uint64_t> generation_{0};
   alignas(64) std::atomic<int> running_{0};
+  std::atomic<int> joined_{0};  // helpers that joined the job, counted only where waited for
   std::atomic<unsigned long long> itemsRun_{0};
 };
 
@@ -152,5 +170,9 @@ void RunOnThreads(int threads, std::size_t count, TPassItem item, void* context)
 }
 
 unsigned long long HelperItemsRun() { return Pool().ItemsRun(); }
+
+TEveryHelperJoins::TEveryHelperJoins() { everyHelperJoins.fetch_add(1); }
+
+TEveryHelperJoins::~TEveryHelperJoins() { everyHelperJoins.fetch_sub(1); }
 
 }  // namespace sferion

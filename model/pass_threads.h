@@ -30,4 +30,15 @@ int ProcessorsOffered();
 // The items the helpers have run since the program started: what shows that they take part.
 unsigned long long HelperItemsRun();
 
+// For tests, which must see several helpers at work on any machine, one processor included:
+// while one lives, a pass on `threads` threads has threads - 1 helpers however few processors
+// the program may run on, and the caller takes no item before every one of them has joined.
+class TEveryHelperJoins {
+ public:
+  TEveryHelperJoins();
+  ~TEveryHelperJoins();
+  TEveryHelperJoins(const TEveryHelperJoins&) = delete;
+  TEveryHelperJoins& operator=(const TEveryHelperJoins&) = delete;
+};
+
 }  // namespace sferion

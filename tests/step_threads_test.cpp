@@ -5,11 +5,15 @@
 #include <xmmintrin.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "data/initial_data_file.h"
@@ -175,35 +179,43 @@ std::vector<TStepVariant> FastVariants() {
   return variants;
 }
 
-class TwoThreadsTest : public ::testing::TestWithParam<TStepVariant> {
+// Passes on 2 threads and on more than this machine may have processors: the helpers a pass
+// asks for all join it, whatever the machine, so each pass below shows their work.
+class MoreThreadsTest : public ::testing::TestWithParam<std::tuple<TStepVariant, int>> {
  protected:
   void SetUp() override {
     SetFloatingPointEnvironment();
-    if (!Supports(GetParam())) GTEST_SKIP() << "this processor cannot run " << EntryOf(GetParam()).Name;
+    if (!Supports(Variant())) GTEST_SKIP() << "this processor cannot run " << EntryOf(Variant()).Name;
   }
 
-  // A pass at the bodies' own positions on two threads against one and against the extended
+  TStepVariant Variant() const { return std::get<0>(GetParam()); }
+  int Threads() const { return std::get<1>(GetParam()); }
+
+  // A pass at the bodies' own positions on the threads against one and against the extended
   // code, then `steps` steps likewise.
   void ExpectSameAsOneThread(const TAstrels& start, int steps, const char* what) const {
-    std::vector<T3DPoint> positions(start.size()), two(start.size()), one(start.size()), reference(start.size());
+    std::vector<T3DPoint> positions(start.size()), more(start.size()), one(start.size()), reference(start.size());
     for (std::size_t k = 0; k < start.size(); ++k) positions[k] = start[k].P;
-    AccumulateGravity(GetParam(), 2, start, positions.data(), two.data());
-    AccumulateGravity(GetParam(), 1, start, positions.data(), one.data());
+    AccumulateGravity(Variant(), Threads(), start, positions.data(), more.data());
+    AccumulateGravity(Variant(), 1, start, positions.data(), one.data());
     AccumulateGravityX87(start, positions.data(), reference.data());
-    ASSERT_EQ(0, std::memcmp(two.data(), one.data(), two.size() * sizeof(T3DPoint))) << what;
-    ASSERT_EQ(0, std::memcmp(two.data(), reference.data(), two.size() * sizeof(T3DPoint))) << what;
+    ASSERT_EQ(0, std::memcmp(more.data(), one.data(), more.size() * sizeof(T3DPoint))) << what;
+    ASSERT_EQ(0, std::memcmp(more.data(), reference.data(), more.size() * sizeof(T3DPoint))) << what;
     TAstrels a = start, b = start, c = start;
     for (int step = 0; step < steps; ++step) {
-      AdvanceBodiesWith(GetParam(), 2, a, 600);
-      AdvanceBodiesWith(GetParam(), 1, b, 600);
+      AdvanceBodiesWith(Variant(), Threads(), a, 600);
+      AdvanceBodiesWith(Variant(), 1, b, 600);
       AdvanceBodiesWith(TStepVariant::X87, 1, c, 600);
       ASSERT_TRUE(SameBits(a, b)) << what << ", step " << step + 1;
       ASSERT_TRUE(SameBits(a, c)) << what << ", step " << step + 1;
     }
   }
+
+ private:
+  const TEveryHelperJoins everyHelperJoins_;
 };
 
-TEST_P(TwoThreadsTest, GiveTheBitsOfOneThread) {
+TEST_P(MoreThreadsTest, GiveTheBitsOfOneThread) {
   const TAstrels cluster = ReadInitialData(std::string(SFERION_EXAMPLES) + "/cluster-254.nb").Bodies;
   TAstrels coincident = RandomCluster(254, 21), infinite = RandomCluster(200, 22), planar = RandomCluster(254, 23);
   coincident[250].P = coincident[3].P;  // found in a late row, after the rows before it are written
@@ -227,10 +239,10 @@ TEST_P(TwoThreadsTest, GiveTheBitsOfOneThread) {
   for (const auto& c : cases) ExpectSameAsOneThread(c.bodies, c.steps, c.what);
 }
 
-// The helper runs with the caller's x87 control word: the extended code that decides what
+// The helpers run with the caller's x87 control word: the extended code that decides what
 // the filter leaves undecided gives the caller's bits. Rounding down, the sums differ from
 // those rounded to nearest, so a helper on its own control word would differ too.
-TEST_P(TwoThreadsTest, TheHelperTakesTheCallersX87ControlWord) {
+TEST_P(MoreThreadsTest, TheHelpersTakeTheCallersX87ControlWord) {
   // A lattice: its exact cancellations leave a third of the sums or more to the extended code.
   TAstrels bodies;
   for (int x = 0; x < 6; ++x)
@@ -238,58 +250,92 @@ TEST_P(TwoThreadsTest, TheHelperTakesTheCallersX87ControlWord) {
       for (int z = 0; z < 6; ++z) bodies.push_back(MakeBody(1e24f, {x * 1e9f, y * 1e9f, z * 1e9f}));
   std::vector<T3DPoint> positions(bodies.size()), one(bodies.size()), nearest(bodies.size());
   for (std::size_t k = 0; k < bodies.size(); ++k) positions[k] = bodies[k].P;
-  AccumulateGravity(GetParam(), 2, bodies, positions.data(), nearest.data());
+  AccumulateGravity(Variant(), Threads(), bodies, positions.data(), nearest.data());
   fpu_control_t saved, down;
   _FPU_GETCW(saved);
   down = (saved & ~_FPU_RC_ZERO) | _FPU_RC_DOWN;
   _FPU_SETCW(down);
-  AccumulateGravity(GetParam(), 1, bodies, positions.data(), one.data());
+  AccumulateGravity(Variant(), 1, bodies, positions.data(), one.data());
   for (int pass = 0; pass < 20; ++pass) {
-    std::vector<T3DPoint> two(bodies.size());
-    AccumulateGravity(GetParam(), 2, bodies, positions.data(), two.data());
-    ASSERT_EQ(0, std::memcmp(two.data(), one.data(), two.size() * sizeof(T3DPoint))) << "pass " << pass;
+    std::vector<T3DPoint> more(bodies.size());
+    AccumulateGravity(Variant(), Threads(), bodies, positions.data(), more.data());
+    ASSERT_EQ(0, std::memcmp(more.data(), one.data(), more.size() * sizeof(T3DPoint))) << "pass " << pass;
   }
   _FPU_SETCW(saved);
   EXPECT_NE(0, std::memcmp(one.data(), nearest.data(), one.size() * sizeof(T3DPoint)))
-      << "rounding down changed nothing: the set does not show which control word the helper used";
+      << "rounding down changed nothing: the set does not show which control word the helpers used";
 }
 
-// Whatever the caller left in its SSE control register, the helper works under its own, set
+// Whatever the caller left in its SSE control register, the helpers work under their own, set
 // as the bounds need it.
-TEST_P(TwoThreadsTest, AHostileSseStateOfTheCallerChangesNothing) {
+TEST_P(MoreThreadsTest, AHostileSseStateOfTheCallerChangesNothing) {
   const TAstrels bodies = RandomCluster(254, 10);
   std::vector<T3DPoint> positions(bodies.size()), reference(bodies.size());
   for (std::size_t k = 0; k < bodies.size(); ++k) positions[k] = bodies[k].P;
   AccumulateGravityX87(bodies, positions.data(), reference.data());
   const unsigned saved = _mm_getcsr();
   for (const unsigned mode : {0x7F80u, 0x3F80u, 0x5F80u, 0x9FC0u}) {
-    std::vector<T3DPoint> two(bodies.size());
+    std::vector<T3DPoint> more(bodies.size());
     _mm_setcsr(mode);
-    AccumulateGravity(GetParam(), 2, bodies, positions.data(), two.data());
+    AccumulateGravity(Variant(), Threads(), bodies, positions.data(), more.data());
     const unsigned after = _mm_getcsr() & ~0x3Fu;
     _mm_setcsr(saved);
     EXPECT_EQ(mode & ~0x3Fu, after);
-    EXPECT_EQ(0, std::memcmp(two.data(), reference.data(), two.size() * sizeof(T3DPoint))) << std::hex << mode;
+    EXPECT_EQ(0, std::memcmp(more.data(), reference.data(), more.size() * sizeof(T3DPoint))) << std::hex << mode;
   }
 }
 
-// The tests above show something only where the helper takes part. It joins a job when it
-// comes in time, which on a busy machine may take a while: steps go on, each checked, until
-// it has.
-TEST_P(TwoThreadsTest, TheHelperTakesPartAndChangesNoBit) {
+// The tests above show something only where the helpers take part. Every helper joins each
+// pass before the caller takes an item, but one that joins may still find the items gone: on
+// one processor the caller can take them all before a helper is given the processor. Steps go
+// on, each checked, until helpers have run items.
+TEST_P(MoreThreadsTest, TheHelpersTakePartAndChangeNoBit) {
   const unsigned long long before = HelperItemsRun();
-  TAstrels two = RandomCluster(254, 11), one = two;
+  TAstrels more = RandomCluster(254, 11), one = more;
   for (int step = 0; step < 3 || (HelperItemsRun() == before && step < 2000); ++step) {
-    AdvanceBodiesWith(GetParam(), 2, two, 600);
-    AdvanceBodiesWith(GetParam(), 1, one, 600);
-    ASSERT_TRUE(SameBits(two, one)) << "step " << step + 1;
+    AdvanceBodiesWith(Variant(), Threads(), more, 600);
+    AdvanceBodiesWith(Variant(), 1, one, 600);
+    ASSERT_TRUE(SameBits(more, one)) << "step " << step + 1;
   }
   EXPECT_GT(HelperItemsRun(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(FastVariants, TwoThreadsTest, ::testing::ValuesIn(FastVariants()),
-                         [](const ::testing::TestParamInfo<TStepVariant>& info) {
-                           return std::string(EntryOf(info.param).Name);
+INSTANTIATE_TEST_SUITE_P(FastVariants, MoreThreadsTest,
+                         ::testing::Combine(::testing::ValuesIn(FastVariants()), ::testing::Values(2, 3, 4, 8, 16)),
+                         [](const ::testing::TestParamInfo<std::tuple<TStepVariant, int>>& info) {
+                           return std::string(EntryOf(std::get<0>(info.param)).Name) + "_on_" +
+                                  std::to_string(std::get<1>(info.param));
                          });
+
+// Several helpers join one job, as many as asked for, whatever the processors: each item
+// waits until every item has begun, so no thread can take two, and the job ends only once
+// `threads` threads run one each at once. The wait is bounded, so that a helper that never
+// comes fails the test instead of hanging it.
+TEST(PassThreads, EveryHelperAskedForRunsAnItemOfOneJob) {
+  const TEveryHelperJoins everyHelperJoins;
+  for (const int threads : {2, 3, 4, 8, 16}) {
+    SCOPED_TRACE(threads);
+    std::mutex mutex;
+    std::condition_variable allBegun;
+    int begun = 0;
+    bool cameTooLate = false;
+    std::vector<std::thread::id> ranOn(threads);
+    auto item = [&](std::size_t k) {
+      std::unique_lock<std::mutex> lock(mutex);
+      ranOn[k] = std::this_thread::get_id();
+      if (++begun == threads) allBegun.notify_all();
+      if (!allBegun.wait_for(lock, std::chrono::minutes(2), [&] { return begun == threads; })) cameTooLate = true;
+    };
+    const unsigned long long before = HelperItemsRun();
+    RunOnThreads(threads, threads, item);
+    EXPECT_FALSE(cameTooLate);
+    EXPECT_EQ(threads, begun);
+    std::vector<std::thread::id> distinct = ranOn;
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(distinct.end(), std::unique(distinct.begin(), distinct.end()));
+    EXPECT_NE(ranOn.end(), std::find(ranOn.begin(), ranOn.end(), std::this_thread::get_id()));
+    EXPECT_EQ(before + threads - 1, HelperItemsRun());
+  }
+}
 
 }  // namespace
