@@ -27,6 +27,7 @@ class TRun {
   void Commit(const TAstrels& bodies);
   // The committed set, with the counts, the readings' reference and any meeting reset.
   const TAstrels& Restart();
+  const TAstrels& Committed() const { return committed_; }
 
   // Up to `count` steps of dt, each exactly one AdvanceBodies (or, in extended precision, one
   // AdvanceExtended with the records rounded from it), so that N steps give the same bits

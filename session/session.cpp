@@ -13,7 +13,6 @@ TSession::TSession() {
 }
 
 TChange TSession::Commit(TAstrels bodies) {
-  committed_ = bodies;
   bodies_ = std::move(bodies);
   run_.Commit(bodies_);
   names_.clear();

@@ -99,7 +99,7 @@ class TSession {
   // One step, sampled at once, while paused and the run can go; nothing otherwise.
   TChange StepOnce();
   // The step length can be chosen once a set of more than one body is committed.
-  bool StepChoosable() const { return committed_.size() > 1; }
+  bool StepChoosable() const { return run_.Committed().size() > 1; }
 
   int StepsPerRepaint() const { return stepsPerRepaint_; }
   // One speed faster (+1) or slower (−1), within Speeds.
@@ -146,7 +146,7 @@ class TSession {
   void SetSampleInterval(std::optional<std::chrono::milliseconds> interval) { sampleInterval_ = interval; }
 
   const TAstrels& Bodies() const { return bodies_; }
-  const TAstrels& Committed() const { return committed_; }
+  const TAstrels& Committed() const { return run_.Committed(); }
   const TRun& Run() const { return run_; }
   const TSeries& Series() const { return series_; }
   const TTrails& Trails() const { return trails_; }
@@ -157,7 +157,6 @@ class TSession {
   bool Sample(TSampling sampling);
 
   TAstrels bodies_;
-  TAstrels committed_;
   TObserver observer_;
   TRun run_;
   TSeries series_;
