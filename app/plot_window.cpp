@@ -291,7 +291,10 @@ void TPlotWindow::ShowOrbit(const std::optional<TOsculatingOrbit>& orbit) {
 }
 
 void TPlotWindow::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::LanguageChange) Retranslate();
+  if (event->type() == QEvent::LanguageChange) {
+    Retranslate();
+    if (shown_) Refresh(*shown_);  // the approaches' labels, in the language's units
+  }
   QDockWidget::changeEvent(event);
 }
 
