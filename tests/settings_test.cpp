@@ -51,6 +51,7 @@ lastSaved=/home/u/saved.nb
 recent=/home/u/a b.nb, "/home/u/c,d.nb"
 
 [plots]
+fromZero=true
 rect=@Rect(900 100 700 600)
 
 [table]
