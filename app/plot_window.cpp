@@ -1,9 +1,12 @@
 #include "app/plot_window.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegendMarker>
@@ -46,7 +49,11 @@ Axis* AddAxis(QChart* chart, const char* labels, Qt::Alignment side) {
   return axis;
 }
 
-QValueAxis* TimeAxis(QChart* chart) { return AddAxis<QValueAxis>(chart, "%.3g", Qt::AlignBottom); }
+QCategoryAxis* TextAxis(QChart* chart, Qt::Alignment side) {
+  auto* axis = AddAxis<QCategoryAxis>(chart, "%g", side);
+  axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  return axis;
+}
 
 void Attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
   chart->addSeries(series);
@@ -54,16 +61,25 @@ void Attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractA
   series->attachAxis(y);
 }
 
-// The largest of the values, 0 when there is none.
+// The largest and the smallest of the values, 0 when there is none.
 double Largest(const QList<QPointF>& points) {
   double high = 0;
   for (const QPointF& p : points) high = std::max(high, p.y());
   return high;
 }
+double Smallest(const QList<QPointF>& points) {
+  if (points.isEmpty()) return 0;
+  double low = points.front().y();
+  for (const QPointF& p : points) low = std::min(low, p.y());
+  return low;
+}
 
 // The axis counts its ticks afresh at every change: the range and the step change together
 // while the count is fixed, or an old step over a new range would ask for millions of ticks.
 void SetDynamicTicks(QValueAxis* axis, double low, double high, double anchor, double step) {
+  if (axis->min() == low && axis->max() == high && axis->tickAnchor() == anchor && axis->tickInterval() == step &&
+      axis->tickType() == QValueAxis::TicksDynamic)
+    return;
   axis->setTickType(QValueAxis::TicksFixed);
   axis->setRange(low, high);
   axis->setTickAnchor(anchor);
@@ -71,10 +87,54 @@ void SetDynamicTicks(QValueAxis* axis, double low, double high, double anchor, d
   axis->setTickType(QValueAxis::TicksDynamic);
 }
 
-// Round ticks at whole steps from the axis's low end, labelled with the digits they need.
-void ApplyTicks(QValueAxis* axis, const TAxisTicks& ticks, double high) {
-  SetDynamicTicks(axis, ticks.Low, high, ticks.Low, ticks.Step);
-  axis->setLabelFormat(QStringLiteral("%.%1g").arg(ticks.Digits));
+// Round ticks from `low` to `high`, each labelled with its true value: the axis holds the
+// values divided by `scale`. A chart lays itself out anew at every change of its axes, so
+// an axis that shows what it showed is left alone.
+void ShowTicks(QCategoryAxis* axis, const TAxisTicks& ticks, double low, double high, double scale,
+               const std::string& separator) {
+  QStringList labels;
+  QList<double> at;
+  const double slack = ticks.Step * 1e-9;
+  for (const double value : TickValues(ticks))
+    if (value >= low - slack && value <= high + slack) {
+      labels.append(QString::fromStdString(TickLabel(value, ticks.Digits, separator)));
+      at.append(value / scale);
+    }
+  const double min = low / scale, max = high / scale;
+  bool same = axis->categoriesLabels() == labels && axis->min() == min && axis->max() == max;
+  for (qsizetype k = 0; same && k < labels.size(); ++k) same = axis->endValue(labels[k]) == at[k];
+  if (same) return;
+  for (const QString& label : axis->categoriesLabels()) axis->remove(label);
+  axis->setStartValue(at.isEmpty() ? min : at.front());
+  for (qsizetype k = 0; k < labels.size(); ++k) axis->append(labels[k], at[k]);
+  axis->setRange(min, max);
+}
+
+// At most two points a pixel column apart for a line `pixels` wide over `span` of x: each
+// column keeps its lowest and its highest, in their order, so that the line looks the same
+// and is drawn in a time that does not grow with the history.
+QList<QPointF> Thinned(const QList<QPointF>& points, double span, double pixels) {
+  if (points.size() <= 4 * pixels || !(span > 0) || !(pixels >= 1)) return points;
+  QList<QPointF> thinned;
+  const double perColumn = pixels / span;
+  for (qsizetype k = 0; k < points.size();) {
+    const long long column = std::llround(points[k].x() * perColumn);
+    qsizetype low = k, high = k, end = k;
+    for (; end < points.size() && std::llround(points[end].x() * perColumn) == column; ++end) {
+      if (points[end].y() < points[low].y()) low = end;
+      if (points[end].y() > points[high].y()) high = end;
+    }
+    thinned.append(points[std::min(low, high)]);
+    if (low != high) thinned.append(points[std::max(low, high)]);
+    k = end;
+  }
+  return thinned;
+}
+
+// The plotted values: each divided by `scale`.
+QList<QPointF> Scaled(QList<QPointF> points, double scale) {
+  for (QPointF& p : points) p.setY(p.y() / scale);
+  return points;
 }
 
 constexpr int TimeTicks = 5;
@@ -98,16 +158,16 @@ TPlotWindow::TPlotWindow(QWidget* parent, const QFont& font) : QDockWidget(paren
   plots->setSpacing(2);
 
   energy_ = new QChart;
-  energyTime_ = TimeAxis(energy_);
+  energyTime_ = TextAxis(energy_, Qt::AlignBottom);
   energyAxis_ = AddAxis<QValueAxis>(energy_, "1e%.0f", Qt::AlignLeft);
   EnergyLine = new QLineSeries;
   Attach(energy_, EnergyLine, energyTime_, energyAxis_);
   plots->addWidget(AddChart(plots_, energy_));
 
   conservation_ = new QChart;
-  conservationTime_ = TimeAxis(conservation_);
-  momentumAxis_ = AddAxis<QValueAxis>(conservation_, "%.2g", Qt::AlignLeft);
-  driftAxis_ = AddAxis<QValueAxis>(conservation_, "%.2g", Qt::AlignRight);
+  conservationTime_ = TextAxis(conservation_, Qt::AlignBottom);
+  momentumAxis_ = TextAxis(conservation_, Qt::AlignLeft);
+  driftAxis_ = TextAxis(conservation_, Qt::AlignRight);
   driftAxis_->setGridLineVisible(false);  // its ticks need not meet the momentum's
   MomentumLine = new QLineSeries;
   DriftLine = new QLineSeries;
@@ -122,26 +182,24 @@ TPlotWindow::TPlotWindow(QWidget* parent, const QFont& font) : QDockWidget(paren
   SecondBody->setObjectName("SecondBody");
   pair->addWidget(FirstBody, 1);
   pair->addWidget(SecondBody, 1);
+  FromZero = new QCheckBox(plots_);
+  FromZero->setObjectName("FromZero");
+  pair->addWidget(FromZero);
   plots->addLayout(pair);
   PairOrbit = new QLabel(plots_);
   PairOrbit->setObjectName("PairOrbit");
   PairOrbit->setTextInteractionFlags(Qt::TextSelectableByMouse);
   plots->addWidget(PairOrbit);
   distance_ = new QChart;
-  distanceTime_ = TimeAxis(distance_);
-  distanceAxis_ = AddAxis<QValueAxis>(distance_, "%.3g", Qt::AlignLeft);
+  distanceTime_ = TextAxis(distance_, Qt::AlignBottom);
+  distanceAxis_ = TextAxis(distance_, Qt::AlignLeft);
   DistanceLine = new QLineSeries;
   Approaches = new QScatterSeries;
   Approaches->setMarkerSize(8);
-  ApproachLabels = new QScatterSeries;
-  ApproachLabels->setMarkerSize(0);
-  ApproachLabels->setPointLabelsVisible(true);
-  ApproachLabels->setPointLabelsClipping(true);  // the distance axis leaves room above its line
   Attach(distance_, DistanceLine, distanceTime_, distanceAxis_);
   Attach(distance_, Approaches, distanceTime_, distanceAxis_);
-  Attach(distance_, ApproachLabels, distanceTime_, distanceAxis_);
   plots->addWidget(AddChart(plots_, distance_));
-  for (QLegendMarker* marker : distance_->legend()->markers(ApproachLabels)) marker->setVisible(false);
+  connect(distance_, &QChart::plotAreaChanged, this, [this] { PlaceApproachLabels(); });
   column->addWidget(plots_, 1);
 
   auto* buttons = new QHBoxLayout;
@@ -162,6 +220,9 @@ TPlotWindow::TPlotWindow(QWidget* parent, const QFont& font) : QDockWidget(paren
   };
   connect(FirstBody, &QComboBox::currentIndexChanged, this, chosen);
   connect(SecondBody, &QComboBox::currentIndexChanged, this, chosen);
+  connect(FromZero, &QCheckBox::toggled, this, [this] {
+    if (shown_) Refresh(*shown_);
+  });
   connect(PictureButton, &QPushButton::clicked, this, [this] { ExportPicture(); });
   connect(CsvButton, &QPushButton::clicked, this, [this] {
     if (!ExportDialog || !OnExportCsv) return;
@@ -196,10 +257,10 @@ void TPlotWindow::Retranslate() {
   distance_->setTitle(tr("Расстояние между телами, м"));
   DistanceLine->setName(tr("расстояние"));
   Approaches->setName(tr("сближения"));
-  ApproachLabels->setName(QString());
+  FromZero->setText(tr("от нуля"));
   PictureButton->setText(tr("Снимок PNG…"));
   CsvButton->setText(tr("Таблица CSV…"));
-  for (QValueAxis* axis : {energyTime_, conservationTime_, distanceTime_})
+  for (QCategoryAxis* axis : {energyTime_, conservationTime_, distanceTime_})
     axis->setTitleText(tr("t, %1").arg(tr(timeUnit_.isEmpty() ? "с" : timeUnit_.toUtf8().constData())));
   PairOrbit->setToolTip(
       tr("Оскулирующая орбита второго тела вокруг первого: большая полуось, эксцентриситет, "
@@ -230,7 +291,10 @@ void TPlotWindow::ShowOrbit(const std::optional<TOsculatingOrbit>& orbit) {
 }
 
 void TPlotWindow::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::LanguageChange) Retranslate();
+  if (event->type() == QEvent::LanguageChange) {
+    Retranslate();
+    if (shown_) Refresh(*shown_);  // the approaches' labels, in the language's units
+  }
   QDockWidget::changeEvent(event);
 }
 
@@ -256,8 +320,16 @@ void TPlotWindow::resizeEvent(QResizeEvent* event) {
   if (shown_) Refresh(*shown_);
 }
 
+double TPlotWindow::ScaleOf(const QLineSeries* line) const {
+  return line == MomentumLine   ? momentumScale_
+         : line == DriftLine    ? driftScale_
+         : line == DistanceLine ? distanceScale_
+                                : 1;
+}
+
 void TPlotWindow::Refresh(const TSeries& series) {
   shown_ = &series;
+  const std::string separator = QLocale().decimalPoint().toStdString();
   const std::vector<TSample>& samples = series.Samples();
   const TimeUnit unit = UnitFor(samples.empty() ? 0 : samples.back().Time);
   if (timeUnit_ != unit.Name) {
@@ -277,49 +349,87 @@ void TPlotWindow::Refresh(const TSeries& series) {
     if (std::isfinite(sample.CentreDrift)) drift.append({t, sample.CentreDrift});
     if (!std::isnan(sample.Distance)) distance.append({t, sample.Distance});
   }
-  QList<QPointF> approaches;
-  // Marked with their time and distance, to three and four digits: the rounding moves a
-  // mark by less than a pixel.
-  auto rounded = [](double value, int digits) { return QString::number(value, 'g', digits).toDouble(); };
-  for (const TApproach& approach : series.Approaches())
-    approaches.append({rounded(approach.Time / unit.Seconds, 3), rounded(approach.Distance, 4)});
-  EnergyLine->replace(energy);
-  MomentumLine->replace(momentum);
-  DriftLine->replace(drift);
-  DistanceLine->replace(distance);
-  Approaches->replace(approaches);
-  const QString labelFormat =
-      tr("@xPoint %1, @yPoint м").arg(tr(timeUnit_.isEmpty() ? "с" : timeUnit_.toUtf8().constData()));
-  ApproachLabels->setPointLabelsFormat(labelFormat);
   // The time axis ends where the run stands, its ticks at round times.
   const double end = samples.empty() ? 0 : samples.back().Time / unit.Seconds;
   const TAxisTicks time = RoundTicks(0, end, TimeTicks);
-  for (QValueAxis* axis : {energyTime_, conservationTime_, distanceTime_})
-    ApplyTicks(axis, time, end > 0 ? end : time.High);
-  // The deepest approaches are labelled first, the others where their labels do not meet.
-  const double labelWidth = QFontMetrics(font()).horizontalAdvance(labelFormat) * 1.1;
-  const double pixelsPerUnit = distance_->plotArea().width() / distanceTime_->max();
-  QList<QPointF> byDepth = approaches, labelled;
-  std::sort(byDepth.begin(), byDepth.end(), [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
-  for (const QPointF& approach : byDepth)
-    if (std::all_of(labelled.begin(), labelled.end(), [&](const QPointF& other) {
-          return std::fabs(other.x() - approach.x()) * pixelsPerUnit >= labelWidth;
-        }))
-      labelled.append(approach);
-  ApproachLabels->replace(labelled);
+  for (QCategoryAxis* axis : {energyTime_, conservationTime_, distanceTime_})
+    ShowTicks(axis, time, 0, end > 0 ? end : time.High, 1, separator);
   const TDecades decades =
       energy.isEmpty() ? TDecades{} : DecadeTicks(energyLow, energyHigh, ValueTicksOf(energy_) + 1);
   SetDynamicTicks(energyAxis_, decades.First, decades.Last, decades.First, decades.Every);
   energyAxis_->setMinorTickCount(decades.Every - 1);  // a line at every decade
-  // The other quantities are sizes: their axes start at zero.
+  // The momentum and the drift are sizes: their axes start at zero.
   const int conservationTicks = ValueTicksOf(conservation_);
   const TAxisTicks momentumTicks = RoundTicks(0, Largest(momentum), conservationTicks);
-  ApplyTicks(momentumAxis_, momentumTicks, momentumTicks.High);
+  momentumScale_ = momentumTicks.Step;
+  ShowTicks(momentumAxis_, momentumTicks, momentumTicks.Low, momentumTicks.High, momentumScale_, separator);
   const TAxisTicks driftTicks = RoundTicks(0, Largest(drift), conservationTicks);
-  ApplyTicks(driftAxis_, driftTicks, driftTicks.High);
-  // Room above the line for the close approaches' labels.
-  const TAxisTicks distanceTicks = RoundTicks(0, Largest(distance) * 1.15, ValueTicksOf(distance_));
-  ApplyTicks(distanceAxis_, distanceTicks, distanceTicks.High);
+  driftScale_ = driftTicks.Step;
+  ShowTicks(driftAxis_, driftTicks, driftTicks.Low, driftTicks.High, driftScale_, separator);
+  // The distance axis fits the distance, so that a nearly circular orbit shows its wobble,
+  // unless it is asked to start at zero or the distance does not change.
+  const double nearest = Smallest(distance), farthest = Largest(distance);
+  const bool fitted = !FromZero->isChecked() && farthest - nearest > farthest * 1e-12;
+  const TAxisTicks distanceTicks = RoundTicks(fitted ? nearest : 0, farthest, ValueTicksOf(distance_));
+  distanceScale_ = distanceTicks.Step;
+  ShowTicks(distanceAxis_, distanceTicks, distanceTicks.Low, distanceTicks.High, distanceScale_, separator);
+
+  // The lines, at most a few points a pixel: a history of thousands of samples costs the
+  // drawing no more than one as wide as the plot.
+  const double width = std::max(1.0, energy_->plotArea().width());
+  EnergyLine->replace(Thinned(energy, end, width));
+  MomentumLine->replace(Scaled(Thinned(momentum, end, width), momentumScale_));
+  DriftLine->replace(Scaled(Thinned(drift, end, width), driftScale_));
+  DistanceLine->replace(Scaled(Thinned(distance, end, width), distanceScale_));
+
+  // Each approach marked; labelled with its time and distance to three and four digits, the
+  // deepest first.
+  QList<QPointF> approaches;
+  approachLabels_.clear();
+  const QString format =
+      tr("@xPoint %1, @yPoint м").arg(tr(timeUnit_.isEmpty() ? "с" : timeUnit_.toUtf8().constData()));
+  for (const TApproach& approach : series.Approaches()) {
+    const QPointF at(approach.Time / unit.Seconds, approach.Distance / distanceScale_);
+    approaches.append(at);
+    QString text = format;
+    text.replace("@xPoint", QString::fromStdString(TickLabel(at.x(), 3, separator)))
+        .replace("@yPoint", QString::fromStdString(TickLabel(approach.Distance, 4, separator)));
+    approachLabels_.push_back({at, text});
+  }
+  Approaches->replace(approaches);
+  std::stable_sort(approachLabels_.begin(), approachLabels_.end(),
+                   [](const TApproachLabel& a, const TApproachLabel& b) { return a.At.y() < b.At.y(); });
+  PlaceApproachLabels();
+}
+
+void TPlotWindow::PlaceApproachLabels() {
+  const QRectF area = distance_->plotArea();
+  QList<QRectF> taken;
+  qsizetype used = 0;
+  for (const TApproachLabel& label : approachLabels_) {
+    // Above the mark where it has room, else below it; whole in the plot area, apart from
+    // the labels placed already, or not at all.
+    const QPointF mark = distance_->mapToPosition(label.At, Approaches);
+    const QSizeF size = QFontMetricsF(font()).size(0, label.Text) + QSizeF(4, 0);
+    QRectF place(QPointF(mark.x() - size.width() / 2, mark.y() - 6 - size.height()), size);
+    if (place.top() < area.top()) place.moveTop(mark.y() + 6);
+    if (place.left() < area.left()) place.moveLeft(area.left());
+    if (place.right() > area.right()) place.moveRight(area.right());
+    if (!area.contains(place) ||
+        std::any_of(taken.begin(), taken.end(), [&](const QRectF& other) { return other.intersects(place); }))
+      continue;
+    taken.append(place);
+    if (used == ApproachLabels.size()) {
+      auto* text = new QGraphicsSimpleTextItem(distance_);
+      text->setFont(font());
+      text->setBrush(distanceAxis_->labelsBrush());
+      ApproachLabels.append(text);
+    }
+    QGraphicsSimpleTextItem* text = ApproachLabels[used++];
+    text->setText(label.Text);
+    text->setPos(place.topLeft() + QPointF(2, 0));
+  }
+  while (ApproachLabels.size() > used) delete ApproachLabels.takeLast();
 }
 
 QImage TPlotWindow::Picture() { return plots_->grab().toImage(); }

@@ -12,9 +12,12 @@
 #include "model/orbit.h"
 #include "model/series.h"
 
+class QCategoryAxis;
 class QChart;
 class QChartView;
+class QCheckBox;
 class QComboBox;
+class QGraphicsSimpleTextItem;
 class QLabel;
 class QLineSeries;
 class QScatterSeries;
@@ -46,6 +49,9 @@ class TPlotWindow : public QDockWidget {
   QImage Picture();  // the three plots as shown
   QComboBox* FirstBody;
   QComboBox* SecondBody;
+  // The distance axis from zero, as it was before it fitted the distance; off, it shows the
+  // wobble of a nearly circular orbit.
+  QCheckBox* FromZero;
   QLabel* PairOrbit;  // a, e, i and the period of the pair's orbit, as the run stands
   QPushButton* PictureButton;
   QPushButton* CsvButton;
@@ -53,8 +59,14 @@ class TPlotWindow : public QDockWidget {
   QLineSeries* MomentumLine;
   QLineSeries* DriftLine;
   QLineSeries* DistanceLine;
-  QScatterSeries* Approaches;      // every close approach, marked
-  QScatterSeries* ApproachLabels;  // those whose time and distance fit beside each other
+  // The lines hold each value divided by its axis's scale (see ScaleOf): Qt's value axes lose
+  // their ticks for values far from 1, so the plotted numbers stay near it and the axes'
+  // labels, written here, give the true values.
+  double ScaleOf(const QLineSeries* line) const;
+  QScatterSeries* Approaches;  // every close approach, marked
+  // Time and distance of those approaches whose labels fit whole in the plot, apart from
+  // each other: the deepest first.
+  QList<QGraphicsSimpleTextItem*> ApproachLabels;
 
   void Retranslate();
 
@@ -67,18 +79,26 @@ class TPlotWindow : public QDockWidget {
   void ExportPicture();
   // As many value ticks as the chart's height leaves room for, labels apart.
   int ValueTicksOf(const QChart* chart) const;
+  // Puts the labels of the approaches where they fit, again whenever the plot area moves.
+  void PlaceApproachLabels();
 
   QWidget* plots_;
   QChart* energy_;
   QChart* conservation_;
   QChart* distance_;
-  QValueAxis* energyTime_;
+  QCategoryAxis* energyTime_;
   QValueAxis* energyAxis_;  // decades: the line holds log₁₀|ΔE/E₀|
-  QValueAxis* conservationTime_;
-  QValueAxis* momentumAxis_;
-  QValueAxis* driftAxis_;
-  QValueAxis* distanceTime_;
-  QValueAxis* distanceAxis_;
+  QCategoryAxis* conservationTime_;
+  QCategoryAxis* momentumAxis_;
+  QCategoryAxis* driftAxis_;
+  QCategoryAxis* distanceTime_;
+  QCategoryAxis* distanceAxis_;
+  double momentumScale_ = 1, driftScale_ = 1, distanceScale_ = 1;
+  struct TApproachLabel {
+    QPointF At;  // as plotted
+    QString Text;
+  };
+  std::vector<TApproachLabel> approachLabels_;  // the deepest first
   QString timeUnit_;
   bool filling_ = false;
   const TSeries* shown_ = nullptr;  // drawn again when the charts change size

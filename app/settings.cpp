@@ -46,6 +46,7 @@ void ForEachEntry(Visit&& visit) {
   visit("run/extendedPrecision", &TSettings::ExtendedPrecision, Anything<bool>);
   visit("files/lastPlot", &TSettings::LastPlotFile, IsPath);
   visit("plots/rect", &TSettings::PlotsRect, IsPlace);
+  visit("plots/fromZero", &TSettings::PlotsFromZero, Anything<bool>);
   visit("language", &TSettings::Language, IsLanguage);
 }
 

@@ -28,6 +28,7 @@ struct TSettings {
   // before the choice existed) until the window says.
   std::optional<bool> ExtendedPrecision;
   std::optional<QRect> PlotsRect;           // plots/rect: only once the plot window has been shown
+  bool PlotsFromZero = false;               // plots/fromZero: the distance axis from zero
   QString Language = QStringLiteral("ru");  // language: "ru" or "en"
 
   // A key that is missing leaves its default, and so does a value that is not one of its

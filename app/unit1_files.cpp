@@ -3,6 +3,7 @@
 // the recent files, and the settings that outlive a run.
 #include <QAction>
 #include <QActionGroup>
+#include <QCheckBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -193,6 +194,7 @@ void TForm1::RestoreSettings() {
   LeastSizeAction->setChecked(settings.LeastBodySize);
   PrecisionAction->setChecked(settings.ExtendedPrecision.value_or(false));
   LastPlotFile = settings.LastPlotFile;
+  Plots->FromZero->setChecked(settings.PlotsFromZero);
   if (settings.PlotsRect)
     if (const std::optional<QRect> area = AvailableAreaAt(*settings.PlotsRect)) {
       // Taken when the window first shows: a hidden floating window loses a size given earlier.
@@ -220,6 +222,7 @@ void TForm1::SaveSettings() {
   settings.LeastBodySize = LeastSizeAction->isChecked();
   settings.ExtendedPrecision = PrecisionAction->isChecked();
   settings.LastPlotFile = LastPlotFile;
+  settings.PlotsFromZero = Plots->FromZero->isChecked();
   settings.Save();
 }
 

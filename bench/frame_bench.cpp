@@ -18,6 +18,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 #include "app/application.h"
@@ -26,6 +27,7 @@
 #include "app/unit1.h"
 #include "app/view_overlay.h"
 #include "model/advance_bodies.h"
+#include "model/series.h"
 #include "view/drawing_surface.h"
 #include "view/scene_drawing.h"
 
@@ -299,6 +301,59 @@ void BM_RefreshReadout(benchmark::State& state) {
   for (auto _ : state) form->RefreshReadout();
 }
 
+// The main view's rate as a user runs the solar system: extended precision, slider at 1,
+// the plot window closed (plots:0), open (1), and open on a full history of samples (2),
+// which it draws a few times a second.
+void BM_SolarSystemRate(benchmark::State& state) {
+  const int plots = static_cast<int>(state.range(0));
+  form->LoadAndCommit(QString(SFERION_EXAMPLES) + "/solar-system.nb");
+  FormPart<QAction>(*form, "PrecisionAction")->setChecked(true);
+  if (plots == 2)
+    while (form->Session().Series().Samples().size() + 1 < TSeries::DefaultCapacity) form->Advance(StepLength(1), 1);
+  FormPart<QAction>(*form, "PlotsAction")->setChecked(plots != 0);
+  FormPart<QSlider>(*form, "TrackBar1")->setValue(1);
+  QTest::qWait(500);
+  // How often the plot window paints: a few times a second, not at every frame.
+  struct TPaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } count;
+  for (QWidget* part : FormPart<QWidget>(*form, "Plots")->findChildren<QWidget*>()) part->installEventFilter(&count);
+  const unsigned long long before = form->Session().StepsTaken();
+  const Clock::time_point start = Clock::now();
+  const std::clock_t cpu = std::clock();
+  for (auto _ : state) QTest::qWait(1000);
+  const double seconds = SecondsSince(start);
+  state.counters["steps_per_second"] = double(form->Session().StepsTaken() - before) / seconds;
+  state.counters["cpu_share"] = double(std::clock() - cpu) / CLOCKS_PER_SEC / seconds;
+  state.counters["plot_paints_per_second"] = count.paints / seconds;
+  state.counters["samples"] = double(form->Session().Series().Samples().size());
+  FormPart<QSlider>(*form, "TrackBar1")->setValue(0);
+  FormPart<QAction>(*form, "PlotsAction")->setChecked(false);
+  FormPart<QAction>(*form, "PrecisionAction")->setChecked(false);
+  form->LoadAndCommit(QString(SFERION_EXAMPLES) + "/cluster-254.nb");
+}
+
+// One refresh of the open plot window and its repaint, on a full history of samples (history:1)
+// or a short one (0): what the window costs the loop four times a second.
+void BM_PlotRefresh(benchmark::State& state) {
+  form->LoadAndCommit(QString(SFERION_EXAMPLES) + "/solar-system.nb");
+  const std::size_t samples = state.range(0) ? TSeries::DefaultCapacity - 1 : 40;
+  while (form->Session().Series().Samples().size() < samples) form->Advance(StepLength(1), 1);
+  FormPart<QAction>(*form, "PlotsAction")->setChecked(true);
+  QTest::qWait(200);
+  for (auto _ : state) {
+    form->Advance(StepLength(1), 1);    // a new sample, drawn
+    QCoreApplication::processEvents();  // the repaint it asked for
+  }
+  state.counters["samples"] = double(form->Session().Series().Samples().size());
+  FormPart<QAction>(*form, "PlotsAction")->setChecked(false);
+  form->LoadAndCommit(QString(SFERION_EXAMPLES) + "/cluster-254.nb");
+}
+
 BENCHMARK(BM_FitAndDraw)
     ->ArgName("extras")
     ->Arg(0)
@@ -333,6 +388,16 @@ BENCHMARK(BM_CompositionAlone)
     ->UseRealTime();
 BENCHMARK(BM_OverlayPaint)->ArgName("writing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshReadout)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlotRefresh)->ArgName("history")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SolarSystemRate)
+    ->ArgName("plots")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace sferion {
 
@@ -27,6 +28,22 @@ TAxisTicks RoundTicks(double low, double high, int most) {
   ticks.Digits = std::max(1, lead - last + 1);
   if (lead >= 0 && lead < 5) ticks.Digits = std::max(ticks.Digits, lead + 1);
   return ticks;
+}
+
+std::vector<double> TickValues(const TAxisTicks& ticks) {
+  std::vector<double> values;
+  if (!(ticks.Step > 0) || !(ticks.High >= ticks.Low)) return values;
+  const double first = std::round(ticks.Low / ticks.Step), last = std::round(ticks.High / ticks.Step);
+  for (double n = first; n <= last && values.size() < 1000; ++n) values.push_back(n * ticks.Step);
+  return values;
+}
+
+std::string TickLabel(double value, int digits, const std::string& separator) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.*g", std::clamp(digits, 1, 17), value == 0 ? 0.0 : value);
+  std::string label = text;
+  if (const std::size_t point = label.find('.'); point != std::string::npos) label.replace(point, 1, separator);
+  return label;
 }
 
 TDecades DecadeTicks(double low, double high, int most) {

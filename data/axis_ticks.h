@@ -2,6 +2,9 @@
 // just the digits that tell them apart, so that every label is short and reads at a glance.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace sferion {
 
 struct TAxisTicks {
@@ -14,6 +17,13 @@ struct TAxisTicks {
 // An axis from `low` to at least `high` in at most `most` round steps, its ends on whole
 // steps. An empty or invalid span gives 0 to 1.
 TAxisTicks RoundTicks(double low, double high, int most);
+
+// The ticks' values, from Low to High, each a whole number of steps (so that zero is 0).
+std::vector<double> TickValues(const TAxisTicks& ticks);
+
+// A tick's label: its true value at any magnitude, to the ticks' digits, as "%g" writes it
+// ("0", "2.5", "40", "1.5e-19", "3e+12"), with `separator` for the decimal point.
+std::string TickLabel(double value, int digits, const std::string& separator);
 
 // The powers of ten a logarithmic axis shows: from the one at or below `low` to the one at
 // or above `high`, at least one decade apart, and labelled every `Every`th so that at most

@@ -111,10 +111,10 @@ bool TSeries::Append(const TAstrels& bodies, unsigned long long step, double tim
 }
 
 std::vector<TApproach> TSeries::Approaches() const {
-  // A minimum counts once the distance has risen from it by more than the noise of single
-  // precision positions (a few parts in 10⁸), and the pair had come to it falling by as much:
-  // a jitter of the last bits marks nothing.
-  constexpr double Rise = 1e-6;
+  // A close approach is a minimum well below its neighbourhood: the pair came to it from at
+  // least 1/(1 − Depth) times as far, and goes from it to at least as far again before it
+  // comes nearer. The wobble of a nearly circular orbit, or of a pair a third body pulls at,
+  // marks nothing; neither does a jitter of the last bits.
   enum { Unknown, Falling, Rising } way = Unknown;
   std::vector<TApproach> approaches;
   // The distance is followed from the first sample of the pair chosen last.
@@ -127,11 +127,11 @@ std::vector<TApproach> TSeries::Approaches() const {
     const TSample& sample = *next;
     if (sample.Distance < low.Distance) low = {sample.Time, sample.Distance};
     high = std::max(high, sample.Distance);
-    if (way != Rising && sample.Distance > low.Distance * (1 + Rise)) {
+    if (way != Rising && low.Distance <= sample.Distance * (1 - ApproachDepth)) {
       if (way == Falling) approaches.push_back(low);
       way = Rising;
       high = sample.Distance;
-    } else if (way != Falling && sample.Distance < high * (1 - Rise)) {
+    } else if (way != Falling && sample.Distance <= high * (1 - ApproachDepth)) {
       way = Falling;
       low = {sample.Time, sample.Distance};
     }

@@ -30,7 +30,9 @@ std::optional<TSample> MeasureSample(const TAstrels& bodies, const Conservation&
                                      std::size_t second, unsigned long long step, double time,
                                      const TPhases* phases = nullptr);
 
-// A close approach of the chosen pair: a sample nearer than both its neighbours.
+// A close approach of the chosen pair: a minimum of their distance at least ApproachDepth
+// below the farthest they were on either side of it (see TSeries::Approaches).
+constexpr double ApproachDepth = 0.1;
 struct TApproach {
   double Time = 0;
   double Distance = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 using namespace sferion;
 
@@ -47,6 +48,34 @@ TEST(AxisTicks, RoundStepsWholeEndsShortLabels) {
     EXPECT_EQ(c.lastLabel, Label(ticks.High, ticks.Digits));
     // Neighbouring labels differ: the digits reach the step's place.
     EXPECT_NE(Label(ticks.High, ticks.Digits), Label(ticks.High - ticks.Step, ticks.Digits));
+  }
+}
+
+// Every tick is labelled with its true value, however small or large: a momentum change of
+// 2e-19 reads in units of 1e-19, not as 0.25 or 0.75, and the decimal separator is the
+// readout's.
+TEST(AxisTicks, LabelsAreTrueValuesAtAnyMagnitude) {
+  struct Case {
+    double low, high;
+    int most;
+    std::string separator;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {0, 2.02e-19, 5, ".", {"0", "5e-20", "1e-19", "1.5e-19", "2e-19", "2.5e-19"}},
+      {0, 2.02e-19, 5, ",", {"0", "5e-20", "1e-19", "1,5e-19", "2e-19", "2,5e-19"}},
+      {0, 0.3, 5, ",", {"0", "0,1", "0,2", "0,3"}},
+      {-0.3, 0.25, 5, ".", {"-0.4", "-0.2", "0", "0.2", "0.4"}},
+      {3.843e8, 3.849e8, 3, ",", {"3,842e+08", "3,844e+08", "3,846e+08", "3,848e+08", "3,85e+08"}},
+      {0, 37.4, 5, ".", {"0", "10", "20", "30", "40"}},
+      {0, 2.56e12, 4, ".", {"0", "1e+12", "2e+12", "3e+12"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.low) + " to " + std::to_string(c.high) + " with " + c.separator);
+    const TAxisTicks ticks = RoundTicks(c.low, c.high, c.most);
+    std::vector<std::string> labels;
+    for (const double value : TickValues(ticks)) labels.push_back(TickLabel(value, ticks.Digits, c.separator));
+    EXPECT_EQ(c.labels, labels);
   }
 }
 

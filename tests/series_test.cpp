@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "data/series_csv.h"
 #include "model/advance_bodies.h"
@@ -18,12 +19,12 @@ class SeriesTest : public ::testing::Test {
   void SetUp() override { SetFloatingPointEnvironment(); }
 };
 
-// The Sun and the Earth sampled at every step for two years: the distance stays between the
-// perihelion and the aphelion of the Keplerian orbit, and its minima, the perihelia, come one
-// orbital period apart to within a step.
-TEST_F(SeriesTest, TheEarthsDistanceKeepsToItsOrbitAndComesClosestOnceAYear) {
-  // The Earth at its perihelion, 1.471e11 m, at 30290 m/s: an eccentricity of 0.0167.
-  TAstrels bodies{MakeBody(1.989e30f, {0, 0, 0}), MakeBody(5.97e24f, {1.471e11f, 0, 0}, {0, 30290, 0})};
+// The Sun and a body on the Earth's year but an orbit of eccentricity 0.2, sampled at every
+// step for two years: the distance stays between the perihelion and the aphelion of the
+// Keplerian orbit, and its minima, the perihelia, come one orbital period apart.
+TEST_F(SeriesTest, AnEccentricOrbitsDistanceKeepsToItsOrbitAndComesClosestOnceAYear) {
+  // At its perihelion, 1.197e11 m, at 36472 m/s.
+  TAstrels bodies{MakeBody(1.989e30f, {0, 0, 0}), MakeBody(5.97e24f, {1.197e11f, 0, 0}, {0, 36472, 0})};
   const double mu = 6.67e-11 * (double(bodies[0].M) + bodies[1].M), r = bodies[1].P.X, v = bodies[1].V.Y;
   const double a = 1 / (2 / r - v * v / mu);  // vis-viva
   const double e = 1 - r / a;                 // it starts at the perihelion
@@ -45,7 +46,9 @@ TEST_F(SeriesTest, TheEarthsDistanceKeepsToItsOrbitAndComesClosestOnceAYear) {
   }
   const std::vector<TApproach> approaches = series.Approaches();
   ASSERT_EQ(2u, approaches.size());
-  EXPECT_NEAR(period, approaches[1].Time - approaches[0].Time, dt);
+  // Within 1e-4 of the Keplerian period: the scheme lengthens this eccentric orbit's by some
+  // 5e-5 (two or three steps), more than the Earth's nearly circular one.
+  EXPECT_NEAR(period, approaches[1].Time - approaches[0].Time, period * 1e-4);
   EXPECT_NEAR(low, approaches[0].Distance, low * 1e-4);  // the scheme moves the perihelion out by 1e-5 an orbit
 }
 
@@ -78,7 +81,7 @@ TEST_F(SeriesTest, AFullHistoryHalvesItsResolution) {
 // Another pair keeps the energy and momentum history; only the distance starts again, and
 // its close approaches are those of the new pair alone.
 TEST_F(SeriesTest, AnotherPairKeepsTheHistoryAndStartsTheDistanceAgain) {
-  TAstrels bodies{MakeBody(1.989e30f, {0, 0, 0}), MakeBody(5.97e24f, {1.471e11f, 0, 0}, {0, 30290, 0}),
+  TAstrels bodies{MakeBody(1.989e30f, {0, 0, 0}), MakeBody(5.97e24f, {1.047e11f, 0, 0}, {0, 40594, 0}),
                   MakeBody(1, {-7e11f, 0, 0})};
   TSeries series(1 << 20);
   series.Start(bodies);
@@ -90,7 +93,7 @@ TEST_F(SeriesTest, AnotherPairKeepsTheHistoryAndStartsTheDistanceAgain) {
       AdvanceBodies(bodies, dt);
     }
   };
-  run(60000);  // over a year: one perihelion of the Earth
+  run(60000);  // over a year: one perihelion
   ASSERT_EQ(1u, series.Approaches().size());
   const std::vector<TSample> before = series.Samples();
 
@@ -107,6 +110,39 @@ TEST_F(SeriesTest, AnotherPairKeepsTheHistoryAndStartsTheDistanceAgain) {
   const double dx = double(bodies[2].P.X) - bodies[0].P.X, dy = double(bodies[2].P.Y) - bodies[0].P.Y;
   EXPECT_DOUBLE_EQ(std::hypot(dx, dy), after.back().Distance);
   EXPECT_TRUE(series.Approaches().empty()) << "the Earth's perihelion is not the new pair's";
+}
+
+// Only minima well below their neighbourhood are close approaches: the pair comes to them
+// from at least a tenth farther and leaves them as far again.
+TEST_F(SeriesTest, CloseApproachesAreMinimaWellBelowTheirNeighbourhood) {
+  struct Case {
+    const char* what;
+    std::vector<double> distances;  // one sample a second
+    std::vector<double> times;      // of the approaches
+  };
+  const Case cases[] = {
+      {"a nearly circular orbit's wobble", {100, 99, 98, 99, 100, 99, 98.5, 99, 100, 99, 98}, {}},
+      {"an eccentric orbit's perihelia", {100, 80, 60, 80, 100, 80, 61, 80, 100}, {2, 6}},
+      {"a dip just past the depth", {100, 89.9, 100}, {1}},
+      {"a dip just short of it", {100, 90.5, 100}, {}},
+      {"small dips on the way down to one deep minimum", {100, 95, 97, 90, 92, 50, 52, 49.9, 60, 100}, {7}},
+      {"the distance falling at the end: not an approach yet", {100, 89, 80, 70}, {}},
+      {"a minimum that does not rise far enough after it", {100, 50, 54, 52}, {}},
+      {"from a minimum at the start", {50, 80, 100, 60, 100}, {3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TSeries series(1 << 10);
+    TAstrels bodies{MakeBody(1, {0, 0, 0}), MakeBody(1, {float(c.distances[0]), 0, 0})};
+    series.Start(bodies);
+    for (std::size_t k = 0; k < c.distances.size(); ++k) {
+      bodies[1].P.X = float(c.distances[k]);
+      ASSERT_TRUE(series.Offer(bodies, k, double(k)));
+    }
+    std::vector<double> times;
+    for (const TApproach& approach : series.Approaches()) times.push_back(approach.Time);
+    EXPECT_EQ(c.times, times);
+  }
 }
 
 TEST_F(SeriesTest, SamplesAsCsv) {

@@ -28,8 +28,8 @@ void PrintTo(const TSettings& s, std::ostream* out) {
        << ", recent [" << s.RecentFiles.join(" | ").toStdString() << "], opened " << s.LastOpenedFile.toStdString()
        << ", saved " << s.LastSavedFile.toStdString() << ", picture " << s.LastPictureFile.toStdString()
        << (s.PictureWithReadout ? " with readout" : "") << (s.LeastBodySize ? ", least body size" : "") << ", plot "
-       << s.LastPlotFile.toStdString() << ", plots " << (s.PlotsRect ? rect(*s.PlotsRect) : "-") << ", language "
-       << s.Language.toStdString() << "}";
+       << s.LastPlotFile.toStdString() << ", plots " << (s.PlotsRect ? rect(*s.PlotsRect) : "-")
+       << (s.PlotsFromZero ? " from zero" : "") << ", language " << s.Language.toStdString() << "}";
 }
 
 }  // namespace sferion
@@ -51,6 +51,7 @@ lastSaved=/home/u/saved.nb
 recent=/home/u/a b.nb, "/home/u/c,d.nb"
 
 [plots]
+fromZero=true
 rect=@Rect(900 100 700 600)
 
 [table]
@@ -78,6 +79,7 @@ TSettings KeptValues() {
   s.LeastBodySize = true;
   s.LastPlotFile = "/home/u/plots.csv";
   s.PlotsRect = QRect(900, 100, 700, 600);
+  s.PlotsFromZero = true;
   s.Language = "en";
   return s;
 }
@@ -124,6 +126,7 @@ TEST_F(SettingsTest, AnEmptyFileGivesTheDefaults) {
   EXPECT_FALSE(loaded.PlotsRect.has_value());
   EXPECT_FALSE(loaded.PictureWithReadout);
   EXPECT_FALSE(loaded.LeastBodySize);
+  EXPECT_FALSE(loaded.PlotsFromZero);
   EXPECT_TRUE(loaded.RecentFiles.isEmpty());
   EXPECT_TRUE(loaded.LastOpenedFile.isEmpty());
 }
@@ -187,6 +190,8 @@ TEST_F(SettingsTest, AValueNotOfItsKindLeavesTheDefault) {
       {"[view]\npictureWithReadout=true\n", with([](TSettings& s) { s.PictureWithReadout = true; })},
       {"[view]\nleastBodySize=banana\n", defaults},
       {"[view]\nleastBodySize=true\n", with([](TSettings& s) { s.LeastBodySize = true; })},
+      {"[plots]\nfromZero=banana\n", defaults},
+      {"[plots]\nfromZero=true\n", with([](TSettings& s) { s.PlotsFromZero = true; })},
       {"[window]\nmaximized=yes\n", defaults},
       {"[window]\nmaximized=@Rect(0 0 10 10)\n", defaults},
       {"[window]\nrect=banana\n", defaults},

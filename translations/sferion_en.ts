@@ -711,6 +711,10 @@ Examples are in the right-click menu.</translation>
         <translation>@xPoint %1, @yPoint m</translation>
     </message>
     <message>
+        <source>от нуля</source>
+        <translation>from zero</translation>
+    </message>
+    <message>
         <source>Оскулирующая орбита второго тела вокруг первого: большая полуось, эксцентриситет, наклонение к плоскости z = 0 и период</source>
         <translation>The osculating orbit of the second body about the first: semi-major axis, eccentricity, inclination to the plane z = 0 and period</translation>
     </message>

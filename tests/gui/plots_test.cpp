@@ -1,10 +1,16 @@
 // The plot window in a real window: opened with G, sampled a few times a second whatever the
 // speed, cleared by Home, stopped where bodies meet, and exported.
 #include <QAction>
+#include <QCategoryAxis>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPushButton>
+#include <QScatterSeries>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QValueAxis>
 #include <QtTest>
@@ -168,24 +174,155 @@ class PlotsTest : public QObject {
       return std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2) < 1e-9 || std::fabs(mantissa - 5) < 1e-9;
     };
     const double end = form_->Session().Series().Samples().back().Time;
+    Part<TPlotWindow>(*form_, "Plots")->FromZero->setChecked(true);
     for (QChart* chart :
          Part<TPlotWindow>(*form_, "Plots")->findChildren<QChartView*>() | std::views::transform(&QChartView::chart)) {
       for (QAbstractAxis* abstract : chart->axes()) {
-        auto* axis = qobject_cast<QValueAxis*>(abstract);
+        if (auto* energy = qobject_cast<QValueAxis*>(abstract); energy && !qobject_cast<QCategoryAxis*>(abstract)) {
+          QCOMPARE(energy->labelFormat(), QString("1e%.0f"));
+          QCOMPARE(energy->tickType(), QValueAxis::TicksDynamic);
+          QVERIFY(std::fmod(energy->min(), energy->tickInterval()) == 0);
+          continue;
+        }
+        // The others are written here: their labels, true values, at whole round steps.
+        auto* axis = qobject_cast<QCategoryAxis*>(abstract);
         QVERIFY(axis);
-        QCOMPARE(axis->tickType(), QValueAxis::TicksDynamic);
-        const bool energy = axis->labelFormat() == "1e%.0f";
-        QVERIFY2(energy || round(axis->tickInterval()), qPrintable(QString::number(axis->tickInterval())));
-        QVERIFY(std::fmod(axis->min(), axis->tickInterval()) == 0);
+        const QStringList labels = axis->categoriesLabels();
+        QVERIFY(labels.size() >= 2);
+        std::vector<double> values;
+        for (const QString& label : labels)
+          values.push_back(QString(label).replace(QLocale().decimalPoint(), ".").toDouble());
+        const double step = values[1] - values[0];
+        QVERIFY2(round(step), qPrintable(labels.join(' ')));
+        for (std::size_t k = 0; k < values.size(); ++k) {
+          QVERIFY2(std::fabs(values[k] / step - std::round(values[k] / step)) < 1e-6, qPrintable(labels.join(' ')));
+          QVERIFY(k == 0 || std::fabs(values[k] - values[k - 1] - step) <= step * 1e-6);
+        }
+        QCOMPARE(values.front(), 0.0);  // sizes and time from zero
         if (axis->orientation() == Qt::Horizontal) {
           QCOMPARE(axis->min(), 0.0);
           QVERIFY(axis->max() > 0 && axis->max() <= end);  // in days here, the run in seconds
-        } else if (!energy) {
+          QVERIFY(values.back() <= axis->max() * (1 + 1e-9));
+        } else {
           QCOMPARE(axis->min(), 0.0);
-          QVERIFY(std::fmod(axis->max(), axis->tickInterval()) == 0);
+          QCOMPARE(axis->max(), axis->endValue(labels.back()));  // ends on a tick
         }
       }
     }
+  }
+
+  // A change of momentum far below 1e-15, as the solar system shows in its first steps in
+  // extended precision: the axis reads its true values, not 0.25 and 0.75, with the readout's
+  // decimal separator, as do the others.
+  void theAxesReadTrueValuesAtAnyMagnitude_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("Russian") << QLocale(QLocale::Russian, QLocale::Russia);
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates);
+  }
+  void theAxesReadTrueValuesAtAnyMagnitude() {
+    QFETCH(QLocale, locale);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    CommitExample("solar-system.nb");
+    QTest::mouseClick(Part<TDrawingSurface>(*form_, "Panel4"), Qt::LeftButton, {}, QPoint(5, 5));
+    if (!Part<QAction>(*form_, "PrecisionAction")->isChecked())
+      QTest::keyClick(Part<TDrawingSurface>(*form_, "Panel4"), Qt::Key_E);
+    QVERIFY(Part<QAction>(*form_, "PrecisionAction")->isChecked());
+    Part<QSlider>(*form_, "TrackBar1")->setValue(1);
+    QTRY_VERIFY(form_->Session().Series().Samples().size() >= 2);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
+    QTest::keyClick(Part<TDrawingSurface>(*form_, "Panel4"), Qt::Key_G);
+    auto* plots = Part<TPlotWindow>(*form_, "Plots");
+    QVERIFY(QTest::qWaitForWindowExposed(plots));
+    const double change = form_->Session().Series().Samples().back().MomentumChange;
+    QVERIFY2(change > 0 && change < 1e-15, qPrintable(QString::number(change)));  // the case in point
+    const QString separator = QLocale().decimalPoint();
+    const QString other = separator == "," ? "." : ",";
+    bool fraction = false;
+    for (QLineSeries* line : {plots->MomentumLine, plots->DriftLine, plots->DistanceLine})
+      for (QAbstractAxis* abstract : line->attachedAxes()) {
+        auto* axis = qobject_cast<QCategoryAxis*>(abstract);
+        QVERIFY(axis);
+        const double scale = abstract->orientation() == Qt::Vertical ? plots->ScaleOf(line) : 1;
+        double top = 0;
+        for (const QString& label : axis->categoriesLabels()) {
+          QVERIFY2(!label.contains(other), qPrintable(label));
+          fraction = fraction || label.contains(separator);
+          bool number = false;
+          const double value = QString(label).replace(separator, ".").toDouble(&number);
+          QVERIFY2(number, qPrintable(label));
+          QVERIFY2(std::fabs(value - axis->endValue(label) * scale) <= std::fabs(value) * 1e-9,
+                   qPrintable(QString("%1 at %2").arg(label).arg(axis->endValue(label) * scale)));
+          top = std::max(top, value);
+        }
+        if (line == plots->MomentumLine && abstract->orientation() == Qt::Vertical)
+          QVERIFY2(top >= change && top < 10 * change, qPrintable(axis->categoriesLabels().join(" / ")));
+      }
+    QVERIFY(fraction);
+  }
+
+  // A planet about a star on an orbit of a day or so, sampled 600 times over some 26 orbits:
+  // nearly circular, the distance axis fits the wobble and no dip is a close approach; on an
+  // eccentric orbit every perihelion is marked, and as many labelled as fit whole in the
+  // plot, apart from each other. "From zero" gives back the axis from 0.
+  void theDistancePlotFitsAndMarksOnlyRealApproaches_data() {
+    QTest::addColumn<double>("eccentricity");
+    QTest::addColumn<bool>("approaches");
+    QTest::newRow("nearly circular") << 0.02 << false;
+    QTest::newRow("eccentric") << 0.6 << true;
+  }
+  void theDistancePlotFitsAndMarksOnlyRealApproaches() {
+    QFETCH(double, eccentricity);
+    QFETCH(bool, approaches);
+    const double mu = 6.67e-11 * 2e30, a = 2.5e9, r = a * (1 - eccentricity);
+    const float v = float(std::sqrt(mu * (2 / r - 1 / a)));
+    CommitBodies(*form_,
+                 {MakeBody(2e30f, {0, 0, 0}, {0, 0, 0}, 1e8f), MakeBody(1e20f, {float(r), 0, 0}, {0, v, 0}, 1e6f)});
+    Part<QAction>(*form_, "PlotsAction")->setChecked(true);
+    auto* plots = Part<TPlotWindow>(*form_, "Plots");
+    QVERIFY(QTest::qWaitForWindowExposed(plots));
+    for (int k = 0; k < 600; ++k) form_->Advance(60, 50);
+    QApplication::processEvents();
+    const std::vector<TSample>& samples = form_->Session().Series().Samples();
+    QVERIFY(samples.size() >= 600);
+    double nearest = HUGE_VAL, farthest = 0;
+    for (const TSample& sample : samples) {
+      nearest = std::min(nearest, sample.Distance);
+      farthest = std::max(farthest, sample.Distance);
+    }
+    auto* axis = qobject_cast<QCategoryAxis*>(plots->DistanceLine->attachedAxes().back());
+    QVERIFY(axis && axis->orientation() == Qt::Vertical);
+    const double scale = plots->ScaleOf(plots->DistanceLine);
+    QVERIFY(axis->min() * scale <= nearest && axis->max() * scale >= farthest);
+    // Fitted: from the round step at or below the nearest (the scale is the step).
+    QVERIFY2(axis->min() * scale > nearest - scale, qPrintable(axis->categoriesLabels().join(" / ")));
+    if (!approaches)
+      QVERIFY2((axis->max() - axis->min()) * scale < 0.5 * farthest, qPrintable(axis->categoriesLabels().join(" / ")));
+
+    if (approaches) {
+      QVERIFY2(plots->Approaches->count() >= 20, qPrintable(QString::number(plots->Approaches->count())));
+      QVERIFY(!plots->ApproachLabels.isEmpty());
+      QVERIFY(plots->ApproachLabels.size() < plots->Approaches->count());  // 26 do not fit
+      auto* chart = plots->DistanceLine->chart();
+      QList<QRectF> placed;
+      for (QGraphicsSimpleTextItem* label : plots->ApproachLabels) {
+        QVERIFY(label->isVisible() && label->text().endsWith(QString::fromUtf8(" м")));
+        const QRectF drawn = label->mapRectToItem(chart, label->boundingRect());
+        QVERIFY2(chart->plotArea().contains(drawn), qPrintable(label->text()));  // whole
+        for (const QRectF& other : placed) QVERIFY2(!other.intersects(drawn), qPrintable(label->text()));
+        placed.append(drawn);
+      }
+    } else {
+      QCOMPARE(plots->Approaches->count(), 0);
+      QVERIFY(plots->ApproachLabels.isEmpty());
+    }
+
+    QTest::mouseClick(plots->FromZero, Qt::LeftButton);
+    QVERIFY(plots->FromZero->isChecked());
+    QCOMPARE(axis->min(), 0.0);
+    QVERIFY(axis->max() * plots->ScaleOf(plots->DistanceLine) >= farthest);
+    QCOMPARE(axis->categoriesLabels().front(), QString("0"));
   }
 
   // The first opening puts the window whole on the screen, and it cannot be made so small
