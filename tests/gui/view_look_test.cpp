@@ -270,6 +270,7 @@ class ViewLookTest : public QObject {
     const auto* overlay = Part<TViewOverlay>(*form_, "Overlay");
     const QRectF panel = overlay->ReadoutPanel();
     QVERIFY(!panel.isEmpty());
+    Press(Qt::Key_L);  // names on
     Press(Qt::Key_A);
     const auto* view = Part<TDrawingSurface>(*form_, "Panel4");
     const TAstrels& shown = form_->Session().Shown();
@@ -293,15 +294,17 @@ class ViewLookTest : public QObject {
   void aWarningWrapsInANarrowWindow() {
     form_->resize(640, 480);
     TAstrels bodies{Coloured(0xFF, {1e9f, 0, 0}, 1e7f, 1e20f), MakeBody(1e20f, {5, 5, 5}), MakeBody(1e20f, {5, 5, 5})};
-    bodies[1].Name = EncodeName("Альфа");
-    bodies[2].Name = EncodeName("Бета");
+    bodies[1].Name = EncodeName("Альфа Центавра");
+    bodies[2].Name = EncodeName("Бета Центавра");
     Commit(bodies, TObserver{0, 0, 4e9f, 30, 0, 0});
     Part<QSlider>(*form_, "TrackBar1")->setValue(1);
     QTRY_VERIFY(form_->Session().Run().Meeting().has_value());
     const auto* overlay = Part<TViewOverlay>(*form_, "Overlay");
     QTRY_VERIFY(!overlay->Warning().isEmpty());
     const QFontMetricsF metrics(overlay->font());
-    QVERIFY(metrics.horizontalAdvance(overlay->Warning()) > overlay->width());  // the case in point
+    QVERIFY2(metrics.horizontalAdvance(overlay->Warning()) > overlay->width(),  // the case in point
+             qPrintable(
+                 QStringLiteral("%1 in %2").arg(metrics.horizontalAdvance(overlay->Warning())).arg(overlay->width())));
     const auto lines = overlay->PanelLines();
     const qsizetype readout = overlay->ReadoutLines().size();
     QStringList warning;
