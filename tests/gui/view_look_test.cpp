@@ -265,11 +265,18 @@ class ViewLookTest : public QObject {
   // system every body, radius and all, is in the view and clear of the panel, and Saturn,
   // which the panel used to hide, is named.
   void showAllKeepsTheBodiesClearOfTheReadout() {
+    form_->resize(640, 480);
     form_->OpenFromCommandLine(QStringLiteral(SFERION_EXAMPLES "/solar-system.nb"));
     form_->RefreshReadout();
-    const auto* overlay = Part<TViewOverlay>(*form_, "Overlay");
+    auto* overlay = Part<TViewOverlay>(*form_, "Overlay");
+    // The readout as wide as a desktop's font makes it (the test server's font is small).
+    QFont font = overlay->font();
+    for (int larger = 0; larger < 30 && overlay->ReadoutPanel().width() < 330; ++larger) {
+      font.setPixelSize(QFontInfo(font).pixelSize() + 1);
+      overlay->setFont(font);
+    }
+    QVERIFY(overlay->ReadoutPanel().width() >= 330);
     const QRectF panel = overlay->ReadoutPanel();
-    QVERIFY(!panel.isEmpty());
     Press(Qt::Key_L);  // names on
     Press(Qt::Key_A);
     const auto* view = Part<TDrawingSurface>(*form_, "Panel4");
