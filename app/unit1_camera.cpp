@@ -5,8 +5,10 @@
 #include <QWheelEvent>
 
 #include "app/unit1.h"
+#include "app/view_overlay.h"
 #include "view/camera.h"
 #include "view/drawing_surface.h"
+#include "view/view_fitting.h"
 
 using namespace sferion;
 
@@ -17,8 +19,11 @@ void TForm1::ApplyCamera(const TObserver& observer) {
 }
 
 void TForm1::ShowAll() {
-  const double aspect = double(Panel4->width()) / std::max(Panel4->height(), 1);
-  ApplyCamera(ShowingAll(session_.Shown(), session_.Observer(), aspect));
+  // The bodies go where the readout's panel, when it is shown, leaves them in sight: a body
+  // under it is dimmed and its name is not written.
+  const QRectF panel = Overlay->ReadoutPanel();
+  ApplyCamera(ShowingAllBeside(session_.Shown(), session_.Observer(), Panel4->width(), Panel4->height(),
+                               {panel.left(), panel.top(), panel.width(), panel.height()}));
 }
 
 bool TForm1::FilterViewEvent(QObject* watched, QEvent* event) {

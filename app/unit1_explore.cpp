@@ -168,6 +168,7 @@ void TForm1::RefreshReadout() {
   readout.StepsPerRepaint = session_.StepsPerRepaint();
   readout.StepsPerSecond = session_.StepsPerSecond();
   readout.Running = session_.Moving();
+  readout.Resumable = !readout.Running && session_.CanGo();
   readout.Extended = session_.Precision() == TPrecision::Extended;
   const Conservation now = session_.Look();
   readout.EnergyChange = RelativeEnergyChange(run.AtCommit(), now);
@@ -188,6 +189,7 @@ TReadoutWords TForm1::ReadoutWords() const {
   words.Steps = text(tr("Шагов: %1 по %2 с, ×%3"));
   words.Rate = text(tr("%1 шаг/с"));
   words.Paused = text(tr("пауза"));
+  words.PausedResumable = text(tr("пауза — Пробел продолжит"));
   words.Units = {text(tr("с")), text(tr("мин")), text(tr("ч")), text(tr("сут")), text(tr("лет"))};
   words.Met = text(tr("Тела «%1» и «%2» встретились на шаге %3: движение остановлено (Home — к началу)"));
   words.Broke =

@@ -201,9 +201,30 @@ void TForm1::FailAtBadCell(const BadCellError& bad) {
 }
 
 QString TForm1::CellErrorText(const ConvertError& error, int column) const {
-  // The core names the column by its Russian title, which the window may show in English.
-  const QString title = QString::fromUtf8(ColumnTitles[static_cast<std::size_t>(column)]);
-  return QString::fromUtf8(error.what()).replace('"' + title + '"', '"' + tr(ColumnTitles[column]) + '"');
+  const QString message = QString::fromUtf8(error.what());
+  // The first sentence is the number grammar's own and stays as it is; why a unit of another
+  // quantity does not do follows in the language of the interface, naming the column as the
+  // grid titles it.
+  const auto accusative = [](TQuantity quantity) {
+    switch (quantity) {
+      case TQuantity::Mass:
+        return tr("массу", "what a column takes");
+      case TQuantity::Length:
+        return tr("длину", "what a column takes");
+      case TQuantity::Speed:
+        break;
+    }
+    return tr("скорость", "what a column takes");
+  };
+  for (const TQuantity other : {TQuantity::Mass, TQuantity::Length, TQuantity::Speed}) {
+    const QString why = QStringLiteral(": ") + QString::fromStdString(OtherQuantityText(column, other));
+    if (message.endsWith(why))
+      return message.chopped(why.size()) + QStringLiteral(": ") +
+             tr("столбец «%1» принимает %2, а не %3")
+                 .arg(tr(ColumnTitles[static_cast<std::size_t>(column)]), accusative(ColumnQuantity(column)),
+                      accusative(other));
+  }
+  return message;
 }
 
 void TForm1::BitBtn3Click() {

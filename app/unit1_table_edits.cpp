@@ -54,6 +54,15 @@ QString PasteRefusal(const RowsTextError& error) {
           .arg(error.Line)
           .arg(TForm1::tr(ColumnTitles[static_cast<std::size_t>(error.Column)]))
           .arg(Quoted(error.Text));
+    case RowsTextError::LongField:
+      return TForm1::tr(
+                 "Строка %1 в буфере обмена: поле из %2 символов длиннее любого названия или числа (не больше %3). "
+                 "Ничего не вставлено.")
+          .arg(error.Line)
+          .arg(error.Length)
+          .arg(LongestPastedField);
+    case RowsTextError::TooManyRows:
+      break;  // the caller says it, with the rows the table has
   }
   return {};
 }
@@ -170,14 +179,18 @@ void TForm1::PasteTableRows() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   std::optional<std::string> exact;
   if (data && data->hasFormat(ExactRowsFormat)) exact = data->data(ExactRowsFormat).toStdString();
-  auto read = PastedRows(exact, data ? data->text().toStdString() : std::string(), DecimalSeparator());
-  if (const auto* error = std::get_if<RowsTextError>(&read))
+  const QString tooMany = tr("Тел в таблице стало бы %1, а их может быть не больше %2. Ничего не вставлено.");
+  const std::size_t room = MaxBodies - std::min<std::size_t>(MaxBodies, static_cast<std::size_t>(BodyRowCount()));
+  auto read = PastedRows(exact, data ? data->text().toStdString() : std::string(), DecimalSeparator(), room);
+  if (const auto* error = std::get_if<RowsTextError>(&read)) {
+    if (error->What == RowsTextError::TooManyRows)
+      throw std::runtime_error(tooMany.arg(BodyRowCount() + error->Rows).arg(MaxBodies).toStdString());
     throw std::runtime_error(PasteRefusal(*error).toStdString());
+  }
   TableState& rows = std::get<TableState>(read);
   const int count = static_cast<int>(rows.Rows.size());
   const int at = StringGrid1->currentRow() >= 0 ? StringGrid1->currentRow() + 1 : BodyRowCount();
-  Refusing(tr("Тел в таблице стало бы %1, а их может быть не больше %2. Ничего не вставлено."),
-           [&] { Table.Insert(QT_TR_NOOP("вставка строк\nвставку строк"), at, std::move(rows)); });
+  Refusing(tooMany, [&] { Table.Insert(QT_TR_NOOP("вставка строк\nвставку строк"), at, std::move(rows)); });
   StringGrid1->ShowRows(at, count);
 }
 

@@ -51,6 +51,32 @@ bool Printable(const QString& text) {
   return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
 }
 
+// `text` in lines no wider than `width`, broken at spaces, and inside a word only where the
+// word alone is wider: a warning in a narrow view keeps its remedy at its end.
+QStringList Wrapped(const QString& text, double width, const QFontMetricsF& metrics) {
+  if (metrics.horizontalAdvance(text) <= width) return {text};
+  QStringList lines;
+  QString line;
+  for (const QString& word : text.split(' ')) {
+    const QString longer = line.isEmpty() ? word : line + ' ' + word;
+    if (line.isEmpty() || metrics.horizontalAdvance(longer) <= width) {
+      line = longer;
+    } else {
+      lines << line;
+      line = word;
+    }
+    // A word wider than the line on its own is cut where it reaches the edge.
+    while (metrics.horizontalAdvance(line) > width && line.size() > 1) {
+      qsizetype fits = 1;
+      while (fits < line.size() && metrics.horizontalAdvance(line.left(fits + 1)) <= width) ++fits;
+      lines << line.left(fits);
+      line = line.mid(fits);
+    }
+  }
+  if (!line.isEmpty()) lines << line;
+  return lines;
+}
+
 }  // namespace
 
 TViewOverlay::TViewOverlay(QWidget* view) : QWidget(view) {
@@ -104,15 +130,31 @@ void TViewOverlay::SetHint(const QString& hint) {
   update();
 }
 
+std::vector<std::pair<QString, QColor>> TViewOverlay::PanelLines() const {
+  std::vector<std::pair<QString, QColor>> shown;
+  for (int k = 0; k < lines_.size(); ++k) {
+    const bool energy = k == EnergyLine && energyLevel_ > 0;
+    shown.emplace_back(lines_[k], !energy ? ReadoutColour : energyLevel_ > 1 ? WarningColour : AmberColour);
+  }
+  // The warning and the alerts are sentences that end in what to do: wrapped to the view's
+  // width rather than cut at its edge.
+  const QFontMetricsF metrics(font());
+  const double room = std::max(width() - 2 * ReadoutAt.x(), 1.0);
+  if (!warning_.isEmpty())
+    for (const QString& line : Wrapped(warning_, room, metrics)) shown.emplace_back(line, WarningColour);
+  for (const Alert& alert : alerts_)
+    for (const QString& line : Wrapped(alert.Text, room, metrics))
+      shown.emplace_back(line, alert.Red ? WarningColour : AmberColour);
+  return shown;
+}
+
 QRectF TViewOverlay::ReadoutPanel() const {
-  QStringList shown = lines_;
-  if (!warning_.isEmpty()) shown << warning_;
-  for (const Alert& alert : alerts_) shown << alert.Text;
-  if (shown.isEmpty()) return {};
+  const std::vector<std::pair<QString, QColor>> shown = PanelLines();
+  if (shown.empty()) return {};
   const QFontMetricsF metrics(font());
   double width = 0;
-  for (const QString& line : shown) width = std::max(width, metrics.horizontalAdvance(line));
-  return QRectF(ReadoutAt, QSizeF(width, shown.size() * metrics.height()))
+  for (const auto& [line, colour] : shown) width = std::max(width, metrics.horizontalAdvance(line));
+  return QRectF(ReadoutAt, QSizeF(width, double(shown.size()) * metrics.height()))
       .adjusted(-PanelMargin, -PanelMargin, PanelMargin, PanelMargin);
 }
 
@@ -180,20 +222,9 @@ void TViewOverlay::Draw(QPainter& painter, int layers) const {
       painter.drawRoundedRect(panel, PanelMargin, PanelMargin);
     }
     QPointF at = ReadoutAt + QPointF(0, metrics.ascent());
-    for (int k = 0; k < lines_.size(); ++k) {
-      const bool energy = k == EnergyLine && energyLevel_ > 0;
-      painter.setPen(!energy ? ReadoutColour : energyLevel_ > 1 ? WarningColour : AmberColour);
-      painter.drawText(at, lines_[k]);
-      at.ry() += metrics.height();
-    }
-    painter.setPen(WarningColour);
-    if (!warning_.isEmpty()) {
-      painter.drawText(at, warning_);
-      at.ry() += metrics.height();
-    }
-    for (const Alert& alert : alerts_) {
-      painter.setPen(alert.Red ? WarningColour : AmberColour);
-      painter.drawText(at, alert.Text);
+    for (const auto& [line, colour] : PanelLines()) {
+      painter.setPen(colour);
+      painter.drawText(at, line);
       at.ry() += metrics.height();
     }
   }

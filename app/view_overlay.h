@@ -61,6 +61,9 @@ class TViewOverlay : public QWidget {
 
   // The panel behind the readout and the warning; empty while neither is shown.
   QRectF ReadoutPanel() const;
+  // The panel's lines as they are written, with their colours: the readout's, then the
+  // warning's and the alerts', each wrapped to the view's width.
+  std::vector<std::pair<QString, QColor>> PanelLines() const;
   // Each name as it is written: its box, outline included, and its text. Names that found
   // no room clear of the others and of the readout are not written. Placed once for the
   // names, the readout and the size they are placed among.

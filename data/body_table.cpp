@@ -33,8 +33,12 @@ std::optional<ConvertError> CellError(std::string_view text, int column, std::st
   if (CellValue(text, column, separator)) return std::nullopt;
   const std::optional<TUnitValue> other = ReadNumberWithUnit(text, separator);
   if (!other) return ConvertError(text);
-  return ConvertError(text, std::string("the column \"") + ColumnTitles[column] + "\" takes " +
-                                QuantityName(ColumnQuantity(column)) + ", not " + QuantityName(other->Quantity));
+  return ConvertError(text, OtherQuantityText(column, other->Quantity));
+}
+
+std::string OtherQuantityText(int column, TQuantity other) {
+  return std::string("the column \"") + ColumnTitles[static_cast<std::size_t>(column)] + "\" takes " +
+         QuantityName(ColumnQuantity(column)) + ", not " + QuantityName(other);
 }
 
 bool TableRow::operator==(const TableRow& other) const {

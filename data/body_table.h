@@ -63,6 +63,11 @@ std::optional<float> CellValue(std::string_view text, int column, std::string_vi
 // "X (м)" takes a length, not a mass".
 std::optional<ConvertError> CellError(std::string_view text, int column, std::string_view separator);
 
+// What CellError says after its first sentence for a number with a unit of `other`, a
+// quantity that number column `column` does not hold: "the column "X (м)" takes a length, not
+// a mass". The window, knowing it, says the same in the language of the interface.
+std::string OtherQuantityText(int column, TQuantity other);
+
 // A number cell that does not parse: the conversion error, and where the cell is.
 class BadCellError : public ConvertError {
  public:

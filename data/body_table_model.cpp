@@ -235,9 +235,10 @@ void TBodyTable::PutColour(int row, TColor color) {
 }
 
 std::variant<TableState, RowsTextError> PastedRows(const std::optional<std::string>& exact, std::string_view text,
-                                                   std::string_view separator) {
-  if (exact)
+                                                   std::string_view separator, std::size_t room) {
+  if (exact && !OversizedPaste(*exact, room))
     if (std::optional<TableState> rows = RowsFromExactText(*exact)) return std::move(*rows);
+  if (std::optional<RowsTextError> oversized = OversizedPaste(text, room)) return std::move(*oversized);
   return RowsFromText(text, separator);
 }
 

@@ -167,8 +167,10 @@ class TBodyTable {
 };
 
 // The rows a paste puts in: the program's own exact rows when the clipboard holds them and
-// they read, or else rows of a spreadsheet or a text, as RowsFromText reads them.
+// they read, or else rows of a spreadsheet or a text, as RowsFromText reads them. A text
+// with more rows than `room` (what the table can still take) or a field no cell can hold is
+// refused before it is read (OversizedPaste), so that it never becomes rows in memory.
 std::variant<TableState, RowsTextError> PastedRows(const std::optional<std::string>& exact, std::string_view text,
-                                                   std::string_view separator);
+                                                   std::string_view separator, std::size_t room = MaxBodies);
 
 }  // namespace sferion

@@ -65,8 +65,9 @@ std::vector<std::string> ReadoutLines(const TReadout& readout, std::string_view 
   const TReadoutWords& words = readout.Words;
   std::string steps = Fill(words.Steps, {std::to_string(readout.Steps), Printed("%g", readout.Dt, separator),
                                          std::to_string(readout.StepsPerRepaint)});
-  steps +=
-      ", " + (readout.Running ? Fill(words.Rate, {Printed("%.0f", readout.StepsPerSecond, separator)}) : words.Paused);
+  steps += ", " + (readout.Running     ? Fill(words.Rate, {Printed("%.0f", readout.StepsPerSecond, separator)})
+                   : readout.Resumable ? words.PausedResumable
+                                       : words.Paused);
   if (readout.Extended) steps += ", " + words.Extended;
   return {
       Fill(words.Time, {FormatDuration(readout.Time, separator, words)}),

@@ -18,6 +18,7 @@ struct TReadoutWords {
   std::string Steps = "Шагов: %1 по %2 с, ×%3";  // steps, Δt, steps per repaint
   std::string Rate = "%1 шаг/с";                 // steps per second
   std::string Paused = "пауза";
+  std::string PausedResumable = "пауза — Пробел продолжит";  // paused where Space sets the run going
   std::array<std::string, 5> Units = {"с", "мин", "ч", "сут", "лет"};
   std::string Met = "Тела «%1» и «%2» встретились на шаге %3: движение остановлено (Home — к началу)";
   std::string Broke = "Положение тела «%1» перестало быть числом на шаге %3: движение остановлено (Home — к началу)";
@@ -48,6 +49,9 @@ struct TReadout {
   long double EnergyChange = 0;    // ΔE/E₀
   long double MomentumChange = 0;  // |Δp| / Σ m|v₀|
   bool Running = false;
+  // Paused with a step length chosen and nothing that holds the run: Space sets it going, and
+  // the pause says so (a commit leaves the run so, however it stood before).
+  bool Resumable = false;
   bool Extended = false;  // the state is kept in extended precision
   TReadoutWords Words;
 };

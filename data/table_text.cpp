@@ -148,6 +148,43 @@ std::optional<TableState> RowsFromExactText(std::string_view text) {
   return rows;
 }
 
+std::optional<RowsTextError> OversizedPaste(std::string_view text, std::size_t room) {
+  RowsTextError error;
+  std::size_t line = 1, rows = 0, field = 0;
+  bool blank = true;
+  const auto endField = [&] {
+    if (field > LongestPastedField && error.Length == 0) {
+      error.What = RowsTextError::LongField;
+      error.Line = line;
+      error.Length = field;
+    }
+    field = 0;
+  };
+  for (const char c : text) {
+    if (c == '\n' || c == '\t') {
+      endField();
+      if (c == '\n') {
+        rows += blank ? 0 : 1;
+        blank = true;
+        ++line;
+      }
+    } else if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      // Characters, not bytes: a UTF-8 sequence's continuation bytes are not counted.
+      ++field;
+      if (c != ' ') blank = false;
+    }
+  }
+  endField();
+  rows += blank ? 0 : 1;
+  if (rows > room) {
+    error.What = RowsTextError::TooManyRows;
+    error.Rows = rows;
+    return error;
+  }
+  if (error.Length == 0) return std::nullopt;
+  return error;
+}
+
 std::variant<TableState, RowsTextError> RowsFromText(std::string_view text, std::string_view separator) {
   TableState rows;
   const std::vector<std::string_view> lines = Lines(text);

@@ -34,13 +34,25 @@ std::optional<TableState> RowsFromExactText(std::string_view text);
 
 // Why a pasted text is not rows of the table.
 struct RowsTextError {
-  enum Kind { NoRows, FieldCount, NotAColour, NotANumber };
+  enum Kind { NoRows, FieldCount, NotAColour, NotANumber, TooManyRows, LongField };
   Kind What = NoRows;
   std::size_t Line = 0;    // from 1, counting every line of the text
   std::size_t Fields = 0;  // FieldCount: the fields the line has
   int Column = 0;          // NotANumber: the table column of the field, 2 to 9
   std::string Text;        // NotAColour, NotANumber: the field as it stands
+  std::size_t Rows = 0;    // TooManyRows: the rows the text holds
+  std::size_t Length = 0;  // LongField: the characters of the field
 };
+
+// The most characters a pasted field can have: a name keeps 15 and no number is written
+// with more than a few dozen, so a longer field is no cell of the table.
+inline constexpr std::size_t LongestPastedField = 256;
+
+// Whether a pasted text is too big for the table before it is read: more rows (lines that
+// are not blank) than `room`, or a field longer than LongestPastedField characters. One pass
+// over the text that keeps nothing of it, so that a clipboard of millions of rows or a name of
+// millions of characters is refused at the cost of reading it once.
+std::optional<RowsTextError> OversizedPaste(std::string_view text, std::size_t room);
 
 // Rows pasted from a spreadsheet or a text. Lines end in LF or CRLF; lines of nothing but
 // spaces and tabs are passed over (a spreadsheet's empty row, the last line break). A line

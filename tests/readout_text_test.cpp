@@ -44,6 +44,11 @@ TEST(ReadoutText, LinesAndTheMeeting) {
   EXPECT_EQ("ΔE/E₀: -1.23e-08   Δp: 0", lines[2]);
   readout.Running = false;
   EXPECT_EQ("Шагов: 1 по 600 с, ×10, пауза", ReadoutLines(readout, ".")[1]);
+  // Paused where Space would set it going, the pause says so; running, the rate stands alone.
+  readout.Resumable = true;
+  EXPECT_EQ("Шагов: 1 по 600 с, ×10, пауза — Пробел продолжит", ReadoutLines(readout, ".")[1]);
+  readout.Running = true;
+  EXPECT_EQ("Шагов: 1 по 600 с, ×10, 123 шаг/с", ReadoutLines(readout, ".")[1]);
   EXPECT_EQ("Тела «Земля» и «Луна» встретились на шаге 7: движение остановлено (Home — к началу)",
             MeetingText({7, 1, 2}, "Земля", "Луна"));
 }

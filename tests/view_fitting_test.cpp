@@ -8,6 +8,7 @@
 
 #include "model/angles.h"
 #include "tests/test_bodies.h"
+#include "view/camera.h"
 
 using namespace sferion;
 
@@ -197,6 +198,58 @@ TEST(ProjectedCentres, LandWhereTheCameraLooks) {
     EXPECT_NEAR((*c.centre)[0], (*centres[0])[0], 1e-4);
     EXPECT_NEAR((*c.centre)[1], (*centres[0])[1], 1e-4);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Show all beside the readout's panel: every body, radius and all, lands in the view clear of
+// the panel, for panels of several shapes, bodies spread in depth and turned views; nothing
+// covered, it is the whole view's ShowingAll to the bit.
+TEST(ShowingAllBeside, KeepsEveryBodyOutOfTheCoveredCorner) {
+  struct Case {
+    const char* what;
+    int width, height;
+    TViewBox covered;
+    float alpha, beta;
+  };
+  const Case cases[] = {
+      {"a readout of three lines", 640, 480, {4, 2, 330, 60}, 0, 0},
+      {"a wide readout with a warning", 640, 480, {4, 2, 630, 110}, 0, 0},
+      {"a tall narrow panel", 400, 600, {4, 2, 150, 400}, 30, -40},
+      {"a wide window, turned", 1280, 540, {4, 2, 500, 90}, -60, 75},
+  };
+  // A star, planets far apart in all three directions, one large and near the eye's side.
+  TAstrels bodies = {MakeBody(1, {0, 0, 0}, {}, 7e8f), MakeBody(1, {1.4e12f, 2e11f, -3e11f}, {}, 6e7f),
+                     MakeBody(1, {-7e11f, -9e11f, 5e11f}, {}, 7e7f), MakeBody(1, {2e11f, 1e12f, 9e11f}, {}, 3e9f)};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TObserver from{0, 0, 1e9f, 30, c.alpha, c.beta};
+    const TObserver placed = ShowingAllBeside(bodies, from, c.width, c.height, c.covered);
+    EXPECT_EQ(from.V, placed.V);
+    EXPECT_EQ(from.W, placed.W);
+    const ViewProjection projection = FitProjection(bodies, placed, c.width, c.height);
+    const std::vector<std::optional<std::array<double, 2>>> centres = ProjectedCentres(bodies, placed, projection);
+    for (std::size_t k = 0; k < bodies.size(); ++k) {
+      SCOPED_TRACE(k);
+      ASSERT_TRUE(centres[k]);
+      const double r = bodies[k].R * PixelsPerMetre(EyeDepth(bodies[k].P, placed), projection);
+      const double x = (*centres[k])[0], y = (*centres[k])[1];
+      EXPECT_GE(x - r, 0);
+      EXPECT_LE(x + r, c.width);
+      EXPECT_GE(y - r, 0);
+      EXPECT_LE(y + r, c.height);
+      const bool clearOfPanel = x - r >= c.covered.Left + c.covered.Width || y - r >= c.covered.Top + c.covered.Height;
+      EXPECT_TRUE(clearOfPanel) << x << ", " << y << " r " << r;
+    }
+  }
+  const TObserver from{0, 0, 1e9f, 30, 20, 10};
+  const TObserver whole = ShowingAll(bodies, from, 640.0 / 480);
+  const TObserver uncovered = ShowingAllBeside(bodies, from, 640, 480, {});
+  EXPECT_EQ(Bits(whole.X), Bits(uncovered.X));
+  EXPECT_EQ(Bits(whole.Y), Bits(uncovered.Y));
+  EXPECT_EQ(Bits(whole.Z), Bits(uncovered.Z));
 }
 
 }  // namespace

@@ -55,6 +55,29 @@
         <translation>paused</translation>
     </message>
     <message>
+        <source>пауза — Пробел продолжит</source>
+        <translation>paused — Space resumes</translation>
+    </message>
+    <message>
+        <source>массу</source>
+        <comment>what a column takes</comment>
+        <translation>a mass</translation>
+    </message>
+    <message>
+        <source>длину</source>
+        <comment>what a column takes</comment>
+        <translation>a length</translation>
+    </message>
+    <message>
+        <source>скорость</source>
+        <comment>what a column takes</comment>
+        <translation>a speed</translation>
+    </message>
+    <message>
+        <source>столбец «%1» принимает %2, а не %3</source>
+        <translation>the column &quot;%1&quot; takes %2, not %3</translation>
+    </message>
+    <message>
         <source>с</source>
         <translation>s</translation>
     </message>
@@ -345,6 +368,10 @@ Examples are in the right-click menu.</translation>
     <message>
         <source>Тел в таблице стало бы %1, а их может быть не больше %2. Ничего не вставлено.</source>
         <translation>The table would hold %1 bodies, and it holds at most %2. Nothing was pasted.</translation>
+    </message>
+    <message>
+        <source>Строка %1 в буфере обмена: поле из %2 символов длиннее любого названия или числа (не больше %3). Ничего не вставлено.</source>
+        <translation>Line %1 of the clipboard: a field of %2 characters is longer than any name or number (at most %3). Nothing was pasted.</translation>
     </message>
     <message>
         <source>вставка строк

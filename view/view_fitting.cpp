@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "model/angles.h"
+#include "model/run.h"
+#include "view/camera.h"
 
 namespace sferion {
 
@@ -114,6 +116,65 @@ std::vector<double> DrawnRadii(const TAstrels& bodies, const TObserver& observer
     radii.push_back(std::fabs(own) >= least ? own : least);
   }
   return radii;
+}
+
+std::optional<TObserver> ShowingAllIn(const TAstrels& bodies, const TObserver& observer, int width, int height,
+                                      const TViewBox& box) {
+  constexpr double Inf = std::numeric_limits<double>::infinity();
+  if (width <= 0 || height <= 0 || box.Empty()) return std::nullopt;
+  // The box less a tenth, as ShowingAll leaves round the bodies.
+  constexpr double Room = 1.1;
+  const double middleX = box.Left + box.Width / 2, middleY = box.Top + box.Height / 2;
+  const double halfWidth = box.Width / (2 * Room), halfHeight = box.Height / (2 * Room);
+  // Its edges as slopes of the line of sight, x/depth and y/depth in eye space: a pixel's
+  // offset from the view's centre over half the view's height, times tan(field / 2).
+  const double slope = std::tan(Radians(std::clamp(double(observer.Q), 1.0, 179.0)) / 2);
+  const double across = slope / (height / 2.0);
+  const double low[2] = {(middleX - halfWidth - width / 2.0) * across, (height / 2.0 - middleY - halfHeight) * across};
+  const double high[2] = {(middleX + halfWidth - width / 2.0) * across, (height / 2.0 - middleY + halfHeight) * across};
+  // A body at p, radius r, is within the box along an axis when, at depth d = Z − p_z,
+  //   low·d ≤ p − r − X  and  p + r − X ≤ high·d,
+  // that is  X ≤ A − low·Z  and  X ≥ B − high·Z  with A = p − r + low·p_z, B = p + r + high·p_z.
+  // Some X meets every body's bounds once (high − low)·Z ≥ max B − min A: the least such Z,
+  // and X in the middle of its bounds there.
+  double leastA[2] = {Inf, Inf}, mostB[2] = {-Inf, -Inf}, front = -Inf;
+  bool any = false;
+  for (const TAstrel& body : bodies) {
+    if (!AllFinite(body) || !std::isfinite(body.R)) continue;
+    double p[3] = {body.P.X, body.P.Y, body.P.Z};
+    Turn(observer, p);
+    const double r = std::fabs(double(body.R));
+    for (int k = 0; k < 2; ++k) {
+      leastA[k] = std::min(leastA[k], p[k] - r + low[k] * p[2]);
+      mostB[k] = std::max(mostB[k], p[k] + r + high[k] * p[2]);
+    }
+    front = std::max(front, p[2] + 2 * r);  // every body wholly in front of the eye
+    any = true;
+  }
+  if (!any) return std::nullopt;
+  double z = front;
+  for (int k = 0; k < 2; ++k) z = std::max(z, (mostB[k] - leastA[k]) / (high[k] - low[k]));
+  TObserver placed = observer;
+  placed.X = static_cast<float>(((mostB[0] - high[0] * z) + (leastA[0] - low[0] * z)) / 2);
+  placed.Y = static_cast<float>(((mostB[1] - high[1] * z) + (leastA[1] - low[1] * z)) / 2);
+  placed.Z = static_cast<float>(z);
+  return placed;
+}
+
+TObserver ShowingAllBeside(const TAstrels& bodies, const TObserver& observer, int width, int height,
+                           const TViewBox& covered) {
+  const double aspect = double(width) / std::max(height, 1);
+  if (covered.Empty() || width <= 0 || height <= 0) return ShowingAll(bodies, observer, aspect);
+  const double right = covered.Left + covered.Width, bottom = covered.Top + covered.Height;
+  const TViewBox beside[] = {{0, bottom, double(width), height - bottom}, {right, 0, width - right, double(height)}};
+  std::optional<TObserver> best;
+  for (const TViewBox& box : beside) {
+    if (box.Width < width / 4.0 || box.Height < height / 4.0) continue;
+    const std::optional<TObserver> placed = ShowingAllIn(bodies, observer, width, height, box);
+    // Nearer shows the bodies larger.
+    if (placed && (!best || placed->Z < best->Z)) best = placed;
+  }
+  return best ? *best : ShowingAll(bodies, observer, aspect);
 }
 
 }  // namespace sferion

@@ -66,4 +66,23 @@ std::vector<std::optional<std::array<double, 2>>> ProjectedCentres(const TAstrel
 std::vector<double> DrawnRadii(const TAstrels& bodies, const TObserver& observer, const ViewProjection& projection,
                                double leastPixels);
 
+// A box of the view in its pixels, from its top left.
+struct TViewBox {
+  double Left = 0, Top = 0, Width = 0, Height = 0;
+  bool Empty() const { return !(Width > 0 && Height > 0); }
+};
+
+// Show all beside what covers the top left corner of a width × height view (the readout's
+// panel): the observer moved, the angles kept, so that every finite body with its radius
+// lands in the free part below the box or right of it, whichever shows the bodies larger,
+// with a tenth of room as ShowingAll keeps. With nothing covered, or too little left free
+// beside the box (less than a quarter of the view across or down), it is ShowingAll over the
+// whole view.
+TObserver ShowingAllBeside(const TAstrels& bodies, const TObserver& observer, int width, int height,
+                           const TViewBox& covered);
+
+// The same fit into any box of the view; nothing when it holds no finite body.
+std::optional<TObserver> ShowingAllIn(const TAstrels& bodies, const TObserver& observer, int width, int height,
+                                      const TViewBox& box);
+
 }  // namespace sferion

@@ -1,6 +1,7 @@
 // Exploring a run in a real window: the mouse camera, pause and step, speed, Home, the
 // readout when bodies meet, the frame a view is drawn about, and keys left to the edits.
 #include <QAction>
+#include <QPushButton>
 #include <QSlider>
 #include <QWheelEvent>
 #include <QtTest>
@@ -128,6 +129,25 @@ class ExploreTest : public QObject {
     Press(Qt::Key_Space);  // and on again
     QTRY_VERIFY(form_->Session().StepsTaken() > paused + 3);
     Part<QSlider>(*form_, "TrackBar1")->setValue(0);
+  }
+
+  // A commit leaves a running run paused with the slider where it was: the pause says that
+  // Space goes on, and does so; with the slider at zero it is a plain pause.
+  void aCommitsPauseSaysHowToGoOn() {
+    Commit(Pair());
+    Part<QSlider>(*form_, "TrackBar1")->setValue(5);
+    QTRY_VERIFY(form_->Session().StepsTaken() > 2);
+    QTest::mouseClick(Part<QPushButton>(*form_, "Button1"), Qt::LeftButton);
+    QTest::mouseClick(Part<QPushButton>(*form_, "BitBtn5"), Qt::LeftButton);
+    const auto stepsLine = [&] { return Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines().value(1); };
+    QVERIFY2(stepsLine().endsWith(QStringLiteral(", пауза — Пробел продолжит")), qPrintable(stepsLine()));
+    const unsigned long long paused = form_->Session().StepsTaken();
+    FocusView();
+    Press(Qt::Key_Space);
+    QTRY_VERIFY(form_->Session().StepsTaken() > paused + 2);
+    QTRY_VERIFY2(stepsLine().endsWith(QStringLiteral(" шаг/с")), qPrintable(stepsLine()));
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
+    QTRY_VERIFY2(stepsLine().endsWith(QStringLiteral(", пауза")), qPrintable(stepsLine()));
   }
 
   // Faster only groups the steps: N steps at ×10 are N plain steps, and Home gives back the

@@ -164,8 +164,9 @@ class LanguageTest : public QObject {
     });
     QCOMPARE(timeAxes, 3);
     const QStringList readout = Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines();
-    QVERIFY2(QRegularExpression("^Steps: \\d+ × \\d+ s, ×\\d+, paused$").match(readout.value(1)).hasMatch(),
-             qPrintable(readout.value(1)));
+    QVERIFY2(
+        QRegularExpression("^Steps: \\d+ × \\d+ s, ×\\d+, paused — Space resumes$").match(readout.value(1)).hasMatch(),
+        qPrintable(readout.value(1)));
   }
 
   void englishMessagesHaveNoRussian_data() {

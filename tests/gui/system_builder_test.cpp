@@ -200,11 +200,11 @@ class SystemBuilderTest : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
     QTest::newRow("a mass in X") << 4 << "5 kg"
-                                 << "'5 kg' is not a valid floating point value: the column \"X (м)\" takes a "
-                                    "length, not a mass.";
+                                 << "'5 kg' is not a valid floating point value: столбец «X (м)» принимает длину, "
+                                    "а не массу.";
     QTest::newRow("a speed in the mass")
         << 2 << "1 km/s"
-        << "'1 km/s' is not a valid floating point value: the column \"Масса (кг)\" takes a mass, not a speed.";
+        << "'1 km/s' is not a valid floating point value: столбец «Масса (кг)» принимает массу, а не скорость.";
   }
   void aUnitOfAnotherQuantityNamesTheColumn() {
     QFETCH(int, column);

@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QSettings>
+#include <QSlider>
 #include <QtTest>
+#include <algorithm>
 
 #include "app/application.h"
 #include "app/view_overlay.h"
@@ -16,6 +18,7 @@
 #include "tests/gui/window_support.h"
 #include "tests/temporary_folder.h"
 #include "tests/test_bodies.h"
+#include "view/view_fitting.h"
 
 using namespace sferion;
 
@@ -256,6 +259,80 @@ class ViewLookTest : public QObject {
     // And the panel ends there: the sphere beyond it is as drawn.
     const QPoint beyond(written.right() + 20, written.bottom() + 20);
     QCOMPARE(screen.pixel(beyond), frame.pixel(beyond));
+  }
+
+  // Show all puts the bodies where the readout's panel leaves them in sight: on the solar
+  // system every body, radius and all, is in the view and clear of the panel, and Saturn,
+  // which the panel used to hide, is named.
+  void showAllKeepsTheBodiesClearOfTheReadout() {
+    form_->resize(640, 480);
+    form_->OpenFromCommandLine(QStringLiteral(SFERION_EXAMPLES "/solar-system.nb"));
+    form_->RefreshReadout();
+    auto* overlay = Part<TViewOverlay>(*form_, "Overlay");
+    // The readout as wide as a desktop's font makes it (the test server's font is small).
+    QFont font = overlay->font();
+    for (int larger = 0; larger < 30 && overlay->ReadoutPanel().width() < 330; ++larger) {
+      font.setPixelSize(QFontInfo(font).pixelSize() + 1);
+      overlay->setFont(font);
+    }
+    QVERIFY(overlay->ReadoutPanel().width() >= 330);
+    const QRectF panel = overlay->ReadoutPanel();
+    Press(Qt::Key_L);  // names on
+    Press(Qt::Key_A);
+    const auto* view = Part<TDrawingSurface>(*form_, "Panel4");
+    const TAstrels& shown = form_->Session().Shown();
+    const ViewProjection projection = FitProjection(shown, form_->Observer(), view->width(), view->height());
+    const auto centres = ProjectedCentres(shown, form_->Observer(), projection);
+    const QRectF inView(0, 0, view->width(), view->height());
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+      QVERIFY(centres[k]);
+      const double r = shown[k].R * PixelsPerMetre(EyeDepth(shown[k].P, form_->Observer()), projection);
+      const QRectF disc((*centres[k])[0] - r, (*centres[k])[1] - r, 2 * r, 2 * r);
+      QVERIFY2(inView.contains(disc) && !panel.intersects(disc), qPrintable(QString::number(k)));
+    }
+    const std::vector<std::string>& names = form_->Session().Names();
+    QVERIFY(std::find(names.begin(), names.end(), "Сатурн") != names.end());
+    QTRY_VERIFY(std::any_of(overlay->WrittenLabels().begin(), overlay->WrittenLabels().end(),
+                            [](const auto& label) { return label.second == QStringLiteral("Сатурн"); }));
+  }
+
+  // In a narrow window the warning of a stopped run wraps, keeping its remedy in sight: its
+  // lines together are the warning, each within the view, and the last one is written.
+  void aWarningWrapsInANarrowWindow() {
+    form_->resize(640, 480);
+    TAstrels bodies{Coloured(0xFF, {1e9f, 0, 0}, 1e7f, 1e20f), MakeBody(1e20f, {5, 5, 5}), MakeBody(1e20f, {5, 5, 5})};
+    bodies[1].Name = EncodeName("Альфа Центавра");
+    bodies[2].Name = EncodeName("Бета Центавра");
+    Commit(bodies, TObserver{0, 0, 4e9f, 30, 0, 0});
+    Part<QSlider>(*form_, "TrackBar1")->setValue(1);
+    QTRY_VERIFY(form_->Session().Run().Meeting().has_value());
+    const auto* overlay = Part<TViewOverlay>(*form_, "Overlay");
+    QTRY_VERIFY(!overlay->Warning().isEmpty());
+    const QFontMetricsF metrics(overlay->font());
+    QVERIFY2(metrics.horizontalAdvance(overlay->Warning()) > overlay->width(),  // the case in point
+             qPrintable(
+                 QStringLiteral("%1 in %2").arg(metrics.horizontalAdvance(overlay->Warning())).arg(overlay->width())));
+    const auto lines = overlay->PanelLines();
+    const qsizetype readout = overlay->ReadoutLines().size();
+    QStringList warning;
+    for (std::size_t k = std::size_t(readout); k < lines.size(); ++k) {
+      warning << lines[k].first;
+      QVERIFY(metrics.horizontalAdvance(lines[k].first) <= overlay->width() - 16);
+    }
+    QVERIFY(warning.size() > 1);
+    QCOMPARE(warning.join(' '), overlay->Warning());
+    QVERIFY(overlay->ReadoutPanel().right() <= overlay->width());
+    // The last line is on the screen in the warning's red.
+    const QImage screen = OnScreen(*form_);
+    const int top = 6 + int((lines.size() - 1) * metrics.height());
+    int red = 0;
+    for (int y = top; y < top + int(metrics.height()); ++y)
+      for (int x = 0; x < screen.width(); ++x) {
+        const QColor c = screen.pixelColor(x, y);
+        red += c.red() > 200 && c.green() < 120 && c.blue() < 120;
+      }
+    QVERIFY(red > 10);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
   }
 
   // The black view at the start says how to begin, until a set is committed; a set
