@@ -52,7 +52,7 @@ TFieldsDialog::TFieldsDialog(QWidget* parent, const QString& title, const QStrin
   setWindowTitle(title);
   if (parent) setFont(parent->font());
   // Wide enough for its title beside the title bar's buttons.
-  setMinimumWidth(fontMetrics().horizontalAdvance(title) + 8 * fontMetrics().averageCharWidth() + 96);
+  setMinimumWidth(fontMetrics().horizontalAdvance(title) + 12 * fontMetrics().averageCharWidth() + 96);
   auto* column = new QVBoxLayout(this);
   form_ = new QFormLayout;
   column->addLayout(form_);

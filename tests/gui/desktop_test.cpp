@@ -224,12 +224,7 @@ class DesktopTest : public QObject {
       QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
       QVERIFY(QFile::exists(*answer_));
     }
-    if (history == "made") {
-      form_->Button1Click();
-      QTest::mouseClick(Part<QPushButton>(*form_, "BitBtn3"), Qt::LeftButton);  // Добавить
-      QTest::mouseClick(Part<QPushButton>(*form_, "BitBtn5"), Qt::LeftButton);
-      QCOMPARE(form_->Session().Committed().size(), std::size_t(1));
-    }
+    if (history == "made") CommitBodies(*form_, changed);  // from no file at all
     answer_.reset();
     if (saveAnswered) answer_ = Path("on-close.nb");
 
