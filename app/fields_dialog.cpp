@@ -1,7 +1,10 @@
 #include "app/fields_dialog.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -9,12 +12,47 @@
 
 namespace sferion {
 
+namespace {
+
+// Eats the events of one key until its release: what is left of the key press that closed a
+// dialog, which the window that is active next must not take for a press of its own.
+class TKeySwallower : public QObject {
+ public:
+  explicit TKeySwallower(int key) : QObject(qApp), key_(key) { qApp->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (finished_ || (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride))
+      return false;
+    if (static_cast<QKeyEvent*>(event)->key() != key_) {
+      // Another key: the one that closed the dialog is no longer held.
+      if (type == QEvent::KeyPress) Finish();
+      return false;
+    }
+    if (type == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) Finish();
+    return true;
+  }
+
+ private:
+  void Finish() {
+    finished_ = true;
+    deleteLater();
+  }
+  int key_;
+  bool finished_ = false;
+};
+
+}  // namespace
+
 TFieldsDialog::TFieldsDialog(QWidget* parent, const QString& title, const QString& objectName) : QDialog(parent) {
   // A tool window over its parent, as the table is over the main window.
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setObjectName(objectName);
   setWindowTitle(title);
   if (parent) setFont(parent->font());
+  // Wide enough for its title beside the title bar's buttons.
+  setMinimumWidth(fontMetrics().horizontalAdvance(title) + 12 * fontMetrics().averageCharWidth() + 96);
   auto* column = new QVBoxLayout(this);
   form_ = new QFormLayout;
   column->addLayout(form_);
@@ -31,6 +69,7 @@ QLineEdit* TFieldsDialog::NewLine(const char* name, const QString& initial) {
   line->setText(kept_ && kept_->contains(name) ? kept_->value(name) : initial);
   line->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("-0.000000E+000 M_earth")));
   lines_.append(line);
+  Added(line);
   return line;
 }
 
@@ -46,7 +85,37 @@ QLineEdit* TFieldsDialog::AddLine(QWidget* label, const char* name, const QStrin
   return line;
 }
 
-void TFieldsDialog::AddField(const QString& label, QWidget* field) { form_->addRow(label, field); }
+void TFieldsDialog::AddField(const QString& label, QWidget* field) {
+  form_->addRow(label, field);
+  Added(field);
+}
+
+void TFieldsDialog::Added(QWidget* field) {
+  if (!first_ && field->focusPolicy() != Qt::NoFocus) first_ = field;
+}
+
+QWidget* TFieldsDialog::LabelOf(QWidget* field) const { return form_->labelForField(field); }
+
+void TFieldsDialog::showEvent(QShowEvent* event) {
+  // A field the dialog chose stays; otherwise the first, not the buttons made before it.
+  QWidget* focused = focusWidget();
+  if (first_ && (!focused || focused == this || qobject_cast<QAbstractButton*>(focused))) first_->setFocus();
+  qApp->installEventFilter(this);
+  QDialog::showEvent(event);
+}
+
+bool TFieldsDialog::eventFilter(QObject* watched, QEvent* event) {
+  // Which key is held down after a press in the dialog, for done() to spend the rest of it.
+  // Its release counts wherever it goes (an error box may have come up in between).
+  if (event->type() == QEvent::KeyPress) {
+    if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == this)
+      heldKey_ = static_cast<QKeyEvent*>(event)->key();
+  } else if (event->type() == QEvent::KeyRelease) {
+    const auto* release = static_cast<QKeyEvent*>(event);
+    if (!release->isAutoRepeat() && release->key() == heldKey_) heldKey_ = 0;
+  }
+  return QDialog::eventFilter(watched, event);
+}
 
 void TFieldsDialog::accept() {
   try {
@@ -69,6 +138,8 @@ void TFieldsDialog::done(int result) {
   // Cancelled or not, what was typed is there the next time.
   if (kept_)
     for (const QLineEdit* line : lines_) kept_->insert(line->objectName(), line->text());
+  qApp->removeEventFilter(this);
+  if (heldKey_) new TKeySwallower(std::exchange(heldKey_, 0));
   QDialog::done(result);
 }
 

@@ -1,6 +1,8 @@
 // A small tool window of labelled fields with OK and Cancel: what a new body on an orbit or a
 // ready system is made from. OK runs the dialog's check; a value it cannot take is told in an
 // error box and the dialog stays open with every value as typed, the field at fault focused.
+// It opens with its first field focused, and a key that closes it is spent on it: the rest of
+// that key press (its repeats and its release) never reaches the window below.
 #pragma once
 
 #include <QDialog>
@@ -41,6 +43,8 @@ class TFieldsDialog : public QDialog {
   QLineEdit* AddLine(const QString& label, const char* name, const QString& initial);
   QLineEdit* AddLine(QWidget* label, const char* name, const QString& initial);
   void AddField(const QString& label, QWidget* field);
+  // The label of a field's row, made by the form.
+  QWidget* LabelOf(QWidget* field) const;
   // Keeps the text fields' values for the next opening in this run, by the fields' names.
   void KeepValuesIn(QHash<QString, QString>* kept) { kept_ = kept; }
 
@@ -51,8 +55,16 @@ class TFieldsDialog : public QDialog {
   void accept() override;
   void done(int result) override;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QLineEdit* NewLine(const char* name, const QString& initial);
+  void Added(QWidget* field);
+
+  QWidget* first_ = nullptr;  // the first field, focused when the dialog opens
+  int heldKey_ = 0;           // the key pressed last in the dialog, until it is released
 
   QFormLayout* form_;
   QList<QLineEdit*> lines_;

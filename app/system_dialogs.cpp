@@ -3,12 +3,12 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <cmath>
 
 #include "app/fields_dialog.h"
 #include "app/unit1.h"
 #include "data/number_text.h"
+#include "data/orbit_entry.h"
 #include "data/unit_text.h"
 #include "model/bodies.h"
 #include "systems/binary_star.h"
@@ -31,7 +31,8 @@ QString Named(const QWidget* field) {
 
 // A mass or a length above zero, in SI units or with a unit of it.
 long double Positive(QLineEdit* field, TQuantity quantity, const std::string& separator) {
-  const std::optional<long double> value = TryParseExtendedQuantity(field->text().toStdString(), quantity, separator);
+  const std::optional<long double> value =
+      TryParseFieldExtendedQuantity(field->text().toStdString(), quantity, separator);
   if (value && std::isfinite(*value) && *value > 0) return *value;
   if (quantity == TQuantity::Mass)
     throw TFieldError(TForm1::tr("%1: нужна масса больше нуля — число в килограммах или с единицей массы (кг, т, M⊕, "
@@ -54,13 +55,23 @@ std::uint64_t Seed(QLineEdit* field) {
   return seed;
 }
 
-QSpinBox* BodyCount(TFieldsDialog& dialog, const char* name, QHash<QString, QString>& kept, int initial) {
-  auto* count = dialog.AddRow(TForm1::tr("Число тел"), name, new QSpinBox(&dialog));
-  count->setRange(1, static_cast<int>(MaxBodies));
-  count->setValue(kept.value(name, QString::number(initial)).toInt());
-  QObject::connect(count, &QSpinBox::valueChanged, &dialog,
-                   [&kept, name](int value) { kept.insert(name, QString::number(value)); });
+QLineEdit* BodyCount(TFieldsDialog& dialog, const char* name) {
+  return dialog.AddLine(TForm1::tr("Число тел"), name, QStringLiteral("100"));
+}
+
+// A whole number of bodies the table holds; anything else is told, not changed.
+int Count(QLineEdit* field) {
+  bool whole = false;
+  const int count = field->text().trimmed().toInt(&whole);
+  if (!whole || count < 1 || count > static_cast<int>(MaxBodies))
+    throw TFieldError(
+        TForm1::tr("%1: нужно целое число от 1 до %2, а не «%3».").arg(Named(field)).arg(MaxBodies).arg(field->text()),
+        field);
   return count;
+}
+
+QLineEdit* SeedLine(TFieldsDialog& dialog, const char* name) {
+  return dialog.AddLine(TForm1::tr("Начальное число случайного генератора"), name, QStringLiteral("1"));
 }
 
 // A number text of the program's own, in the user's decimal separator.
@@ -88,7 +99,16 @@ std::optional<InitialData> AskSolarSystem(QWidget* parent, const std::string&, Q
   auto* date = dialog.AddRow(TForm1::tr("Дата и время (TT)"), "Date", new QDateTimeEdit(&dialog));
   date->setCalendarPopup(true);
   date->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
-  date->setDateTimeRange(QDateTime(QDate(1000, 1, 1), QTime(0, 0)), QDateTime(QDate(3000, 12, 31), QTime(23, 59)));
+  // The editor takes any four-digit year, so that a year outside the series' span is typed as
+  // it is and refused in words at OK, not turned silently into another date.
+  date->setDateTimeRange(QDateTime(QDate(100, 1, 1), QTime(0, 0)), QDateTime(QDate(9999, 12, 31), QTime(23, 59)));
+  date->setToolTip(
+      TForm1::tr("TT — земное время (Terrestrial Time), шкала эфемерид. Оно идёт впереди всемирного "
+                 "времени UTC примерно на 69 секунд."));
+  dialog.LabelOf(date)->setToolTip(date->toolTip());
+  auto* span = new QLabel(TForm1::tr("С 1000 по 3000 год"), &dialog);
+  span->setObjectName("DateSpan");
+  dialog.AddField(QString(), span);
   const QDateTime today(QDate::currentDate(), QTime(0, 0));
   date->setDateTime(kept.contains("Date") ? QDateTime::fromString(kept.value("Date"), Qt::ISODate) : today);
   QObject::connect(date, &QDateTimeEdit::dateTimeChanged, &dialog,
@@ -98,7 +118,7 @@ std::optional<InitialData> AskSolarSystem(QWidget* parent, const std::string&, Q
     const QTime time = date->time();
     const std::optional<TJulianDate> julian =
         JulianDate(day.year(), day.month(), day.day(), time.hour(), time.minute());
-    if (!julian) throw TFieldError(TForm1::tr("Дата: нужен день с 1000 по 3000 год."), date);
+    if (!julian) throw TFieldError(TForm1::tr("Дата: нужен день с 1000 по 3000 год, а не %1.").arg(date->text()), date);
     return SolarSystem(*julian);
   });
 }
@@ -106,30 +126,34 @@ std::optional<InitialData> AskSolarSystem(QWidget* parent, const std::string&, Q
 std::optional<InitialData> AskCluster(QWidget* parent, const std::string& separator, QHash<QString, QString>& kept) {
   TFieldsDialog dialog(parent, TForm1::tr("Скопление"), QStringLiteral("ClusterDialog"));
   dialog.KeepValuesIn(&kept);
-  QSpinBox* bodies = BodyCount(dialog, "ClusterBodies", kept, 100);
+  QLineEdit* bodies = BodyCount(dialog, "ClusterBodies");
   QLineEdit* mass = dialog.AddLine(TForm1::tr("Полная масса"), "ClusterMass", QStringLiteral("100 M☉"));
   QLineEdit* radius = dialog.AddLine(TForm1::tr("Масштаб (радиус Пламмера)"), "ScaleRadius", QStringLiteral("1 au"));
-  QLineEdit* seed = dialog.AddLine(TForm1::tr("Зерно"), "ClusterSeed", QStringLiteral("1"));
+  QLineEdit* seed = SeedLine(dialog, "ClusterSeed");
   return Run(dialog, [&] {
-    return PlummerCluster(bodies->value(), Positive(mass, TQuantity::Mass, separator),
-                          Positive(radius, TQuantity::Length, separator), Seed(seed));
+    // In the fields' order, so that the first field at fault is the one told.
+    const int count = Count(bodies);
+    const long double total = Positive(mass, TQuantity::Mass, separator);
+    const long double scale = Positive(radius, TQuantity::Length, separator);
+    return PlummerCluster(count, total, scale, Seed(seed));
   });
 }
 
 std::optional<InitialData> AskDisc(QWidget* parent, const std::string& separator, QHash<QString, QString>& kept) {
   TFieldsDialog dialog(parent, TForm1::tr("Диск"), QStringLiteral("DiscDialog"));
   dialog.KeepValuesIn(&kept);
-  QSpinBox* bodies = BodyCount(dialog, "DiscBodies", kept, 100);
+  QLineEdit* bodies = BodyCount(dialog, "DiscBodies");
   QLineEdit* mass = dialog.AddLine(TForm1::tr("Масса центрального тела"), "CentralMass", QStringLiteral("1 M☉"));
   QLineEdit* inner = dialog.AddLine(TForm1::tr("Внутренний радиус"), "Inner", QStringLiteral("1 au"));
   QLineEdit* outer = dialog.AddLine(TForm1::tr("Внешний радиус"), "Outer", QStringLiteral("3 au"));
-  QLineEdit* seed = dialog.AddLine(TForm1::tr("Зерно"), "DiscSeed", QStringLiteral("1"));
+  QLineEdit* seed = SeedLine(dialog, "DiscSeed");
   return Run(dialog, [&] {
+    const int count = Count(bodies);
     const long double centralMass = Positive(mass, TQuantity::Mass, separator);
     const long double from = Positive(inner, TQuantity::Length, separator);
     const long double to = Positive(outer, TQuantity::Length, separator);
     if (!(from < to)) throw TFieldError(TForm1::tr("Внешний радиус должен быть больше внутреннего."), outer);
-    return RingDisc(bodies->value(), centralMass, from, to, Seed(seed));
+    return RingDisc(count, centralMass, from, to, Seed(seed));
   });
 }
 
@@ -145,7 +169,7 @@ std::optional<InitialData> AskBinaryStar(QWidget* parent, const std::string& sep
     const long double m1 = Positive(first, TQuantity::Mass, separator);
     const long double m2 = Positive(second, TQuantity::Mass, separator);
     const long double a = Positive(axis, TQuantity::Length, separator);
-    const std::optional<long double> e = TryParseExtended(eccentricity->text().toStdString(), separator);
+    const std::optional<long double> e = TryParseFieldNumber(eccentricity->text().toStdString(), separator);
     if (!e || !(*e >= 0 && *e < 1))
       throw TFieldError(TForm1::tr("%1: нужно число от 0 до 1, не включая 1, а не «%2».")
                             .arg(Named(eccentricity), eccentricity->text()),

@@ -251,12 +251,20 @@ class TForm1 : public QMainWindow {
   QMenu* RecentMenu;
   QMenu* LanguageMenu;
 
-  void OpenAndCommit();    // Ctrl+O
-  void SaveCommitted();    // Ctrl+S: the committed set and the observer
-  void SaveViewPicture();  // Ctrl+Shift+S
-  void ShowAbout();        // F1
+  void OpenAndCommit();       // Ctrl+O
+  void SaveCommitted();       // Ctrl+S: the committed set and the observer
+  bool SaveCommittedAsked();  // the same; whether a file was written
+  void SaveViewPicture();     // Ctrl+Shift+S
+  void ShowAbout();           // F1
   QImage ViewPicture();
   void RememberFile(const QString& path);
+  // The sets of bodies a file held when it was last read or written in this run, as the file
+  // writes them: a committed set among them is in a file, and closing drops nothing.
+  std::vector<std::string> filedSets_;
+  void NoteFiled(const TAstrels& bodies);
+  // Whether the window may close: a committed set that no file holds is saved, dropped or
+  // kept as the user answers.
+  bool MayDropCommitted();
 
   // The table's history of edits, taken back and done again with Ctrl+Z and Ctrl+Shift+Z
   // (or Ctrl+Y) and from the grid's context menu, and its rows on the clipboard as text
@@ -305,6 +313,7 @@ class TForm1 : public QMainWindow {
   void changeEvent(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   // What every change of the bodies is followed by: the view refitted and repainted, the

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPushButton>
 
 #include "app/application.h"
 #include "app/error_report.h"
@@ -126,12 +127,58 @@ void TForm1::OpenAndCommit() {
   RememberFile(*path);
 }
 
-void TForm1::SaveCommitted() {
+void TForm1::SaveCommitted() { SaveCommittedAsked(); }
+
+bool TForm1::SaveCommittedAsked() {
   const std::optional<QString> path = SaveDialog1(LastSavedFile);
-  if (!path) return;
+  if (!path) return false;
   LastSavedFile = *path;
   WriteInitialData(path->toStdString(), session_.Observer(), session_.Bodies());
   RememberFile(*path);
+  // The file holds the bodies as they stand; the set they were committed as is the user's
+  // work, saved with them.
+  NoteFiled(session_.Bodies());
+  NoteFiled(session_.Committed());
+  return true;
+}
+
+void TForm1::NoteFiled(const TAstrels& bodies) {
+  filedSets_.push_back(InitialDataBytes(TObserver{}, bodies));
+  // Enough to recognise the files of a session; the oldest are forgotten.
+  constexpr std::size_t Kept = 8;
+  if (filedSets_.size() > Kept) filedSets_.erase(filedSets_.begin());
+}
+
+bool TForm1::MayDropCommitted() {
+  const TAstrels& committed = session_.Committed();
+  if (committed.empty()) return true;
+  if (std::ranges::find(filedSets_, InitialDataBytes(TObserver{}, committed)) != filedSets_.end()) return true;
+  QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
+                  tr("Набор тел изменён и не сохранён в файл. Сохранить его перед выходом?"), QMessageBox::NoButton,
+                  this);
+  box.setObjectName("SaveChanges");
+  QPushButton* save = box.addButton(tr("Сохранить"), QMessageBox::AcceptRole);
+  save->setObjectName("Save");
+  box.addButton(tr("Не сохранять"), QMessageBox::DestructiveRole)->setObjectName("DontSave");
+  QPushButton* cancel = box.addButton(tr("Отмена"), QMessageBox::RejectRole);
+  cancel->setObjectName("Cancel");
+  box.setDefaultButton(save);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == cancel || !box.clickedButton()) return false;
+  if (box.clickedButton() != save) return true;
+  // Saved as Ctrl+S saves; a save cancelled or failed keeps the window open.
+  bool saved = false;
+  ReportErrors([&] { saved = SaveCommittedAsked(); });
+  return saved;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (!MayDropCommitted()) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
 }
 
 // What the view shows: the frame with its trails and the names written over it, and the
@@ -161,7 +208,8 @@ void TForm1::ShowAbout() {
                      "<p><b>Мышь:</b> левая кнопка поворачивает сцену, колесо приближает, средняя "
                      "кнопка (или Shift) сдвигает. <b>Клавиши:</b> пробел — пуск и пауза, → — шаг, "
                      "Home — к началу, + и − — скорость, A — показать всё, H — показания, T — следы, "
-                     "L — подписи, P — тела не меньше 3 пикселей, E — расширенная точность, Ctrl+O — открыть, "
+                     "L — подписи, P — тела не меньше 3 пикселей, E — расширенная точность, G — графики, "
+                     "Ctrl+O — открыть, "
                      "Ctrl+S — сохранить, "
                      "Ctrl+Shift+S — снимок вида, Ctrl+Q — выход, F1 — эта справка.</p>")
                       .arg(QCoreApplication::applicationVersion()),

@@ -31,7 +31,9 @@ void TForm1::BuildFileDialogs() {
 }
 
 void TForm1::LoadFile(const QString& path) {
-  FillTable(QT_TR_NOOP("загрузка\nзагрузку"), LoadInitialData(path.toStdString()));
+  const InitialData data = LoadInitialData(path.toStdString());
+  FillTable(QT_TR_NOOP("загрузка\nзагрузку"), data);
+  NoteFiled(data.Bodies);
 }
 
 void TForm1::FillTable(const char* what, const InitialData& data) {
@@ -70,4 +72,7 @@ void TForm1::BitBtn2Click() {
 }
 
 // The file goes straight into the run; the table, when it next opens, shows what was committed.
-void TForm1::LoadAndCommit(const QString& path) { Commit(LoadInitialData(path.toStdString())); }
+void TForm1::LoadAndCommit(const QString& path) {
+  Commit(LoadInitialData(path.toStdString()));
+  NoteFiled(session_.Committed());
+}

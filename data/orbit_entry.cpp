@@ -13,27 +13,52 @@ namespace {
 
 using TReason = TOrbitEntryError::TReason;
 
+// `read` in the user's separator, or else in the other common one.
+template <typename Read>
+auto InEitherSeparator(std::string_view separator, Read read) {
+  auto value = read(separator);
+  for (const std::string_view other : {std::string_view("."), std::string_view(",")})
+    if (!value && other != separator) value = read(other);
+  return value;
+}
+
 // An angle in degrees, as radians.
 std::optional<long double> Angle(const std::string& text, std::string_view separator) {
-  const std::optional<long double> degrees = TryParseExtended(text, separator);
+  const std::optional<long double> degrees = TryParseFieldNumber(text, separator);
   if (!degrees || !std::isfinite(*degrees)) return std::nullopt;
   return *degrees * PiL / 180;
 }
 
 }  // namespace
 
+std::optional<long double> TryParseFieldNumber(std::string_view text, std::string_view separator) {
+  return InEitherSeparator(separator, [text](std::string_view in) { return TryParseExtended(text, in); });
+}
+
+std::optional<float> TryParseFieldQuantity(std::string_view text, TQuantity quantity, std::string_view separator) {
+  return InEitherSeparator(separator,
+                           [text, quantity](std::string_view in) { return TryParseQuantity(text, quantity, in); });
+}
+
+std::optional<long double> TryParseFieldExtendedQuantity(std::string_view text, TQuantity quantity,
+                                                         std::string_view separator) {
+  return InEitherSeparator(
+      separator, [text, quantity](std::string_view in) { return TryParseExtendedQuantity(text, quantity, in); });
+}
+
 std::variant<TOrbitChoice, TOrbitEntryError> ReadOrbitEntry(const TOrbitEntry& entry, std::string_view separator) {
   auto failed = [](TOrbitField field, TReason reason) { return TOrbitEntryError{field, reason}; };
   TOrbitChoice choice;
 
-  const std::optional<long double> distance = TryParseExtendedQuantity(entry.Distance, TQuantity::Length, separator);
+  const std::optional<long double> distance =
+      TryParseFieldExtendedQuantity(entry.Distance, TQuantity::Length, separator);
   if (!distance || !std::isfinite(*distance)) return failed(TOrbitField::Distance, TReason::NotANumber);
   if (!(*distance > 0)) return failed(TOrbitField::Distance, TReason::NotPositive);
 
   if (entry.Circular) {
     choice.Elements = CircularOrbit(*distance);
   } else {
-    const std::optional<long double> e = TryParseExtended(entry.Eccentricity, separator);
+    const std::optional<long double> e = TryParseFieldNumber(entry.Eccentricity, separator);
     if (!e || !std::isfinite(*e)) return failed(TOrbitField::Eccentricity, TReason::NotANumber);
     if (*e < 0) return failed(TOrbitField::Eccentricity, TReason::Negative);
     if (!entry.Pericentre && !(*e < 1)) return failed(TOrbitField::Eccentricity, TReason::NotBelowOne);
@@ -62,10 +87,10 @@ std::variant<TOrbitChoice, TOrbitEntryError> ReadOrbitEntry(const TOrbitEntry& e
       return TOrbitEntryError{TOrbitField::TrueAnomaly, TReason::BeyondAsymptote, std::acos(-1 / *e) * 180 / PiL};
   }
 
-  const std::optional<float> mass = TryParseQuantity(entry.Mass, TQuantity::Mass, separator);
+  const std::optional<float> mass = TryParseFieldQuantity(entry.Mass, TQuantity::Mass, separator);
   if (!mass || !std::isfinite(*mass)) return failed(TOrbitField::Mass, TReason::NotANumber);
   if (*mass < 0) return failed(TOrbitField::Mass, TReason::Negative);
-  const std::optional<float> radius = TryParseQuantity(entry.Radius, TQuantity::Length, separator);
+  const std::optional<float> radius = TryParseFieldQuantity(entry.Radius, TQuantity::Length, separator);
   if (!radius || !std::isfinite(*radius)) return failed(TOrbitField::Radius, TReason::NotANumber);
   if (*radius < 0) return failed(TOrbitField::Radius, TReason::Negative);
   choice.Mass = *mass;

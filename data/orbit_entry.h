@@ -6,6 +6,7 @@
 #include <string_view>
 #include <variant>
 
+#include "data/unit_text.h"
 #include "model/bodies.h"
 #include "model/orbit.h"
 
@@ -66,8 +67,17 @@ struct TOrbitChoice {
   float Radius = 0;
 };
 
+// A dialog's field holds one number, which neither separator can make ambiguous: a plain
+// number takes '.' or ',' whatever the user's separator, as a number before a unit does.
+// (The table's plain cells keep to the user's separator.)
+std::optional<long double> TryParseFieldNumber(std::string_view text, std::string_view separator);
+std::optional<float> TryParseFieldQuantity(std::string_view text, TQuantity quantity, std::string_view separator);
+std::optional<long double> TryParseFieldExtendedQuantity(std::string_view text, TQuantity quantity,
+                                                         std::string_view separator);
+
 // Reads the entry; numbers as the table reads a cell of the same quantity (a plain number in
-// SI units, or with a unit), the eccentricity and the angles as plain numbers.
+// SI units, or with a unit), the eccentricity and the angles as plain numbers, each in
+// either separator.
 std::variant<TOrbitChoice, TOrbitEntryError> ReadOrbitEntry(const TOrbitEntry& entry, std::string_view separator);
 
 // The new body on the entry's orbit about `central`: its relative state from the elements

@@ -42,11 +42,15 @@ TAstrels Stored(const std::vector<TPlacedBody>& bodies) {
   TAstrels records;
   records.reserve(bodies.size());
   for (const TPlacedBody& body : bodies) {
+    // A zero is stored as +0: a −0 (of a product with a negative share, say) would show in
+    // the table and the files as "-0".
+    auto single = [](long double value) {
+      const float stored = static_cast<float>(value);
+      return stored == 0 ? 0.0f : stored;
+    };
     TAstrel record = body.Record;
-    record.P = {static_cast<float>(body.Position.X), static_cast<float>(body.Position.Y),
-                static_cast<float>(body.Position.Z)};
-    record.V = {static_cast<float>(body.Velocity.X), static_cast<float>(body.Velocity.Y),
-                static_cast<float>(body.Velocity.Z)};
+    record.P = {single(body.Position.X), single(body.Position.Y), single(body.Position.Z)};
+    record.V = {single(body.Velocity.X), single(body.Velocity.Y), single(body.Velocity.Z)};
     records.push_back(record);
   }
   return records;

@@ -40,7 +40,7 @@ TPlacedBody PlacedBody(std::string_view name, TColor color, long double mass, lo
 // zero, both weighed with the masses as stored.
 void MoveToCentreOfMass(std::vector<TPlacedBody>& bodies);
 
-// The records, each place and velocity rounded once to single.
+// The records, each place and velocity rounded once to single, a zero as +0.
 TAstrels Stored(const std::vector<TPlacedBody>& bodies);
 
 // Both: the records about their centre of mass at rest.

@@ -127,11 +127,45 @@ TEST(OrbitEntry, ACircleTakesOnlyItsRadius) {
   EXPECT_EQ(body.V.Z, 0.0f);
 }
 
-TEST(OrbitEntry, NumbersTakeTheUsersSeparator) {
-  const auto made = BodyFromOrbitEntry(Sun, Entry("1,5 au", "0,5", "0", "0", "0", "0", "1,5", "1"), ",");
-  ASSERT_TRUE(std::holds_alternative<TAstrel>(made));
-  EXPECT_EQ(std::get<TAstrel>(made).M, 1.5f);
-  EXPECT_NEAR(OrbitOfPair(Sun, std::get<TAstrel>(made)).Elements.Eccentricity, 0.5L, 1e-6L);
+// One number alone in a field is read in either separator, whichever is the user's: a plain
+// number as well as one before a unit.
+TEST(OrbitEntry, EveryFieldTakesEitherSeparator) {
+  for (const char* separator : {",", "."}) {
+    for (const char* point : {",", "."}) {
+      SCOPED_TRACE(std::string("the user's separator ") + separator + ", typed " + point);
+      auto typed = [point](std::string text) {
+        for (char& c : text)
+          if (c == '#') c = *point;
+        return text;
+      };
+      const auto made = BodyFromOrbitEntry(Sun,
+                                           Entry(typed("1#5e11"), typed("0#1"), typed("10#5"), typed("40#25"),
+                                                 typed("60#5"), typed("100#5"), typed("1#5"), typed("2#5")),
+                                           separator);
+      ASSERT_TRUE(std::holds_alternative<TAstrel>(made));
+      const TAstrel& body = std::get<TAstrel>(made);
+      EXPECT_EQ(body.M, 1.5f);
+      EXPECT_EQ(body.R, 2.5f);
+      const TOrbitalElements got = OrbitOfPair(Sun, body).Elements;
+      EXPECT_NEAR(got.SemiMajorAxis / 1.5e11L, 1, 1e-6L);
+      EXPECT_NEAR(got.Eccentricity, 0.1L, 1e-6L);
+      EXPECT_NEAR(got.Inclination, 10.5L * Degree, 1e-6L);
+      EXPECT_NEAR(AngleDifference(got.AscendingNode, 40.25L * Degree), 0, 1e-6L);
+      EXPECT_NEAR(AngleDifference(got.ArgumentOfPericentre, 60.5L * Degree), 0, 1e-5L);
+      EXPECT_NEAR(AngleDifference(got.TrueAnomaly, 100.5L * Degree), 0, 1e-5L);
+      // Before a unit, as the table's cells take it.
+      const auto withUnits = BodyFromOrbitEntry(
+          Sun, Entry(typed("1#5 au"), "0", "0", "0", "0", "0", typed("0#5 M_earth"), "1"), separator);
+      ASSERT_TRUE(std::holds_alternative<TAstrel>(withUnits));
+      EXPECT_NEAR(OrbitOfPair(Sun, std::get<TAstrel>(withUnits)).Elements.SemiMajorAxis / (1.5L * AstronomicalUnit), 1,
+                  1e-6L);
+    }
+  }
+  // Still one number: two separators, or a grouping, are no number.
+  for (const char* e : {"0.1.2", "0,1,2", "0,1.2"})
+    EXPECT_TRUE(
+        std::holds_alternative<TOrbitEntryError>(BodyFromOrbitEntry(Sun, Entry("1 au", e, "0", "0", "0", "0"), ",")))
+        << e;
 }
 
 TEST(OrbitEntry, WhatMakesNoOrbitNamesTheFieldAndWhy) {

@@ -109,6 +109,38 @@ TEST(Systems, ACircularBinaryStaysCircular) {
   }
 }
 
+// A zero is written +0 by every generator: the binary's y and z (a product of a negative
+// share and zero) and a lone body's place, which the table would show as "-0,00E+000".
+TEST(Systems, ZerosAreStoredPositive) {
+  const struct {
+    const char* what;
+    InitialData data;
+  } cases[] = {
+      {"binary star", BinaryStar(SunMass, 0.5L * SunMass, AstronomicalUnit, 0.6L)},
+      {"circular binary", BinaryStar(1.2L * SunMass, 0.8L * SunMass, 2e10L, 0)},
+      {"lone cluster body", PlummerCluster(1, SunMass, Parsec, 1)},
+      {"lone disc body", RingDisc(1, SunMass, AstronomicalUnit, 2 * AstronomicalUnit, 1)},
+      {"cluster", PlummerCluster(50, 100 * SunMass, AstronomicalUnit, 7)},
+      {"disc", RingDisc(50, SunMass, AstronomicalUnit, 3 * AstronomicalUnit, 7)},
+      {"solar system", SolarSystem(*JulianDate(2000, 1, 1))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int zeros = 0;
+    for (const TAstrel& body : c.data.Bodies) {
+      for (float value : {body.P.X, body.P.Y, body.P.Z, body.V.X, body.V.Y, body.V.Z, body.M, body.R})
+        if (value == 0) {
+          ++zeros;
+          EXPECT_FALSE(std::signbit(value)) << "a zero stored as -0";
+        }
+    }
+    // The binaries and the lone bodies have zeros to look at; the others may have none.
+    if (c.data.Bodies.size() < 3) {
+      EXPECT_GT(zeros, 0);
+    }
+  }
+}
+
 TEST(Systems, DatesOfTheCalendarOnly) {
   EXPECT_EQ(2451545.0, JulianDate(2000, 1, 1, 12, 0)->Day + JulianDate(2000, 1, 1, 12, 0)->Fraction);
   EXPECT_TRUE(JulianDate(2024, 2, 29).has_value());

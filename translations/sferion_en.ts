@@ -208,8 +208,20 @@ Examples are in the right-click menu.</translation>
         <translation>Bodies at least 3 pixels across</translation>
     </message>
     <message>
-        <source>&lt;h3&gt;Сферион %1&lt;/h3&gt;&lt;p&gt;Гравитационная задача N тел: до 254 тел, шаг предиктор-корректор, перспективный вид.&lt;/p&gt;&lt;p&gt;Лицензия: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Мышь:&lt;/b&gt; левая кнопка поворачивает сцену, колесо приближает, средняя кнопка (или Shift) сдвигает. &lt;b&gt;Клавиши:&lt;/b&gt; пробел — пуск и пауза, → — шаг, Home — к началу, + и − — скорость, A — показать всё, H — показания, T — следы, L — подписи, P — тела не меньше 3 пикселей, E — расширенная точность, Ctrl+O — открыть, Ctrl+S — сохранить, Ctrl+Shift+S — снимок вида, Ctrl+Q — выход, F1 — эта справка.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Sferion %1&lt;/h3&gt;&lt;p&gt;The gravitational N-body problem: up to 254 bodies, a predictor-corrector step, a perspective view.&lt;/p&gt;&lt;p&gt;Licence: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Mouse:&lt;/b&gt; the left button turns the scene, the wheel comes closer, the middle button (or Shift) moves across. &lt;b&gt;Keys:&lt;/b&gt; Space runs and pauses, → takes a step, Home goes back to the start, + and − change the speed, A shows all, H the readout, T trails, L labels, P bodies at least 3 pixels across, E extended precision, Ctrl+O opens, Ctrl+S saves, Ctrl+Shift+S saves a picture of the view, Ctrl+Q quits, F1 shows this.&lt;/p&gt;</translation>
+        <source>&lt;h3&gt;Сферион %1&lt;/h3&gt;&lt;p&gt;Гравитационная задача N тел: до 254 тел, шаг предиктор-корректор, перспективный вид.&lt;/p&gt;&lt;p&gt;Лицензия: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Мышь:&lt;/b&gt; левая кнопка поворачивает сцену, колесо приближает, средняя кнопка (или Shift) сдвигает. &lt;b&gt;Клавиши:&lt;/b&gt; пробел — пуск и пауза, → — шаг, Home — к началу, + и − — скорость, A — показать всё, H — показания, T — следы, L — подписи, P — тела не меньше 3 пикселей, E — расширенная точность, G — графики, Ctrl+O — открыть, Ctrl+S — сохранить, Ctrl+Shift+S — снимок вида, Ctrl+Q — выход, F1 — эта справка.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Sferion %1&lt;/h3&gt;&lt;p&gt;The gravitational N-body problem: up to 254 bodies, a predictor-corrector step, a perspective view.&lt;/p&gt;&lt;p&gt;Licence: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Mouse:&lt;/b&gt; the left button turns the scene, the wheel comes closer, the middle button (or Shift) moves across. &lt;b&gt;Keys:&lt;/b&gt; Space runs and pauses, → takes a step, Home goes back to the start, + and − change the speed, A shows all, H the readout, T trails, L labels, P bodies at least 3 pixels across, E extended precision, G the plots, Ctrl+O opens, Ctrl+S saves, Ctrl+Shift+S saves a picture of the view, Ctrl+Q quits, F1 shows this.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Набор тел изменён и не сохранён в файл. Сохранить его перед выходом?</source>
+        <translation>The set of bodies has changed and is not saved in a file. Save it before quitting?</translation>
+    </message>
+    <message>
+        <source>Не сохранять</source>
+        <translation>Don&apos;t save</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Сферион</source>
@@ -587,6 +599,10 @@ Examples are in the right-click menu.</translation>
         <translation>Number of bodies</translation>
     </message>
     <message>
+        <source>%1: нужно целое число от 1 до %2, а не «%3».</source>
+        <translation>%1: a whole number from 1 to %2 is needed, not “%3”.</translation>
+    </message>
+    <message>
         <source>Значения этой системы не умещаются в числах одинарной точности.</source>
         <translation>The values of this system do not fit in single precision.</translation>
     </message>
@@ -599,8 +615,16 @@ Examples are in the right-click menu.</translation>
         <translation>Date and time (TT)</translation>
     </message>
     <message>
-        <source>Дата: нужен день с 1000 по 3000 год.</source>
-        <translation>Date: a day from the year 1000 to 3000 is needed.</translation>
+        <source>TT — земное время (Terrestrial Time), шкала эфемерид. Оно идёт впереди всемирного времени UTC примерно на 69 секунд.</source>
+        <translation>TT is Terrestrial Time, the time scale of the ephemerides. It runs ahead of Coordinated Universal Time (UTC) by about 69 seconds.</translation>
+    </message>
+    <message>
+        <source>С 1000 по 3000 год</source>
+        <translation>Years 1000 to 3000</translation>
+    </message>
+    <message>
+        <source>Дата: нужен день с 1000 по 3000 год, а не %1.</source>
+        <translation>Date: a day from the year 1000 to 3000 is needed, not %1.</translation>
     </message>
     <message>
         <source>Скопление</source>
@@ -615,8 +639,8 @@ Examples are in the right-click menu.</translation>
         <translation>Scale (Plummer radius)</translation>
     </message>
     <message>
-        <source>Зерно</source>
-        <translation>Seed</translation>
+        <source>Начальное число случайного генератора</source>
+        <translation>Random generator seed</translation>
     </message>
     <message>
         <source>Диск</source>

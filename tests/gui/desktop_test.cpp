@@ -7,7 +7,9 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -173,8 +175,111 @@ class DesktopTest : public QObject {
     });
     QTest::keyClick(form_.get(), Qt::Key_F1);
     QVERIFY2(about.contains(QCoreApplication::applicationVersion()) && about.contains("MIT"), qPrintable(about));
+    QVERIFY2(about.contains(QStringLiteral("G — графики")), qPrintable(about));
     QTest::keyClick(form_.get(), Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(!form_->isVisible());
+  }
+
+  // Ctrl+Q and the window's close ask before a committed set is dropped that no file holds:
+  // not for a set opened and left, nor one just saved. "Сохранить" saves as Ctrl+S does,
+  // "Отмена" (or a save cancelled) keeps the window.
+  void closingAsksBeforeDroppingAnUnsavedSet_data() {
+    QTest::addColumn<QString>("history");    // how the committed set came about
+    QTest::addColumn<bool>("byKey");         // Ctrl+Q, or the window's close
+    QTest::addColumn<QString>("answer");     // the button clicked when asked; empty: not asked
+    QTest::addColumn<bool>("saveAnswered");  // whether the save dialog gives a file
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("nothing committed") << "none" << true << "" << false << true;
+    QTest::newRow("opened, run and closed") << "opened" << false << "" << false << true;
+    QTest::newRow("loaded into the table, OK") << "loaded" << true << "" << false << true;
+    QTest::newRow("changed, then saved") << "saved" << true << "" << false << true;
+    QTest::newRow("changed: cancel") << "changed" << true << "Cancel" << false << false;
+    QTest::newRow("changed: don't save") << "changed" << false << "DontSave" << false << true;
+    QTest::newRow("changed: save") << "changed" << true << "Save" << true << true;
+    QTest::newRow("changed: save, its dialog cancelled") << "changed" << false << "Save" << false << false;
+    QTest::newRow("made in the table") << "made" << true << "DontSave" << false << true;
+  }
+  void closingAsksBeforeDroppingAnUnsavedSet() {
+    QFETCH(QString, history);
+    QFETCH(bool, byKey);
+    QFETCH(QString, answer);
+    QFETCH(bool, saveAnswered);
+    QFETCH(bool, closes);
+    const InitialData example = ReadInitialData(Example.toStdString());
+    TAstrels changed = example.Bodies;
+    changed[0].M *= 2;
+    if (history == "opened" || history == "changed" || history == "saved") form_->OpenFromCommandLine(Example);
+    if (history == "opened") {
+      form_->StepOnce();
+      form_->StepOnce();
+    }
+    if (history == "loaded") {
+      CommitBodies(*form_, changed);
+      answer_ = Example;
+      form_->Button1Click();
+      QTest::mouseClick(Part<QPushButton>(*form_, "BitBtn1"), Qt::LeftButton);  // Загрузить
+      QTest::mouseClick(Part<QPushButton>(*form_, "BitBtn5"), Qt::LeftButton);  // OK
+      QVERIFY(SameBits(form_->Session().Committed(), example.Bodies));
+    }
+    if (history == "changed" || history == "saved") CommitBodies(*form_, changed);
+    if (history == "saved") {
+      answer_ = Path("saved.nb");
+      form_->StepOnce();  // the file holds the bodies as they stand
+      QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
+      QVERIFY(QFile::exists(*answer_));
+    }
+    if (history == "made") CommitBodies(*form_, changed);  // from no file at all
+    answer_.reset();
+    if (saveAnswered) answer_ = Path("on-close.nb");
+
+    QString asked;
+    QStringList buttons;
+    QPointer<QTimer> watch = WhenModalOpens([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (!box) return;
+      asked = box->objectName();
+      for (const char* name : {"Save", "DontSave", "Cancel"}) buttons << box->findChild<QPushButton*>(name)->text();
+      box->findChild<QPushButton*>(answer)->click();
+    });
+    if (byKey)
+      QTest::keyClick(form_.get(), Qt::Key_Q, Qt::ControlModifier);
+    else
+      form_->close();
+    delete watch.data();
+    if (answer.isEmpty()) {
+      QCOMPARE(asked, QString());
+    } else {
+      QCOMPARE(asked, QStringLiteral("SaveChanges"));
+      QCOMPARE(buttons, (QStringList{"Сохранить", "Не сохранять", "Отмена"}));
+    }
+    QCOMPARE(form_->isVisible(), !closes);
+    if (saveAnswered) {
+      QVERIFY(QFile::exists(*answer_));
+      // As Ctrl+S saves: the bodies as they stand, of the changed set (the run keeps the masses).
+      const TAstrels saved = ReadInitialData(answer_->toStdString()).Bodies;
+      QCOMPARE(saved.size(), changed.size());
+      for (std::size_t k = 0; k < saved.size(); ++k) QCOMPARE(saved[k].M, changed[k].M);
+    }
+    if (!closes) {
+      // Still asked the next time; in English, in its own words.
+      dynamic_cast<TApplication*>(QCoreApplication::instance())->SetLanguage("en");
+      answer = "Cancel";
+      buttons.clear();
+      watch = WhenModalOpens([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+          for (const char* name : {"Save", "DontSave", "Cancel"}) buttons << box->findChild<QPushButton*>(name)->text();
+          buttons << box->text();
+          box->findChild<QPushButton*>("Cancel")->click();
+        }
+      });
+      form_->close();
+      delete watch.data();
+      dynamic_cast<TApplication*>(QCoreApplication::instance())->SetLanguage("ru");
+      QCOMPARE(buttons.mid(0, 3), (QStringList{"Save", "Don't save", "Cancel"}));
+      QVERIFY2(buttons.size() == 4 && !buttons[3].isEmpty() && buttons[3][0].unicode() < 0x400,
+               qPrintable(buttons.join('|')));
+      QVERIFY(form_->isVisible());
+    }
   }
 
   void settingsSurviveARestartAndAGeometryOffScreenIsNotRestored() {

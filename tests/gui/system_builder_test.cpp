@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QtTest>
 
 #include "app/application.h"
@@ -437,7 +436,7 @@ class SystemBuilderTest : public QObject {
     Answer(
         "ClusterDialog", [&] { Part<QAction>(*form_, "CreateClusterAction")->trigger(); },
         [&](QDialog& dialog) {
-          dialog.findChild<QSpinBox*>("ClusterBodies")->setValue(20);
+          Set(dialog, "ClusterBodies", "20");
           Set(dialog, "ClusterMass", "50 M_sun");
           Set(dialog, "ScaleRadius", "-1 au");
           QCOMPARE(BoxOf([&] { OkButton(&dialog)->click(); }),
@@ -454,7 +453,7 @@ class SystemBuilderTest : public QObject {
     Answer(
         "DiscDialog", [&] { Part<QAction>(*form_, "CreateDiscAction")->trigger(); },
         [&](QDialog& dialog) {
-          dialog.findChild<QSpinBox*>("DiscBodies")->setValue(30);
+          Set(dialog, "DiscBodies", "30");
           Set(dialog, "Inner", "3 au");
           QCOMPARE(BoxOf([&] { OkButton(&dialog)->click(); }),
                    QStringLiteral("Внешний радиус должен быть больше внутреннего."));
@@ -464,6 +463,199 @@ class SystemBuilderTest : public QObject {
     const InitialData disc = RingDisc(30, SunMass, AstronomicalUnit, 3 * AstronomicalUnit, 1);
     QVERIFY(form_->TableNow() == StateOf(disc.Bodies));
     QCOMPARE(form_->BodyTable().History().Count(), 2);
+  }
+
+  // A plain number takes '.' or ',' in every dialog, whichever the user's separator, as a
+  // number before a unit does: a body's eccentricity and mass on an orbit, a binary's.
+  void dialogFieldsTakeEitherSeparator_data() {
+    QTest::addColumn<QString>("point");
+    QTest::newRow("point") << ".";
+    QTest::newRow("comma") << ",";
+  }
+  void dialogFieldsTakeEitherSeparator() {
+    QFETCH(QString, point);
+    auto typed = [&](const char* text) { return QString::fromUtf8(text).replace('#', point); };
+    CommitBodies(*form_, SunAndEarth());
+    OpenTable();
+    Part<TStringGrid>(*form_, "StringGrid1")->setCurrentCell(1, 2);
+    Answer(
+        "OrbitDialog", [&] { ChooseFromTableMenu(Part<QAction>(*form_, "TableOrbitAction")); },
+        [&](QDialog& dialog) {
+          Set(dialog, "Distance", typed("0#0015 au"));
+          Set(dialog, "Eccentricity", typed("0#1"));
+          Set(dialog, "Mass", typed("7#5e22"));
+          Set(dialog, "Radius", typed("1#5 km"));
+          const QStringList boxes = ErrorBoxesOf([&] { OkButton(&dialog)->click(); });
+          QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+          QVERIFY(!dialog.isVisible());
+        });
+    const TableState now = form_->TableNow();
+    QCOMPARE(now.Rows.size(), std::size_t(3));
+    const TAstrel moon = BodyFromRow(now.Rows[2], now.Colors[2], ".");
+    QCOMPARE(moon.M, 7.5e22f);
+    QVERIFY(std::fabs(OrbitOfPair(BodyFromRow(now.Rows[1], 0, "."), moon).Elements.Eccentricity - 0.1L) < 1e-4L);
+
+    Answer(
+        "BinaryStarDialog", [&] { Part<QAction>(*form_, "CreateBinaryAction")->trigger(); },
+        [&](QDialog& dialog) {
+          Set(dialog, "Mass1", typed("1#5e30"));
+          Set(dialog, "Mass2", typed("0#5 M_sun"));
+          Set(dialog, "SemiMajorAxis", typed("1#5 au"));
+          Set(dialog, "BinaryEccentricity", typed("0#25"));
+          const QStringList boxes = ErrorBoxesOf([&] { OkButton(&dialog)->click(); });
+          QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+          QVERIFY(!dialog.isVisible());
+        });
+    QVERIFY(form_->TableNow() == StateOf(BinaryStar(1.5e30L, 0.5L * SunMass, 1.5L * AstronomicalUnit, 0.25L).Bodies));
+  }
+
+  // Each "Создать" dialog opens at its first field, so that typing goes there; Return takes
+  // the dialog's OK, and what is left of that key press (a repeat while the key is still down,
+  // its release) reaches neither the table nor its OK: the table opens filled, nothing is
+  // committed.
+  void aCreateDialogTakesItsReturnAlone_data() {
+    QTest::addColumn<QString>("dialogName");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("firstField");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("solar system") << "SolarSystemDialog"
+                                  << "CreateSolarSystemAction"
+                                  << "Date"
+                                  << "" << 10;
+    QTest::newRow("cluster") << "ClusterDialog"
+                             << "CreateClusterAction"
+                             << "ClusterBodies"
+                             << "12" << 12;
+    QTest::newRow("disc") << "DiscDialog"
+                          << "CreateDiscAction"
+                          << "DiscBodies"
+                          << "7" << 7;
+    QTest::newRow("binary") << "BinaryStarDialog"
+                            << "CreateBinaryAction"
+                            << "Mass1"
+                            << "2 M_sun" << 2;
+  }
+  void aCreateDialogTakesItsReturnAlone() {
+    QFETCH(QString, dialogName);
+    QFETCH(QString, action);
+    QFETCH(QString, firstField);
+    QFETCH(QString, typed);
+    QFETCH(int, rows);
+    CommitBodies(*form_, SunAndEarth());
+    // Open and empty, where Return is the table's OK.
+    OpenTable();
+    Click(Part<QPushButton>(*form_, "BitBtn4"));
+    Click(Part<QPushButton>(*form_, "BitBtn4"));
+    QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->rowCount(), 0);
+    Answer(
+        qPrintable(dialogName), [&] { Part<QAction>(*form_, qPrintable(action))->trigger(); },
+        [&](QDialog& dialog) {
+          QVERIFY(QTest::qWaitForWindowActive(&dialog));
+          QWidget* focused = dialog.focusWidget();
+          QVERIFY(focused);
+          QCOMPARE(focused->objectName(), firstField);
+          if (!typed.isEmpty()) {
+            QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(focused, typed);
+            QCOMPARE(Field(dialog, qPrintable(firstField)), typed);
+          }
+          // The key goes down in the dialog and is still held when it closes.
+          QTest::keyPress(focused, Qt::Key_Return);
+          QVERIFY(!dialog.isVisible());
+        });
+    QVERIFY(Part<QDockWidget>(*form_, "Panel1")->isVisible());
+    // While the key is held, the display server repeats it to what has the focus now, then
+    // releases it there.
+    for (QWidget* below : {QApplication::focusWidget(), static_cast<QWidget*>(Part<QPushButton>(*form_, "BitBtn5")),
+                           static_cast<QWidget*>(Part<TStringGrid>(*form_, "StringGrid1"))}) {
+      if (!below) continue;
+      QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString("\r"), true);
+      QApplication::sendEvent(below, &repeat);
+    }
+    QTest::keyRelease(QApplication::focusWidget() ? QApplication::focusWidget() : form_.get(), Qt::Key_Return);
+    QVERIFY(Part<QDockWidget>(*form_, "Panel1")->isVisible());
+    QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->rowCount(), rows);
+    QVERIFY(!Part<TStringGrid>(*form_, "StringGrid1")->Editing());
+    QVERIFY(SameBits(form_->Astrels(), SunAndEarth()));
+  }
+
+  // A date outside the planets' series is said, not changed into another: the years are
+  // shown, TT is explained, and a year typed out of them is told at OK with the dialog open.
+  void aDateOutsideTheSeriesIsSaid_data() {
+    QTest::addColumn<QDateTime>("chosen");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("year 999") << QDateTime(QDate(999, 12, 31), QTime(23, 0)) << "31.12.0999 23:00";
+    QTest::newRow("year 3001") << QDateTime(QDate(3001, 1, 1), QTime(0, 0)) << "01.01.3001 00:00";
+  }
+  void aDateOutsideTheSeriesIsSaid() {
+    QFETCH(QDateTime, chosen);
+    QFETCH(QString, shown);
+    Answer(
+        "SolarSystemDialog", [&] { Part<QAction>(*form_, "CreateSolarSystemAction")->trigger(); },
+        [&](QDialog& dialog) {
+          QCOMPARE(dialog.findChild<QLabel*>("DateSpan")->text(), QStringLiteral("С 1000 по 3000 год"));
+          auto* date = dialog.findChild<QDateTimeEdit*>("Date");
+          QVERIFY(date->toolTip().contains("Terrestrial Time"));
+          // The title fits beside the title bar's icon and buttons.
+          QVERIFY(dialog.width() >= dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 150);
+          date->setDateTime(chosen);
+          QCOMPARE(date->text(), shown);
+          QCOMPARE(BoxOf([&] { OkButton(&dialog)->click(); }),
+                   QStringLiteral("Дата: нужен день с 1000 по 3000 год, а не %1.").arg(shown));
+          QVERIFY(dialog.isVisible());
+          QCOMPARE(date->text(), shown);
+          // A year of three digits is that year, not another date.
+          date->setDateTime(QDateTime(QDate(500, 1, 1), QTime(12, 0)));
+          QCOMPARE(date->text(), QStringLiteral("01.01.0500 12:00"));
+          QCOMPARE(BoxOf([&] { OkButton(&dialog)->click(); }),
+                   QStringLiteral("Дата: нужен день с 1000 по 3000 год, а не 01.01.0500 12:00."));
+          QVERIFY(dialog.isVisible());
+        });
+    QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->rowCount(), 0);
+  }
+
+  // A number of bodies the table cannot hold is said, naming the field and the range, with
+  // the dialog open on what was typed; the generator's seed is named for what it is.
+  void aBodyCountOutOfRangeIsSaid_data() {
+    QTest::addColumn<QString>("dialogName");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("seed");
+    QTest::addColumn<QString>("typed");
+    for (const QString typed : {"300", "0", "255", "-3", "12.5", "много"}) {
+      QTest::addRow("cluster, %s", qPrintable(typed)) << "ClusterDialog"
+                                                      << "CreateClusterAction"
+                                                      << "ClusterBodies"
+                                                      << "ClusterSeed" << typed;
+      QTest::addRow("disc, %s", qPrintable(typed)) << "DiscDialog"
+                                                   << "CreateDiscAction"
+                                                   << "DiscBodies"
+                                                   << "DiscSeed" << typed;
+    }
+  }
+  void aBodyCountOutOfRangeIsSaid() {
+    QFETCH(QString, dialogName);
+    QFETCH(QString, action);
+    QFETCH(QString, field);
+    QFETCH(QString, seed);
+    QFETCH(QString, typed);
+    Answer(
+        qPrintable(dialogName), [&] { Part<QAction>(*form_, qPrintable(action))->trigger(); },
+        [&](QDialog& dialog) {
+          QCOMPARE(static_cast<TFieldsDialog&>(dialog)
+                       .LabelOf(dialog.findChild<QLineEdit*>(qPrintable(seed)))
+                       ->property("text")
+                       .toString(),
+                   QStringLiteral("Начальное число случайного генератора"));
+          Set(dialog, qPrintable(field), typed);
+          QCOMPARE(BoxOf([&] { OkButton(&dialog)->click(); }),
+                   QStringLiteral("Число тел: нужно целое число от 1 до 254, а не «%1».").arg(typed));
+          QVERIFY(dialog.isVisible());
+          QCOMPARE(Field(dialog, qPrintable(field)), typed);
+          QCOMPARE(dialog.focusWidget(), dialog.findChild<QLineEdit*>(qPrintable(field)));
+        });
+    QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->rowCount(), 0);
   }
 
   // The plot window tells the orbit of the pair it follows: for a binary, the generator's a
