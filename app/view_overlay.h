@@ -1,9 +1,8 @@
 // What is written over the 3D view: the readout on a translucent panel in its top left
 // corner, a warning in red below it and the watch's alerts in amber or red, the bodies'
-// names beside them, a ring round the body picked, and a hint in the middle of a view with nothing to show yet. It
-// lets every mouse event through to
-// the view and draws nothing into the view's own frame; a picture of the view has it draw what the picture is to hold
-// (Draw).
+// names beside them, a ring round the body picked, and a hint in the middle of a view with
+// nothing to show yet. It lets every mouse event through to the view and draws nothing into
+// the view's own frame; a picture of the view has it draw what the picture is to hold (Draw).
 #pragma once
 
 #include <QColor>
