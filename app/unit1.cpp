@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/body_details_window.h"
 #include "app/error_report.h"
 #include "app/labeled_edit.h"
 #include "app/plot_window.h"
@@ -146,6 +147,7 @@ void TForm1::BuildLayout() {
   Panel4->OnRelease = [this] { ReleaseGraphics(); };
   connect(Panel4, &QOpenGLWidget::frameSwapped, this, [this] { OnIdle.FrameShown(); });
   BuildExploreControls();
+  BuildPickControls();
   BuildPlotControls();
   BuildFileControls();
   BuildSystemControls();
@@ -155,6 +157,7 @@ void TForm1::BuildLayout() {
   const std::pair<QObject*, const char*> parts[] = {
       {Overlay, "Overlay"},
       {Plots, "Plots"},
+      {Details, "BodyDetails"},
       {ViewMenu, "ViewMenu"},
       {TrailLengthMenu, "TrailLengthMenu"},
       {FrameMenu, "FrameMenu"},
@@ -174,6 +177,8 @@ void TForm1::BuildLayout() {
       {LabelsAction, "LabelsAction"},
       {LeastSizeAction, "LeastSizeAction"},
       {PrecisionAction, "PrecisionAction"},
+      {FollowAction, "FollowAction"},
+      {UnpickAction, "UnpickAction"},
       {PlotsAction, "PlotsAction"},
       {OpenAction, "OpenAction"},
       {SaveAction, "SaveAction"},
@@ -301,7 +306,10 @@ void TForm1::FormResize() {
   // The names for the frame to come, placed before it is drawn: the overlay is painted
   // before the view in the window's repaint, so names set while the view draws would take
   // a second repaint of the whole window.
-  if (Overlay) Overlay->SetLabels(ViewLabels());
+  if (Overlay) {
+    Overlay->SetLabels(ViewLabels());
+    Overlay->SetRing(PickedRing());
+  }
   Panel4->update();
 }
 
@@ -340,6 +348,7 @@ void TForm1::PaintView() {
   // Placed already by the fit, unless the view is drawn after a change that did not refit
   // it (a loaded observer, a toggled option): then the overlay is repainted after it.
   Overlay->SetLabels(ViewLabels());
+  Overlay->SetRing(PickedRing());
 }
 
 void TForm1::TrackBar1Change() {

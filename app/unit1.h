@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QPointF>
 #include <QRect>
 #include <QStringList>
 #include <functional>
@@ -43,6 +44,7 @@ class TLabeledEdit;
 class TStringGrid;
 class TSpheres;
 class TPlotWindow;
+class TBodyDetailsWindow;
 }  // namespace sferion
 
 class TForm1 : public QMainWindow {
@@ -84,6 +86,10 @@ class TForm1 : public QMainWindow {
   void ChangeSpeed(int direction);  // + and −
   void SetFrame(const sferion::TFrame& frame);
   void RefreshReadout();  // now, rather than at the readout's clock
+  // Where body `index`'s centre is drawn in the view, in the view's own pixels from its top
+  // left; nothing for a body not drawn (none such, at or behind the eye, not a number). A
+  // click there picks it (the selection is the session's), a double click follows it.
+  std::optional<QPointF> BodyOnScreen(std::size_t index) const;
 
   // The dialogs the window asks the user through, each answering nothing when cancelled. A
   // test answers in the user's place by putting its own.
@@ -228,6 +234,22 @@ class TForm1 : public QMainWindow {
   void ShowStepLength();
   // The bodies' names as the view shows them now, where its projection puts them.
   std::vector<sferion::TViewOverlay::Label> ViewLabels();
+
+  // A body picked in the view: a click on it rings it and opens its details, a click on
+  // the sky or Esc lets it go; a double click on it or F makes it the frame, centred.
+  sferion::TBodyDetailsWindow* Details = nullptr;
+  QAction* FollowAction;
+  QAction* UnpickAction;
+  bool detailsPlaced_ = false;
+  void BuildPickControls();
+  // The body under a point of the view, in its own pixels: the nearest to the eye of those
+  // whose disc as drawn, with a few pixels more, holds it.
+  std::optional<std::size_t> BodyAt(const QPointF& at);
+  void PickBody(std::optional<std::size_t> index);
+  void FollowPicked();
+  void FollowBody(std::size_t index);
+  void RefreshDetails();  // with the readout
+  std::optional<sferion::TViewOverlay::Ring> PickedRing();
 
   // The plot window, drawing the session's series and the chosen pair's orbit.
   sferion::TPlotWindow* Plots;
@@ -376,7 +398,10 @@ class TForm1 : public QMainWindow {
   QString CellErrorText(const sferion::ConvertError& error, int column) const;
 
   QPoint dragFrom_;
-  bool dragPans_ = false;  // the drag under way moves the observer across instead of turning
+  QPoint pressedAt_;
+  bool dragging_ = false;          // the pointer has moved past a click's slop since the press
+  bool afterDoubleClick_ = false;  // the release that ends a double click picks nothing anew
+  bool dragPans_ = false;          // the drag under way moves the observer across instead of turning
   QTimer* readoutTimer_;
   bool plotsPlaced_ = false;
   std::optional<QRect> plotsKept_;  // the place of an earlier run, taken when the window first shows

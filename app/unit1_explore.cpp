@@ -150,6 +150,7 @@ void TForm1::SetTrailLength(std::size_t points) {
 }
 
 void TForm1::RefreshReadout() {
+  RefreshDetails();
   // Until a set is committed the view stays black, so it says how to get one.
   const bool empty = session_.Bodies().empty();
   Overlay->SetHint(
@@ -208,14 +209,24 @@ TReadoutWords TForm1::ReadoutWords() const {
 // Every text of the view's controls, in the language of the moment.
 void TForm1::RetranslateView() {
   const std::pair<QAction*, QString> texts[] = {
-      {PauseAction, tr("Пуск / пауза")},      {StepAction, tr("Один шаг")},
-      {HomeAction, tr("К началу")},           {FasterAction, tr("Быстрее")},
-      {SlowerAction, tr("Медленнее")},        {ShowAllAction, tr("Показать всё")},
-      {ReadoutAction, tr("Показания")},       {TrailsAction, tr("Следы")},
-      {LabelsAction, tr("Подписи")},          {PlotsAction, tr("Графики")},
-      {OpenAction, tr("Открыть и принять…")}, {SaveAction, tr("Сохранить принятое…")},
-      {PictureAction, tr("Снимок вида…")},    {PictureReadoutAction, tr("Снимок с показаниями")},
-      {AboutAction, tr("О программе")},       {QuitAction, tr("Выход")},
+      {PauseAction, tr("Пуск / пауза")},
+      {StepAction, tr("Один шаг")},
+      {HomeAction, tr("К началу")},
+      {FasterAction, tr("Быстрее")},
+      {SlowerAction, tr("Медленнее")},
+      {ShowAllAction, tr("Показать всё")},
+      {ReadoutAction, tr("Показания")},
+      {TrailsAction, tr("Следы")},
+      {LabelsAction, tr("Подписи")},
+      {PlotsAction, tr("Графики")},
+      {FollowAction, tr("Следовать за телом")},
+      {UnpickAction, tr("Снять выбор")},
+      {OpenAction, tr("Открыть и принять…")},
+      {SaveAction, tr("Сохранить принятое…")},
+      {PictureAction, tr("Снимок вида…")},
+      {PictureReadoutAction, tr("Снимок с показаниями")},
+      {AboutAction, tr("О программе")},
+      {QuitAction, tr("Выход")},
   };
   for (const auto& [action, text] : texts) action->setText(text);
   LeastSizeAction->setText(tr("Тела не меньше 3 пикселей"));

@@ -24,6 +24,7 @@ const QColor AmberColour(255, 190, 60);
 // The readout's line that shows the energy error, coloured by its level.
 constexpr int EnergyLine = 2;
 const QColor HintColour(200, 210, 225);
+const QColor RingColour(255, 215, 80);
 
 const std::array<QPointF, 8> OutlineOffsets{{{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
 
@@ -130,6 +131,20 @@ void TViewOverlay::SetHint(const QString& hint) {
   update();
 }
 
+QRect TViewOverlay::RingArea() const {
+  if (!ring_) return {};
+  const double reach = ring_->Radius + 3;
+  return QRectF(ring_->At - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)).toAlignedRect();
+}
+
+void TViewOverlay::SetRing(const std::optional<Ring>& ring) {
+  if (ring == ring_) return;
+  const QRect before = RingArea();
+  ring_ = ring;
+  // A ring that follows a moving body repaints the little it covers, not the view.
+  update(before | RingArea());
+}
+
 std::vector<std::pair<QString, QColor>> TViewOverlay::PanelLines() const {
   std::vector<std::pair<QString, QColor>> shown;
   for (int k = 0; k < lines_.size(); ++k) {
@@ -214,6 +229,16 @@ void TViewOverlay::Draw(QPainter& painter, int layers) const {
       else
         WriteOutlined(painter, box.topLeft() + QPointF(1, 1 + metrics.ascent()), text, LabelColour);
     }
+  if ((layers & RingLayer) && ring_) {
+    // A dark band under the light one, so that the ring shows on a lit sphere as on the sky.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(OutlineColour, 3.5));
+    painter.drawEllipse(ring_->At, ring_->Radius, ring_->Radius);
+    painter.setPen(QPen(RingColour, 1.5));
+    painter.drawEllipse(ring_->At, ring_->Radius, ring_->Radius);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+  }
   if (layers & ReadoutLayer) {
     if (const QRectF panel = ReadoutPanel(); !panel.isEmpty()) {
       painter.setRenderHint(QPainter::Antialiasing);

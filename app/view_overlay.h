@@ -1,8 +1,8 @@
 // What is written over the 3D view: the readout on a translucent panel in its top left
 // corner, a warning in red below it and the watch's alerts in amber or red, the bodies'
-// names beside them, and a hint in the middle of a view with nothing to show yet. It lets every mouse event through to
-// the view and draws nothing into the view's own frame; a picture of the view has it draw what the picture is to hold
-// (Draw).
+// names beside them, a ring round the body picked, and a hint in the middle of a view with
+// nothing to show yet. It lets every mouse event through to the view and draws nothing into
+// the view's own frame; a picture of the view has it draw what the picture is to hold (Draw).
 #pragma once
 
 #include <QColor>
@@ -34,8 +34,22 @@ class TViewOverlay : public QWidget {
     bool operator==(const Label& other) const;
   };
 
-  // What Draw draws, as flags.
-  enum Layer { NameLayer = 1, ReadoutLayer = 2, HintLayer = 4, AllLayers = NameLayer | ReadoutLayer | HintLayer };
+  // The ring round the body picked in the view.
+  struct Ring {
+    QPointF At;         // the body's centre, in the view's pixels
+    double Radius = 0;  // the ring's, in the view's pixels
+    bool operator==(const Ring&) const = default;
+  };
+
+  // What Draw draws, as flags. A picture of the view has no ring: it marks a choice of the
+  // moment, not the scene.
+  enum Layer {
+    NameLayer = 1,
+    ReadoutLayer = 2,
+    HintLayer = 4,
+    RingLayer = 8,
+    AllLayers = NameLayer | ReadoutLayer | HintLayer | RingLayer
+  };
 
   // A warning of how far the run can be trusted: amber, or red.
   struct Alert {
@@ -52,7 +66,9 @@ class TViewOverlay : public QWidget {
   // leaves the overlay as it is.
   void SetLabels(std::vector<Label> labels);
   const std::vector<Label>& Labels() const { return labels_; }
-  void SetHint(const QString& hint);  // lines apart by '\n'; empty: none
+  void SetHint(const QString& hint);              // lines apart by '\n'; empty: none
+  void SetRing(const std::optional<Ring>& ring);  // nothing: no ring
+  const std::optional<Ring>& RingShown() const { return ring_; }
   const QStringList& ReadoutLines() const { return lines_; }
   const QString& Warning() const { return warning_; }
   const std::vector<Alert>& Alerts() const { return alerts_; }
@@ -84,6 +100,8 @@ class TViewOverlay : public QWidget {
   int energyLevel_ = 0;
   QString hint_;
   std::vector<Label> labels_;
+  std::optional<Ring> ring_;
+  QRect RingArea() const;
   mutable std::optional<std::vector<std::pair<QRectF, QString>>> written_;
   // Each name laid out once, in the overlay's font: its width for placing it, and its
   // glyphs, which its nine writings a frame, and the frames after, only put in place.

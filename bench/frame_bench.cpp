@@ -296,21 +296,37 @@ void BM_OverlayPaint(benchmark::State& state) {
 }
 
 // One refresh of the readout: the energy and momentum of every body, and its text. It runs
-// four times a second.
+// four times a second. With picked:1 a body is picked, and its details window refreshes with
+// it: the primary, the orbit and the nearest of 254 bodies, and the window's texts.
 void BM_RefreshReadout(benchmark::State& state) {
+  auto* view = FormPart<TDrawingSurface>(*form, "Panel4");
+  if (state.range(0)) {
+    std::optional<QPointF> at;
+    for (std::size_t k = 0; k < form->Session().Bodies().size() && !at; ++k) at = form->BodyOnScreen(k);
+    if (at) QTest::mouseClick(view, Qt::LeftButton, {}, at->toPoint());
+    if (!form->Session().Selected()) return state.SkipWithError("no body picked");
+  }
   for (auto _ : state) form->RefreshReadout();
+  QTest::keyClick(view, Qt::Key_Escape);
 }
 
 // The main view's rate as a user runs the solar system: extended precision, slider at 1,
 // the plot window closed (plots:0), open (1), and open on a full history of samples (2),
-// which it draws a few times a second.
+// which it draws a few times a second; closed, with the Earth's details open instead (3).
 void BM_SolarSystemRate(benchmark::State& state) {
   const int plots = static_cast<int>(state.range(0));
   form->LoadAndCommit(QString(SFERION_EXAMPLES) + "/solar-system.nb");
   FormPart<QAction>(*form, "PrecisionAction")->setChecked(true);
   if (plots == 2)
     while (form->Session().Series().Samples().size() + 1 < TSeries::DefaultCapacity) form->Advance(StepLength(1), 1);
-  FormPart<QAction>(*form, "PlotsAction")->setChecked(plots != 0);
+  FormPart<QAction>(*form, "PlotsAction")->setChecked(plots == 1 || plots == 2);
+  if (plots == 3) {
+    // The Earth picked instead: its details window refreshing with the readout.
+    form->FormResize();
+    if (const std::optional<QPointF> earth = form->BodyOnScreen(3))
+      QTest::mouseClick(FormPart<TDrawingSurface>(*form, "Panel4"), Qt::LeftButton, {}, earth->toPoint());
+    if (form->Session().Selected() != 3u) return state.SkipWithError("the Earth not picked");
+  }
   FormPart<QSlider>(*form, "TrackBar1")->setValue(1);
   QTest::qWait(500);
   // How often the plot window paints: a few times a second, not at every frame.
@@ -334,6 +350,7 @@ void BM_SolarSystemRate(benchmark::State& state) {
   FormPart<QSlider>(*form, "TrackBar1")->setValue(0);
   FormPart<QAction>(*form, "PlotsAction")->setChecked(false);
   FormPart<QAction>(*form, "PrecisionAction")->setChecked(false);
+  QTest::keyClick(FormPart<TDrawingSurface>(*form, "Panel4"), Qt::Key_Escape);
   form->LoadAndCommit(QString(SFERION_EXAMPLES) + "/cluster-254.nb");
 }
 
@@ -387,13 +404,14 @@ BENCHMARK(BM_CompositionAlone)
     ->MinTime(2)
     ->UseRealTime();
 BENCHMARK(BM_OverlayPaint)->ArgName("writing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RefreshReadout)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefreshReadout)->ArgName("picked")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlotRefresh)->ArgName("history")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SolarSystemRate)
     ->ArgName("plots")
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(8)

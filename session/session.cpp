@@ -15,8 +15,13 @@ TSession::TSession() {
 TChange TSession::Commit(TAstrels bodies) {
   bodies_ = std::move(bodies);
   run_.Commit(bodies_);
+  std::vector<std::string> before = std::move(names_);
   names_.clear();
   for (const TAstrel& body : bodies_) names_.push_back(DecodeName(body.Name));
+  // Another body that took the picked one's row is not the one the user picked.
+  if (selected_ &&
+      (*selected_ >= names_.size() || *selected_ >= before.size() || names_[*selected_] != before[*selected_]))
+    selected_.reset();
   Started();
   return {.Sampled = true, .Started = true};
 }
@@ -102,6 +107,15 @@ void TSession::SetFrame(const TFrame& frame) {
   frame_ = frame;
   shownValid_ = false;
   trails_.Clear();
+}
+
+void TSession::Select(std::optional<std::size_t> index) {
+  selected_ = index && *index < bodies_.size() ? index : std::nullopt;
+}
+
+std::optional<TBodyDetails> TSession::SelectedDetails() const {
+  if (!selected_ || *selected_ >= bodies_.size()) return std::nullopt;
+  return DetailsOf(bodies_, *selected_, FrameMotion(bodies_, frame_));
 }
 
 void TSession::SetSlider(int position) {

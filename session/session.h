@@ -16,6 +16,7 @@
 #include "data/readout_text.h"
 #include "model/advance_bodies.h"
 #include "model/bodies.h"
+#include "model/body_details.h"
 #include "model/run.h"
 #include "model/run_watch.h"
 #include "model/series.h"
@@ -72,6 +73,14 @@ class TSession {
   const TAstrels& Shown() const;
   void SetFrame(const TFrame& frame);  // trails start afresh: a trail is a path in its frame
   const TFrame& Frame() const { return frame_; }
+
+  // The body picked in the view, by its index; nothing for none (or for an index the bodies
+  // do not have). A commit keeps it while the set has a body of that index and name; Home
+  // brings the same bodies back, and keeps it.
+  void Select(std::optional<std::size_t> index);
+  const std::optional<std::size_t>& Selected() const { return selected_; }
+  // The picked body as the run stands, its place and velocity in the view's frame.
+  std::optional<TBodyDetails> SelectedDetails() const;
 
   // The bodies' names in UTF-8, decoded from the committed set.
   const std::vector<std::string>& Names() const { return names_; }
@@ -169,6 +178,7 @@ class TSession {
   mutable TAstrels shown_;  // the bodies relative to the frame, when it is not the world's
   mutable bool shownValid_ = false;
   std::vector<std::string> names_;
+  std::optional<std::size_t> selected_;
   int stepsPerRepaint_ = 1;
   int slider_ = 0;
   bool running_ = false;

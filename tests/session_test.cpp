@@ -122,6 +122,62 @@ TEST_F(SessionTest, ShownBodiesFollowTheFrame) {
   EXPECT_EQ(session_.Bodies()[1].P.Y, session_.Shown()[1].P.Y);
 }
 
+// The picked body stays picked while the set has it: through Home, and through a commit
+// that keeps a body of its index and name.
+TEST_F(SessionTest, ThePickedBodyStaysWhileTheSetHasIt) {
+  auto named = [](TAstrels bodies, std::vector<const char*> names) {
+    for (std::size_t k = 0; k < bodies.size(); ++k) bodies[k].Name = EncodeName(names[k]);
+    return bodies;
+  };
+  const TAstrels three = named(
+      {MakeBody(1e24f, {0, 0, 0}), MakeBody(1, {1e8f, 0, 0}, {0, 100, 0}), MakeBody(1, {0, 2e8f, 0})}, {"А", "Б", "В"});
+  struct Case {
+    const char* what;
+    TAstrels next;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"the same set again", three, true},
+      {"the set moved on, names kept", named({three[0], three[2], three[2]}, {"А", "Б", "Г"}), true},
+      {"another body in its row", named(three, {"А", "Д", "В"}), false},
+      {"fewer bodies than its row", TAstrels{three[0]}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    session_.Commit(three);
+    session_.Select(1);
+    session_.Advance(1, 3);
+    session_.Home();
+    EXPECT_EQ(session_.Selected(), 1u);
+    session_.Commit(c.next);
+    EXPECT_EQ(session_.Selected(), c.kept ? std::optional<std::size_t>(1) : std::nullopt);
+    EXPECT_EQ(session_.SelectedDetails().has_value(), c.kept);
+  }
+  session_.Select(3);
+  EXPECT_FALSE(session_.Selected());  // no such body
+  session_.Select(std::nullopt);
+  EXPECT_FALSE(session_.SelectedDetails());
+}
+
+// A picked body's details are measured in the view's frame: in its own it stands still at the
+// origin, while its primary and its orbit about it do not depend on the frame.
+TEST_F(SessionTest, ThePickedBodysDetailsAreInTheViewsFrame) {
+  session_.Commit({MakeBody(1e24f, {0, 0, 0}, {0, -1, 0}), MakeBody(1, {1e8f, 0, 0}, {0, 100, 0})});
+  session_.Select(1);
+  const TBodyDetails world = *session_.SelectedDetails();
+  EXPECT_EQ(world.InFrame.Position.X, 1e8L);
+  EXPECT_EQ(world.InFrame.Velocity.Y, 100);
+  session_.SetFrame(TFrame{TFrame::Body, 1});
+  const TBodyDetails own = *session_.SelectedDetails();
+  EXPECT_EQ(Magnitude(own.InFrame.Position), 0);
+  EXPECT_EQ(Magnitude(own.InFrame.Velocity), 0);
+  session_.SetFrame(TFrame{TFrame::Body, 0});
+  const TBodyDetails central = *session_.SelectedDetails();
+  EXPECT_EQ(central.InFrame.Velocity.Y, 101);
+  EXPECT_EQ(central.Primary, world.Primary);
+  EXPECT_EQ(central.Orbit.Elements.SemiMajorAxis, world.Orbit.Elements.SemiMajorAxis);
+}
+
 // Faster and slower walk the speeds and stop at their ends.
 TEST_F(SessionTest, SpeedsStopAtTheirEnds) {
   session_.ChangeSpeed(-1);

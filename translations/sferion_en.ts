@@ -208,8 +208,8 @@ Examples are in the right-click menu.</translation>
         <translation>Bodies at least 3 pixels across</translation>
     </message>
     <message>
-        <source>&lt;h3&gt;Сферион %1&lt;/h3&gt;&lt;p&gt;Гравитационная задача N тел: до 254 тел, шаг предиктор-корректор, перспективный вид.&lt;/p&gt;&lt;p&gt;Лицензия: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Мышь:&lt;/b&gt; левая кнопка поворачивает сцену, колесо приближает, средняя кнопка (или Shift) сдвигает. &lt;b&gt;Клавиши:&lt;/b&gt; пробел — пуск и пауза, → — шаг, Home — к началу, + и − — скорость, A — показать всё, H — показания, T — следы, L — подписи, P — тела не меньше 3 пикселей, E — расширенная точность, G — графики, Ctrl+O — открыть, Ctrl+S — сохранить, Ctrl+Shift+S — снимок вида, Ctrl+Q — выход, F1 — эта справка.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Sferion %1&lt;/h3&gt;&lt;p&gt;The gravitational N-body problem: up to 254 bodies, a predictor-corrector step, a perspective view.&lt;/p&gt;&lt;p&gt;Licence: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Mouse:&lt;/b&gt; the left button turns the scene, the wheel comes closer, the middle button (or Shift) moves across. &lt;b&gt;Keys:&lt;/b&gt; Space runs and pauses, → takes a step, Home goes back to the start, + and − change the speed, A shows all, H the readout, T trails, L labels, P bodies at least 3 pixels across, E extended precision, G the plots, Ctrl+O opens, Ctrl+S saves, Ctrl+Shift+S saves a picture of the view, Ctrl+Q quits, F1 shows this.&lt;/p&gt;</translation>
+        <source>&lt;h3&gt;Сферион %1&lt;/h3&gt;&lt;p&gt;Гравитационная задача N тел: до 254 тел, шаг предиктор-корректор, перспективный вид.&lt;/p&gt;&lt;p&gt;Лицензия: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Мышь:&lt;/b&gt; левая кнопка поворачивает сцену, колесо приближает, средняя кнопка (или Shift) сдвигает, щелчок по телу — сведения о нём, двойной щелчок — следовать за ним. &lt;b&gt;Клавиши:&lt;/b&gt; пробел — пуск и пауза, → — шаг, Home — к началу, + и − — скорость, A — показать всё, H — показания, T — следы, L — подписи, P — тела не меньше 3 пикселей, E — расширенная точность, G — графики, F — следовать за выбранным телом, Esc — снять выбор, Ctrl+O — открыть, Ctrl+S — сохранить, Ctrl+Shift+S — снимок вида, Ctrl+Q — выход, F1 — эта справка.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Sferion %1&lt;/h3&gt;&lt;p&gt;The gravitational N-body problem: up to 254 bodies, a predictor-corrector step, a perspective view.&lt;/p&gt;&lt;p&gt;Licence: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Mouse:&lt;/b&gt; the left button turns the scene, the wheel comes closer, the middle button (or Shift) moves across, a click on a body shows its details, a double click follows it. &lt;b&gt;Keys:&lt;/b&gt; Space runs and pauses, → takes a step, Home goes back to the start, + and − change the speed, A shows all, H the readout, T trails, L labels, P bodies at least 3 pixels across, E extended precision, G the plots, F follows the picked body, Esc lets it go, Ctrl+O opens, Ctrl+S saves, Ctrl+Shift+S saves a picture of the view, Ctrl+Q quits, F1 shows this.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Набор тел изменён и не сохранён в файл. Сохранить его перед выходом?</source>
@@ -677,6 +677,94 @@ Examples are in the right-click menu.</translation>
     <message>
         <source>%1: нужно число от 0 до 1, не включая 1, а не «%2».</source>
         <translation>%1: a number from 0 up to but not including 1 is needed, not “%2”.</translation>
+    </message>
+    <message>
+        <source>Следовать за телом</source>
+        <translation>Follow the body</translation>
+    </message>
+    <message>
+        <source>Снять выбор</source>
+        <translation>Clear the selection</translation>
+    </message>
+    <message>
+        <source>Радиус</source>
+        <translation>Radius</translation>
+    </message>
+    <message>
+        <source>Положение x, y, z</source>
+        <translation>Position x, y, z</translation>
+    </message>
+    <message>
+        <source>Скорость</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Главное тело</source>
+        <translation>Primary</translation>
+    </message>
+    <message>
+        <source>Расстояние до него</source>
+        <translation>Distance to it</translation>
+    </message>
+    <message>
+        <source>Скорость относительно него</source>
+        <translation>Speed relative to it</translation>
+    </message>
+    <message>
+        <source>Орбита</source>
+        <translation>Orbit</translation>
+    </message>
+    <message>
+        <source>Период</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>Ближайшее тело</source>
+        <translation>Nearest body</translation>
+    </message>
+    <message>
+        <source>не замкнута</source>
+        <translation>not closed</translation>
+    </message>
+    <message>
+        <source>%1 (не связано с ним)</source>
+        <translation>%1 (not bound to it)</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>кг</source>
+        <translation>kg</translation>
+    </message>
+    <message>
+        <source>м</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>км</source>
+        <translation>km</translation>
+    </message>
+    <message>
+        <source>а.е.</source>
+        <translation>au</translation>
+    </message>
+    <message>
+        <source>м/с</source>
+        <translation>m/s</translation>
+    </message>
+    <message>
+        <source>км/с</source>
+        <translation>km/s</translation>
+    </message>
+    <message>
+        <source>Сведения о теле: %1</source>
+        <translation>Body details: %1</translation>
     </message>
 </context>
 <context>

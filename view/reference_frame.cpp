@@ -18,6 +18,25 @@ T3DPoint FrameOrigin(const TAstrels& bodies, const TFrame& frame) {
   return {static_cast<float>(x / mass), static_cast<float>(y / mass), static_cast<float>(z / mass)};
 }
 
+TStateVector FrameMotion(const TAstrels& bodies, const TFrame& frame) {
+  if (frame.Of == TFrame::Body && frame.Index < bodies.size()) {
+    const TAstrel& body = bodies[frame.Index];
+    return {{body.P.X, body.P.Y, body.P.Z}, {body.V.X, body.V.Y, body.V.Z}};
+  }
+  if (frame.Of != TFrame::CentreOfMass) return {};
+  long double mass = 0;
+  TStateVector sum;
+  for (const TAstrel& body : bodies) {
+    const long double m = body.M;
+    mass += m;
+    sum.Position = {sum.Position.X + m * body.P.X, sum.Position.Y + m * body.P.Y, sum.Position.Z + m * body.P.Z};
+    sum.Velocity = {sum.Velocity.X + m * body.V.X, sum.Velocity.Y + m * body.V.Y, sum.Velocity.Z + m * body.V.Z};
+  }
+  if (mass == 0 || !std::isfinite(static_cast<double>(mass))) return {};
+  return {{sum.Position.X / mass, sum.Position.Y / mass, sum.Position.Z / mass},
+          {sum.Velocity.X / mass, sum.Velocity.Y / mass, sum.Velocity.Z / mass}};
+}
+
 void RelativeTo(const TAstrels& bodies, const T3DPoint& origin, TAstrels& shown) {
   shown = bodies;
   for (TAstrel& body : shown) {
