@@ -157,6 +157,8 @@ TFieldError TOrbitDialog::Refusal(const TOrbitEntryError& error) const {
                     .arg(named, typed),
                 field};
       return {TForm1::tr("%1: «%2» — не число.").arg(named, typed), field};
+    case R::OutOfRange:
+      return {TForm1::tr("%1: «%2» — вне диапазона чисел.").arg(named, typed), field};
     case R::NotPositive:
       return {TForm1::tr("%1: нужно расстояние больше нуля, а не «%2».").arg(named, typed), field};
     case R::Negative:

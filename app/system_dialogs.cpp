@@ -31,9 +31,8 @@ QString Named(const QWidget* field) {
 
 // A mass or a length above zero, in SI units or with a unit of it.
 long double Positive(QLineEdit* field, TQuantity quantity, const std::string& separator) {
-  const std::optional<long double> value =
-      TryParseFieldExtendedQuantity(field->text().toStdString(), quantity, separator);
-  if (value && std::isfinite(*value) && *value > 0) return *value;
+  const TFullNumber value = ReadFieldQuantity(field->text().toStdString(), quantity, separator);
+  if (value.Fault == TFullNumber::None && value.Value > 0) return value.Value;
   if (quantity == TQuantity::Mass)
     throw TFieldError(TForm1::tr("%1: нужна масса больше нуля — число в килограммах или с единицей массы (кг, т, M⊕, "
                                  "M☉, M♃), а не «%2».")
@@ -169,12 +168,12 @@ std::optional<InitialData> AskBinaryStar(QWidget* parent, const std::string& sep
     const long double m1 = Positive(first, TQuantity::Mass, separator);
     const long double m2 = Positive(second, TQuantity::Mass, separator);
     const long double a = Positive(axis, TQuantity::Length, separator);
-    const std::optional<long double> e = TryParseFieldNumber(eccentricity->text().toStdString(), separator);
-    if (!e || !(*e >= 0 && *e < 1))
+    const TFullNumber e = ReadFieldNumber(eccentricity->text().toStdString(), separator);
+    if (e.Fault != TFullNumber::None || !(e.Value >= 0 && e.Value < 1))
       throw TFieldError(TForm1::tr("%1: нужно число от 0 до 1, не включая 1, а не «%2».")
                             .arg(Named(eccentricity), eccentricity->text()),
                         eccentricity);
-    return BinaryStar(m1, m2, a, *e);
+    return BinaryStar(m1, m2, a, e.Value);
   });
 }
 

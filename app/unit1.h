@@ -396,6 +396,9 @@ class TForm1 : public QMainWindow {
   [[noreturn]] void FailAtBadCell(const sferion::BadCellError& bad);
   // A cell's conversion error with the column it names in the language of the moment.
   QString CellErrorText(const sferion::ConvertError& error, int column) const;
+  // What is wrong with a number cell's text beyond its not being a plain number, in the
+  // language of the moment: CellFaultText's words.
+  static QString CellFaultWords(const sferion::TCellFault& fault, int column, const std::string& separator);
 
   QPoint dragFrom_;
   QPoint pressedAt_;

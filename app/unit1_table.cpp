@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -202,9 +203,26 @@ void TForm1::FailAtBadCell(const BadCellError& bad) {
 
 QString TForm1::CellErrorText(const ConvertError& error, int column) const {
   const QString message = QString::fromUtf8(error.what());
-  // The first sentence is the number grammar's own and stays as it is; why a unit of another
-  // quantity does not do follows in the language of the interface, naming the column as the
-  // grid titles it.
+  // The first sentence is the number grammar's own and stays as it is; what is wrong with a
+  // number with a unit follows in the language of the interface.
+  const std::string separator = DecimalSeparator();
+  const TCellFault faults[] = {
+      {TCellFault::OtherQuantity, TQuantity::Mass},
+      {TCellFault::OtherQuantity, TQuantity::Length},
+      {TCellFault::OtherQuantity, TQuantity::Speed},
+      {TCellFault::NotInFull},
+      {TCellFault::OutOfRange},
+  };
+  for (const TCellFault& fault : faults) {
+    const QString why = QStringLiteral(": ") + QString::fromStdString(CellFaultText(fault, column, separator));
+    if (message.endsWith(why))
+      return message.chopped(why.size()) + QStringLiteral(": ") + CellFaultWords(fault, column, separator);
+  }
+  return message;
+}
+
+QString TForm1::CellFaultWords(const TCellFault& fault, int column, const std::string& separator) {
+  // The column named as the grid titles it.
   const auto accusative = [](TQuantity quantity) {
     switch (quantity) {
       case TQuantity::Mass:
@@ -216,15 +234,20 @@ QString TForm1::CellErrorText(const ConvertError& error, int column) const {
     }
     return tr("скорость", "what a column takes");
   };
-  for (const TQuantity other : {TQuantity::Mass, TQuantity::Length, TQuantity::Speed}) {
-    const QString why = QStringLiteral(": ") + QString::fromStdString(OtherQuantityText(column, other));
-    if (message.endsWith(why))
-      return message.chopped(why.size()) + QStringLiteral(": ") +
-             tr("столбец «%1» принимает %2, а не %3")
-                 .arg(tr(ColumnTitles[static_cast<std::size_t>(column)]), accusative(ColumnQuantity(column)),
-                      accusative(other));
+  switch (fault.Kind) {
+    case TCellFault::NotANumber:
+      break;
+    case TCellFault::OtherQuantity:
+      return tr("столбец «%1» принимает %2, а не %3")
+          .arg(tr(ColumnTitles[static_cast<std::size_t>(column)]), accusative(ColumnQuantity(column)),
+               accusative(fault.Other));
+    case TCellFault::NotInFull:
+      return tr("перед единицей нужно конечное число, записанное полностью, с цифрами после E");
+    case TCellFault::OutOfRange:
+      return tr("вне диапазона: ячейка вмещает по модулю не больше %1 в единицах СИ")
+          .arg(QString::fromStdString(FormatNumberText(std::numeric_limits<float>::max(), separator)));
   }
-  return message;
+  return {};
 }
 
 void TForm1::BitBtn3Click() {

@@ -32,7 +32,9 @@ QString Quoted(const std::string& text) {
   return field.size() <= Longest ? field : field.left(Longest) + QStringLiteral("…");
 }
 
-QString PasteRefusal(const RowsTextError& error) {
+// `why`: what is wrong with a number field beyond its not being a plain number, as a typed
+// cell says it (TForm1::CellFaultWords).
+QString PasteRefusal(const RowsTextError& error, const QString& why) {
   switch (error.What) {
     case RowsTextError::NoRows:
       return TForm1::tr("В буфере обмена нет строк тел. Ничего не вставлено.");
@@ -50,6 +52,13 @@ QString PasteRefusal(const RowsTextError& error) {
           .arg(error.Line)
           .arg(Quoted(error.Text));
     case RowsTextError::NotANumber:
+      // A number with a unit that a typed cell refuses is refused saying why, as the cell says it.
+      if (error.Fault.Kind != TCellFault::NotANumber)
+        return TForm1::tr("Строка %1 в буфере обмена, столбец «%2»: «%3» — %4. Ничего не вставлено.")
+            .arg(error.Line)
+            .arg(TForm1::tr(ColumnTitles[static_cast<std::size_t>(error.Column)]))
+            .arg(Quoted(error.Text))
+            .arg(why);
       return TForm1::tr("Строка %1 в буфере обмена, столбец «%2»: «%3» — не число. Ничего не вставлено.")
           .arg(error.Line)
           .arg(TForm1::tr(ColumnTitles[static_cast<std::size_t>(error.Column)]))
@@ -185,7 +194,10 @@ void TForm1::PasteTableRows() {
   if (const auto* error = std::get_if<RowsTextError>(&read)) {
     if (error->What == RowsTextError::TooManyRows)
       throw std::runtime_error(tooMany.arg(BodyRowCount() + error->Rows).arg(MaxBodies).toStdString());
-    throw std::runtime_error(PasteRefusal(*error).toStdString());
+    const QString why = error->What == RowsTextError::NotANumber
+                            ? CellFaultWords(error->Fault, error->Column, DecimalSeparator())
+                            : QString();
+    throw std::runtime_error(PasteRefusal(*error, why).toStdString());
   }
   TableState& rows = std::get<TableState>(read);
   const int count = static_cast<int>(rows.Rows.size());

@@ -1,7 +1,9 @@
 #include "data/body_table.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "model/body_name.h"
 
@@ -25,20 +27,48 @@ TQuantity ColumnQuantity(int column) {
   return column >= FirstNumberColumn + 5 ? TQuantity::Speed : TQuantity::Length;
 }
 
+std::variant<float, TCellFault> ReadCell(std::string_view text, int column, std::string_view separator) {
+  if (const std::optional<float> plain = TryParseNumber(text, separator)) return *plain;
+  const std::optional<TUnitValue> typed = ReadNumberWithUnit(text, separator);
+  if (!typed) return TCellFault{};
+  if (typed->Fault == TFullNumber::NotInFull) return TCellFault{TCellFault::NotInFull};
+  if (typed->Quantity != ColumnQuantity(column)) return TCellFault{TCellFault::OtherQuantity, typed->Quantity};
+  // A unit says the user meant a real quantity: one that a single does not hold is refused,
+  // not stored as an infinity as a plain number beyond the range is.
+  if (typed->Fault == TFullNumber::OutOfRange) return TCellFault{TCellFault::OutOfRange};
+  const float stored = static_cast<float>(typed->Value);
+  if (!std::isfinite(stored)) return TCellFault{TCellFault::OutOfRange};
+  return stored;
+}
+
 std::optional<float> CellValue(std::string_view text, int column, std::string_view separator) {
-  return TryParseQuantity(text, ColumnQuantity(column), separator);
+  const std::variant<float, TCellFault> read = ReadCell(text, column, separator);
+  if (const float* value = std::get_if<float>(&read)) return *value;
+  return std::nullopt;
 }
 
 std::optional<ConvertError> CellError(std::string_view text, int column, std::string_view separator) {
-  if (CellValue(text, column, separator)) return std::nullopt;
-  const std::optional<TUnitValue> other = ReadNumberWithUnit(text, separator);
-  if (!other) return ConvertError(text);
-  return ConvertError(text, OtherQuantityText(column, other->Quantity));
+  const std::variant<float, TCellFault> read = ReadCell(text, column, separator);
+  const TCellFault* fault = std::get_if<TCellFault>(&read);
+  if (!fault) return std::nullopt;
+  if (fault->Kind == TCellFault::NotANumber) return ConvertError(text);
+  return ConvertError(text, CellFaultText(*fault, column, separator));
 }
 
-std::string OtherQuantityText(int column, TQuantity other) {
-  return std::string("the column \"") + ColumnTitles[static_cast<std::size_t>(column)] + "\" takes " +
-         QuantityName(ColumnQuantity(column)) + ", not " + QuantityName(other);
+std::string CellFaultText(const TCellFault& fault, int column, std::string_view separator) {
+  switch (fault.Kind) {
+    case TCellFault::NotANumber:
+      break;
+    case TCellFault::OtherQuantity:
+      return std::string("the column \"") + ColumnTitles[static_cast<std::size_t>(column)] + "\" takes " +
+             QuantityName(ColumnQuantity(column)) + ", not " + QuantityName(fault.Other);
+    case TCellFault::NotInFull:
+      return "a unit needs a finite number written in full before it, with digits after any E";
+    case TCellFault::OutOfRange:
+      return "out of range: a cell holds a magnitude of at most " +
+             FormatNumberText(std::numeric_limits<float>::max(), separator) + " in SI units";
+  }
+  return {};
 }
 
 bool TableRow::operator==(const TableRow& other) const {

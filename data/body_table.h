@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "data/number_text.h"
@@ -53,20 +54,37 @@ TableRow FilledRow(const TAstrel& body, std::string_view separator);
 // the velocity speeds.
 TQuantity ColumnQuantity(int column);
 
-// The single that a number cell's text commits as, in SI units: a plain number as the
-// number grammar reads it, a number with a unit of the column's quantity converted ("1 au"
-// in a place column is 1.495978707e11). Nothing for a text that OK refuses.
+// Why a number cell's text is refused.
+struct TCellFault {
+  enum TKind {
+    NotANumber,     // neither the number grammar's nor a number with a unit
+    OtherQuantity,  // a number with a unit of `Other`, a quantity the column does not hold
+    NotInFull,      // a unit after a number not written in full, an infinity or not-a-number
+    OutOfRange,     // a number with a unit whose value in SI units is no finite single
+  };
+  TKind Kind = NotANumber;
+  TQuantity Other = TQuantity::Mass;
+  bool operator==(const TCellFault&) const = default;
+};
+
+// The one reading of a number cell's text, for a cell typed, pasted, committed or saved: the
+// single it commits as, in SI units, or why it is refused. A plain number reads as the number
+// grammar reads it; a number with a unit of the column's quantity ("1 au" in a place column
+// is 1.495978707e11) is converted when it is a real quantity: written in full and finite,
+// its value in SI units a finite single.
+std::variant<float, TCellFault> ReadCell(std::string_view text, int column, std::string_view separator);
+
+// The single that a number cell's text commits as; nothing for a text that OK refuses.
 std::optional<float> CellValue(std::string_view text, int column, std::string_view separator);
 
-// Why OK refuses a number cell's text, or nothing when it takes it. A unit of another
-// quantity names the column: "'1 kg' is not a valid floating point value: the column
-// "X (м)" takes a length, not a mass".
+// Why OK refuses a number cell's text, or nothing when it takes it. The grammar's sentence,
+// then for a number with a unit what is wrong with it: "'1 kg' is not a valid floating point
+// value: the column "X (м)" takes a length, not a mass".
 std::optional<ConvertError> CellError(std::string_view text, int column, std::string_view separator);
 
-// What CellError says after its first sentence for a number with a unit of `other`, a
-// quantity that number column `column` does not hold: "the column "X (м)" takes a length, not
-// a mass". The window, knowing it, says the same in the language of the interface.
-std::string OtherQuantityText(int column, TQuantity other);
+// What CellError says after its first sentence for `fault` in number column `column`; empty
+// for NotANumber. The window, knowing it, says the same in the language of the interface.
+std::string CellFaultText(const TCellFault& fault, int column, std::string_view separator);
 
 // A number cell that does not parse: the conversion error, and where the cell is.
 class BadCellError : public ConvertError {

@@ -230,4 +230,44 @@ bool IsNumberText(std::string_view text, std::string_view separator) {
   return TryParseNumber(text, separator).has_value();
 }
 
+namespace {
+
+// The grammar of a number written in full, to the end of the text.
+bool WrittenInFull(std::string_view text, std::string_view separator) {
+  std::size_t at = 0;
+  auto skipSpaces = [&] {
+    while (at < text.size() && text[at] == ' ') ++at;
+  };
+  auto digits = [&] {
+    const std::size_t from = at;
+    while (at < text.size() && IsDigit(text[at])) ++at;
+    return at > from;
+  };
+  skipSpaces();
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  bool mantissa = digits();
+  if (!separator.empty() && text.substr(at).starts_with(separator)) {
+    at += separator.size();
+    mantissa = digits() || mantissa;
+  }
+  if (!mantissa) return false;
+  if (at < text.size() && (text[at] == 'E' || text[at] == 'e')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    if (!digits()) return false;
+  }
+  skipSpaces();
+  return at == text.size();
+}
+
+}  // namespace
+
+TFullNumber ReadFullNumber(std::string_view text, std::string_view separator) {
+  if (!WrittenInFull(text, separator)) return {};
+  // Written in full, a text the grammar refuses has an exponent beyond its range.
+  const std::optional<long double> value = TryParseExtended(text, separator);
+  if (!value || !std::isfinite(static_cast<double>(*value))) return {TFullNumber::OutOfRange, 0};
+  return {TFullNumber::None, *value};
+}
+
 }  // namespace sferion

@@ -41,4 +41,22 @@ std::optional<long double> TryParseExtended(std::string_view text, std::string_v
 std::optional<float> TryParseNumber(std::string_view text, std::string_view separator);
 bool IsNumberText(std::string_view text, std::string_view separator);
 
+// A number read once, with nothing to show what it was read as: a field of a dialog, an
+// option of sferion-new, the number before a unit. The table's grammar reads "1e" as 1, "."
+// as 0 and "1e999" as an infinity, as its cells always have; read once, such a text is
+// refused rather than guessed. So the number is written in full: spaces, an optional sign,
+// digits with an optional separator and a digit on at least one side of it, an optional
+// exponent mark with an optional sign and at least one digit, spaces; no infinity or
+// not-a-number; and its value lies within the range of doubles.
+struct TFullNumber {
+  enum TFault {
+    None,        // Value is the number, read as TryParseExtended reads it
+    NotInFull,   // no number written in full
+    OutOfRange,  // written in full, but beyond the range of doubles
+  };
+  TFault Fault = NotInFull;
+  long double Value = 0;
+};
+TFullNumber ReadFullNumber(std::string_view text, std::string_view separator);
+
 }  // namespace sferion

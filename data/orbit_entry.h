@@ -45,7 +45,8 @@ enum class TOrbitField {
 // Why an entry makes no orbit, and the field to mend.
 struct TOrbitEntryError {
   enum TReason {
-    NotANumber,        // no finite number (of the field's quantity, where it has one)
+    NotANumber,        // no number written in full (of the field's quantity, where it has one)
+    OutOfRange,        // written in full, but beyond the range of doubles, or of singles for a mass or a radius
     NotPositive,       // a distance of zero or less
     Negative,          // an eccentricity, a mass or a radius below zero
     NotBelowOne,       // e ≥ 1 with a semi-major axis: a hyperbola is given by its pericentre
@@ -67,17 +68,16 @@ struct TOrbitChoice {
   float Radius = 0;
 };
 
-// A dialog's field holds one number, which neither separator can make ambiguous: a plain
-// number takes '.' or ',' whatever the user's separator, as a number before a unit does.
-// (The table's plain cells keep to the user's separator.)
-std::optional<long double> TryParseFieldNumber(std::string_view text, std::string_view separator);
-std::optional<float> TryParseFieldQuantity(std::string_view text, TQuantity quantity, std::string_view separator);
-std::optional<long double> TryParseFieldExtendedQuantity(std::string_view text, TQuantity quantity,
-                                                         std::string_view separator);
+// A dialog's field holds one number, read once as ReadFullNumber reads it: written in full
+// and within range, "1e", "." or "nan" refused. Neither separator can be mistaken there, so a
+// plain number takes '.' or ',' whatever the user's separator, as a number before a unit
+// does. (The table's plain cells keep to the user's separator and to the table's grammar.)
+TFullNumber ReadFieldNumber(std::string_view text, std::string_view separator);
+TFullNumber ReadFieldQuantity(std::string_view text, TQuantity quantity, std::string_view separator);
 
-// Reads the entry; numbers as the table reads a cell of the same quantity (a plain number in
-// SI units, or with a unit), the eccentricity and the angles as plain numbers, each in
-// either separator.
+// Reads the entry; the distance, mass and radius as ReadFieldQuantity reads them (a plain
+// number in SI units, or with a unit), the mass and radius then stored as singles as a cell
+// stores them; the eccentricity and the angles as ReadFieldNumber reads them.
 std::variant<TOrbitChoice, TOrbitEntryError> ReadOrbitEntry(const TOrbitEntry& entry, std::string_view separator);
 
 // The new body on the entry's orbit about `central`: its relative state from the elements

@@ -68,10 +68,11 @@ void AppendShown(std::string& text, const TableRow& row, TColor color) {
   }
 }
 
-// A number field as the table is to hold it; nothing if it is no number.
-std::optional<std::string> NumberCell(std::string_view field, std::string_view separator) {
+// A number field of `column` as the table is to hold it, or why a typed cell would refuse it.
+std::variant<std::string, TCellFault> NumberCell(std::string_view field, int column, std::string_view separator) {
   if (Blank(field)) return std::string();
-  if (IsNumberText(field, separator)) return std::string(field);
+  const std::variant<float, TCellFault> typed = ReadCell(field, column, separator);
+  if (std::holds_alternative<float>(typed)) return std::string(field);
   for (std::string_view other : {std::string_view("."), std::string_view(",")}) {
     if (other == separator || !IsNumberText(field, other)) continue;
     // The grammar takes one separator at most, so this is the one.
@@ -80,7 +81,7 @@ std::optional<std::string> NumberCell(std::string_view field, std::string_view s
     if (at != std::string::npos) text.replace(at, other.size(), separator);
     return text;
   }
-  return std::nullopt;
+  return std::get<TCellFault>(typed);
 }
 
 }  // namespace
@@ -215,14 +216,15 @@ std::variant<TableState, RowsTextError> RowsFromText(std::string_view text, std:
     row.Texts[1] = fields[0];
     for (int c = FirstNumberColumn; c < ColumnCount; ++c) {
       const std::string_view field = fields[static_cast<std::size_t>(c - 1)];
-      std::optional<std::string> cell = NumberCell(field, separator);
-      if (!cell) {
+      std::variant<std::string, TCellFault> cell = NumberCell(field, c, separator);
+      if (const TCellFault* fault = std::get_if<TCellFault>(&cell)) {
         error.What = RowsTextError::NotANumber;
         error.Column = c;
         error.Text = field;
+        error.Fault = *fault;
         return error;
       }
-      row.Texts[static_cast<std::size_t>(c)] = std::move(*cell);
+      row.Texts[static_cast<std::size_t>(c)] = std::move(std::get<std::string>(cell));
     }
     rows.Rows.push_back(std::move(row));
     rows.Colors.push_back(color);

@@ -40,6 +40,7 @@ struct RowsTextError {
   std::size_t Fields = 0;  // FieldCount: the fields the line has
   int Column = 0;          // NotANumber: the table column of the field, 2 to 9
   std::string Text;        // NotAColour, NotANumber: the field as it stands
+  TCellFault Fault;        // NotANumber: why a typed cell would refuse the field too
   std::size_t Rows = 0;    // TooManyRows: the rows the text holds
   std::size_t Length = 0;  // LongField: the characters of the field
 };
@@ -58,10 +59,11 @@ std::optional<RowsTextError> OversizedPaste(std::string_view text, std::size_t r
 // spaces and tabs are passed over (a spreadsheet's empty row, the last line break). A line
 // of nine tab-separated fields is a name and the eight numbers, and its body is black; a
 // line of ten starts with the colour as ColourText, or blank for black. A number field is
-// empty (to be filled in in the table), or a number written with the user's separator or
-// with either of "." and ",": a spreadsheet of another locale writes the other one. The
-// cells keep the texts, the separator made the user's, and no kept values: they are read
-// at OK as typed cells are. Names are taken as they stand.
+// empty (to be filled in in the table), or what a typed cell of its column takes (ReadCell:
+// a plain number, or one with a unit of the column's quantity), or a plain number written
+// with the other of "." and ",": a spreadsheet of another locale writes the other one. The
+// cells keep the texts, a plain number's separator made the user's, and no kept values:
+// they are read at OK as typed cells are. Names are taken as they stand.
 std::variant<TableState, RowsTextError> RowsFromText(std::string_view text, std::string_view separator);
 
 }  // namespace sferion

@@ -1,6 +1,7 @@
 #include "data/unit_text.h"
 
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "data/number_text.h"
@@ -67,13 +68,17 @@ std::optional<std::string_view> BeforeUnit(std::string_view text, std::string_vi
   return text.substr(0, end);
 }
 
-// The number before a unit, in the user's separator or either common one.
-std::optional<long double> NumberBeforeUnit(std::string_view number, std::string_view separator) {
-  if (const std::optional<long double> value = TryParseExtended(number, separator)) return value;
-  for (std::string_view other : {".", ","})
-    if (other != separator)
-      if (const std::optional<long double> value = TryParseExtended(number, other)) return value;
-  return std::nullopt;
+// The number before a unit, in the user's separator or either common one; a text the
+// table's grammar reads but that is not written in full is NotInFull, any other text nothing.
+std::optional<TFullNumber> NumberBeforeUnit(std::string_view number, std::string_view separator) {
+  std::optional<TFullNumber> best;
+  for (std::string_view in : {separator, std::string_view("."), std::string_view(",")}) {
+    const TFullNumber read = ReadFullNumber(number, in);
+    if (read.Fault == TFullNumber::None) return read;
+    if (read.Fault == TFullNumber::OutOfRange) best = read;
+    if (!best && TryParseExtended(number, in)) best = read;
+  }
+  return best;
 }
 
 }  // namespace
@@ -93,26 +98,36 @@ const char* QuantityName(TQuantity quantity) {
 std::optional<TUnitValue> ReadNumberWithUnit(std::string_view text, std::string_view separator) {
   // "1 km" also ends in "m", but "1 k" is no number: no unit ends another but after a letter
   // that no number ends in.
-  for (const TUnit& unit : Units)
-    if (const std::optional<std::string_view> number = BeforeUnit(text, unit.Spelling))
-      if (const std::optional<long double> value = NumberBeforeUnit(*number, separator))
-        return TUnitValue{*value * unit.Factor, unit.Quantity};
+  for (const TUnit& unit : Units) {
+    const std::optional<std::string_view> number = BeforeUnit(text, unit.Spelling);
+    if (!number) continue;
+    const std::optional<TFullNumber> read = NumberBeforeUnit(*number, separator);
+    if (!read) continue;
+    TUnitValue value{0, unit.Quantity, read->Fault};
+    if (read->Fault == TFullNumber::None) {
+      value.Value = read->Value * unit.Factor;
+      if (!std::isfinite(static_cast<double>(value.Value))) value = {0, unit.Quantity, TFullNumber::OutOfRange};
+    }
+    return value;
+  }
   return std::nullopt;
 }
 
 std::optional<float> TryParseQuantity(std::string_view text, TQuantity quantity, std::string_view separator) {
   if (const std::optional<float> plain = TryParseNumber(text, separator)) return plain;
   const std::optional<TUnitValue> converted = ReadNumberWithUnit(text, separator);
-  if (!converted || converted->Quantity != quantity) return std::nullopt;
-  return static_cast<float>(converted->Value);
+  if (!converted || converted->Quantity != quantity || converted->Fault != TFullNumber::None) return std::nullopt;
+  const float stored = static_cast<float>(converted->Value);
+  if (!std::isfinite(stored)) return std::nullopt;
+  return stored;
 }
 
-std::optional<long double> TryParseExtendedQuantity(std::string_view text, TQuantity quantity,
-                                                    std::string_view separator) {
-  if (const std::optional<long double> plain = TryParseExtended(text, separator)) return plain;
+TFullNumber ReadFullQuantity(std::string_view text, TQuantity quantity, std::string_view separator) {
+  const TFullNumber plain = ReadFullNumber(text, separator);
+  if (plain.Fault != TFullNumber::NotInFull) return plain;
   const std::optional<TUnitValue> converted = ReadNumberWithUnit(text, separator);
-  if (!converted || converted->Quantity != quantity) return std::nullopt;
-  return converted->Value;
+  if (!converted || converted->Quantity != quantity) return {};
+  return {converted->Fault, converted->Value};
 }
 
 }  // namespace sferion

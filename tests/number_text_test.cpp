@@ -88,15 +88,21 @@ TEST(NumberParsing, AcceptsTheGrammar) {
       {"1.5e11", 1.5e11f},
       {"  -2.5  ", -2.5f},
       {"+7", 7.0f},
-      {".", 0.0f},
+      {".", 0.0f},  // a lone separator is a zero
       {"5.", 5.0f},
       {".25", 0.25f},
+      {".e5", 0.0f},  // a zero to any power
+      {"-.e5", -0.0f},
       {"1E", 1.0f},  // missing exponent digits mean 0
+      {"1e", 1.0f},
       {"1e+", 1.0f},
+      {"1e-", 1.0f},
       {"2e-3", 2e-3f},
       {"6.67E-011", 6.67e-11f},
       {"1e00000000000005", 1e5f},  // leading zeros keep the exponent below 500
       {"1e499", std::numeric_limits<float>::infinity()},
+      {"1e999", std::numeric_limits<float>::infinity()},  // within the extended range, beyond the single one
+      {"-1e999", -std::numeric_limits<float>::infinity()},
       {"1e39", std::numeric_limits<float>::infinity()},
       {"-1e39", -std::numeric_limits<float>::infinity()},
       {"1e-499", 0.0f},
@@ -118,8 +124,8 @@ TEST(NumberParsing, AcceptsTheGrammar) {
 
 TEST(NumberParsing, RejectsEverythingElseWithTheMessage) {
   const char* rejected[] = {
-      "",       " ",      "-",      "+",    "e5",  "abc", "1.5.2", "1,5",      "1 5",  "- 5",
-      "1e5000", "1e4999", "1e4933", "0x10", "1\t", "\t1", "1e+-5", "infinity", "INF5", "1_000",
+      "",       " ",    "-",   "+",   "e5",    "abc",      "1.5.2", "1,5",   "1 5",     "- 5", "1e5000", "1e4999",
+      "1e4933", "0x10", "1\t", "\t1", "1e+-5", "infinity", "INF5",  "1_000", "-1e4933", "e",   ".5.",    "..",
   };
   for (const char* text : rejected) {
     SCOPED_TRACE(text);
@@ -153,6 +159,47 @@ TEST(NumberParsing, ReadsBackEveryTextTheProgramWrites) {
     EXPECT_EQ(value, ParseNumber(FormatGeneralNumberText(value, "."), "."));       // 15 digits identify a single
   }
   EXPECT_TRUE(std::isnan(ParseNumber(FormatNumberText(NAN, "."), ".")));
+}
+
+// A number read once (a dialog's field, an option, the number before a unit) is written in
+// full: where the cell's grammar guesses, it is refused, and a number beyond the range of
+// doubles is told apart from one that is none.
+TEST(FullNumber, TakesOnlyANumberWrittenInFull) {
+  const struct {
+    const char* text;
+    long double value;
+  } taken[] = {
+      {"1", 1},      {" -2.5 ", -2.5L}, {"+.5", 0.5L},       {"5.", 5},
+      {"0.5e1", 5},  {"5E-1", 0.5L},    {"1e+3", 1000},      {"1e00000000000000005", 1e5L},
+      {"-0", -0.0L}, {"1e308", 1e308L}, {"1e-400", 1e-400L}, {"1.7976931348623157e308", 1.7976931348623157e308L},
+  };
+  for (const auto& c : taken) {
+    SCOPED_TRACE(c.text);
+    const TFullNumber read = ReadFullNumber(c.text, ".");
+    ASSERT_EQ(TFullNumber::None, read.Fault);
+    EXPECT_EQ(*TryParseExtended(c.text, "."), read.Value);  // the value the cell's grammar reads
+    EXPECT_EQ(c.value, read.Value);
+    EXPECT_EQ(std::signbit(c.value), std::signbit(read.Value));
+  }
+  EXPECT_EQ(1.5L, ReadFullNumber("1,5", ",").Value);
+
+  const struct {
+    const char* text;
+    TFullNumber::TFault fault;
+  } refused[] = {
+      {"", TFullNumber::NotInFull},        {" ", TFullNumber::NotInFull},       {".", TFullNumber::NotInFull},
+      {".e5", TFullNumber::NotInFull},     {"1e", TFullNumber::NotInFull},      {"1E", TFullNumber::NotInFull},
+      {"1e+", TFullNumber::NotInFull},     {"1e-", TFullNumber::NotInFull},     {"-", TFullNumber::NotInFull},
+      {"e5", TFullNumber::NotInFull},      {"nan", TFullNumber::NotInFull},     {"  NAN", TFullNumber::NotInFull},
+      {"inf", TFullNumber::NotInFull},     {"-INF", TFullNumber::NotInFull},    {"1,5", TFullNumber::NotInFull},
+      {"1 kg", TFullNumber::NotInFull},    {"1.5.2", TFullNumber::NotInFull},   {"1e5x", TFullNumber::NotInFull},
+      {"1e309", TFullNumber::OutOfRange},  {"-1e309", TFullNumber::OutOfRange}, {"1e999", TFullNumber::OutOfRange},
+      {"1e4933", TFullNumber::OutOfRange}, {"1e5000", TFullNumber::OutOfRange}, {"1.8e308", TFullNumber::OutOfRange},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.fault, ReadFullNumber(c.text, ".").Fault);
+  }
 }
 
 }  // namespace

@@ -237,3 +237,99 @@ TEST(OrbitEntry, BeyondTheAsymptoteTellsHowFarTheBranchReaches) {
   ASSERT_TRUE(std::holds_alternative<TOrbitEntryError>(made));
   EXPECT_NEAR(std::get<TOrbitEntryError>(made).Limit, 120, 1e-12);
 }
+
+namespace {
+
+// Each field is read once, with nothing to show what it read as: a number half written, not a
+// number or one beyond the range is refused, naming the field, where the table's grammar would
+// read "1e" as 1, "." as 0 or "1e999" as an infinity. Either separator and the units stay.
+TEST(OrbitEntry, AFieldTakesOnlyANumberWrittenInFull) {
+  using R = TOrbitEntryError::TReason;
+  const TOrbitField fields[] = {TOrbitField::Distance,
+                                TOrbitField::Eccentricity,
+                                TOrbitField::Inclination,
+                                TOrbitField::AscendingNode,
+                                TOrbitField::ArgumentOfPericentre,
+                                TOrbitField::TrueAnomaly,
+                                TOrbitField::Mass,
+                                TOrbitField::Radius};
+  auto fieldText = [](TOrbitEntry& entry, TOrbitField field) -> std::string& {
+    switch (field) {
+      case TOrbitField::Distance:
+        return entry.Distance;
+      case TOrbitField::Eccentricity:
+        return entry.Eccentricity;
+      case TOrbitField::Inclination:
+        return entry.Inclination;
+      case TOrbitField::AscendingNode:
+        return entry.AscendingNode;
+      case TOrbitField::ArgumentOfPericentre:
+        return entry.ArgumentOfPericentre;
+      case TOrbitField::TrueAnomaly:
+        return entry.TrueAnomaly;
+      case TOrbitField::Mass:
+        return entry.Mass;
+      case TOrbitField::Radius:
+        break;
+    }
+    return entry.Radius;
+  };
+  const struct {
+    const char* text;
+    R reason;
+  } refused[] = {
+      {"1e", R::NotANumber},     {"1e+", R::NotANumber},   {".", R::NotANumber},     {",", R::NotANumber},
+      {".e5", R::NotANumber},    {"nan", R::NotANumber},   {"inf", R::NotANumber},   {"-INF", R::NotANumber},
+      {"", R::NotANumber},       {" ", R::NotANumber},     {"1e999", R::OutOfRange}, {"-1e999", R::OutOfRange},
+      {"1e4933", R::OutOfRange}, {"1e309", R::OutOfRange},
+  };
+  for (const char* separator : {".", ","})
+    for (const TOrbitField field : fields)
+      for (const auto& c : refused) {
+        SCOPED_TRACE(std::string(c.text) + " in field " + std::to_string(static_cast<int>(field)) + " under '" +
+                     separator + "'");
+        TOrbitEntry entry = Entry("1 au", "0,1", "10", "20", "30", "40", "1", "1");
+        fieldText(entry, field) = c.text;
+        const auto read = ReadOrbitEntry(entry, separator);
+        ASSERT_TRUE(std::holds_alternative<TOrbitEntryError>(read));
+        EXPECT_EQ(field, std::get<TOrbitEntryError>(read).Field);
+        EXPECT_EQ(c.reason, std::get<TOrbitEntryError>(read).Reason);
+      }
+  // With a unit as well; a mass or a radius stored as a single is out of range beyond it.
+  const struct {
+    TOrbitField field;
+    const char* text;
+    R reason;
+  } withUnits[] = {
+      {TOrbitField::Distance, "1e au", R::NotANumber},   {TOrbitField::Distance, ". km", R::NotANumber},
+      {TOrbitField::Distance, "nan au", R::NotANumber},  {TOrbitField::Distance, "1e999 au", R::OutOfRange},
+      {TOrbitField::Mass, "inf Msun", R::NotANumber},    {TOrbitField::Mass, "1e+ kg", R::NotANumber},
+      {TOrbitField::Mass, "1e999 kg", R::OutOfRange},    {TOrbitField::Mass, "1e39", R::OutOfRange},
+      {TOrbitField::Mass, "1e10 Msun", R::OutOfRange},   {TOrbitField::Radius, ".e5 R☉", R::NotANumber},
+      {TOrbitField::Radius, "1e39 m", R::OutOfRange},    {TOrbitField::Radius, "1e300 pc", R::OutOfRange},
+      {TOrbitField::Inclination, "10 m", R::NotANumber},
+  };
+  for (const auto& c : withUnits) {
+    SCOPED_TRACE(c.text);
+    TOrbitEntry entry = Entry("1 au", "0.1", "10", "20", "30", "40", "1", "1");
+    fieldText(entry, c.field) = c.text;
+    const auto read = ReadOrbitEntry(entry, ".");
+    ASSERT_TRUE(std::holds_alternative<TOrbitEntryError>(read));
+    EXPECT_EQ(c.field, std::get<TOrbitEntryError>(read).Field);
+    EXPECT_EQ(c.reason, std::get<TOrbitEntryError>(read).Reason);
+  }
+  // Written in full they are taken, in either separator, with a digit on one side of it.
+  for (const char* separator : {".", ","}) {
+    const auto read =
+        ReadOrbitEntry(Entry(" 1.5e+11 ", ".1", "10.", "2,0e1", "+30", "4E1", "1,5 M_earth", "5.e3 km"), separator);
+    ASSERT_TRUE(std::holds_alternative<TOrbitChoice>(read)) << separator;
+    const TOrbitChoice& choice = std::get<TOrbitChoice>(read);
+    EXPECT_EQ(1.5e11L, choice.Elements.SemiMajorAxis);
+    EXPECT_EQ(0.1L, choice.Elements.Eccentricity);
+    EXPECT_EQ(20 * PiL / 180, choice.Elements.AscendingNode);
+    EXPECT_EQ(static_cast<float>(1.5L * EarthMass), choice.Mass);
+    EXPECT_EQ(5e6f, choice.Radius);
+  }
+}
+
+}  // namespace

@@ -94,10 +94,15 @@ const PasteCase PasteCases[] = {
      {},
      ErrorOf(RowsTextError::NotANumber, 1, 0, 2, "Масса (кг)")},
     {"ALastNumberThatIsNone",
-     "А\t1\t2\t3\t4\t5\t6\t7\t8 м/с",
+     "А\t1\t2\t3\t4\t5\t6\t7\t8 м/с/с",
      ".",
      {},
-     ErrorOf(RowsTextError::NotANumber, 1, 0, 9, "8 м/с")},
+     ErrorOf(RowsTextError::NotANumber, 1, 0, 9, "8 м/с/с")},
+    {"UnitsAsTheCellsTakeThem",
+     "Солнце\t1 Msun\t1 R☉\t0,5 au\t-2 km\t0\t5 km/s\t1,5 м/с\t1 au/d",
+     ".",
+     {{0, {"Солнце", "1 Msun", "1 R☉", "0,5 au", "-2 km", "0", "5 km/s", "1,5 м/с", "1 au/d"}}},
+     {}},
     {"BothSeparatorsInOneNumber",
      "А\t1,234.5\t2\t3\t4\t5\t6\t7\t8",
      ".",
@@ -137,6 +142,57 @@ TEST_P(RowsFromTextTest, ReadsRowsOrSaysWhyNot) {
 
 INSTANTIATE_TEST_SUITE_P(TableText, RowsFromTextTest, testing::ValuesIn(PasteCases),
                          [](const testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.Name); });
+
+// A pasted field is taken when a typed cell of its column takes it, kept as it was typed, and
+// refused for the reason the cell gives; besides, a plain number in the other of "." and ","
+// is taken in the user's, as a spreadsheet of another locale writes it.
+TEST(TableText, APasteTakesWhatATypedCellTakes) {
+  const char* texts[] = {
+      "1 Msun",    "1000 M☉", "0.0015 au",  "0,0015 au", "5 km/s",   "-3 R_earth", "1#5",    "1e",
+      ".",         ".e5",     "1e999",      "1e4933",    "-0",       "  INF",      "nan",    "1 kg",
+      "1 au",      "5 km/s",  "nan kg",     "inf Msun",  "1e kg",    ". au",       "1e+ km", "1e999 kg",
+      "1e30 Msun", "1e39 m",  "-1e999 m/s", "abc",       "1 parsec", "1#5#5",      "1 au/d", "2 t",
+  };
+  for (std::string_view user : {".", ","})
+    for (int column = FirstNumberColumn; column < ColumnCount; ++column)
+      for (const char* pattern : texts) {
+        std::string text = pattern;
+        for (char& c : text)
+          if (c == '#') c = user[0];
+        SCOPED_TRACE(text + " in column " + std::to_string(column) + " under '" + std::string(user) + "'");
+        std::array<std::string, ColumnCount> fields;
+        fields.fill("0");
+        fields[0] = "";
+        fields[1] = "Тело";
+        fields[static_cast<std::size_t>(column)] = text;
+        std::string line = fields[0];
+        for (std::size_t k = 1; k < fields.size(); ++k) line += "\t" + fields[k];
+        const auto pasted = RowsFromText(line, user);
+        const std::variant<float, TCellFault> typed = ReadCell(text, column, user);
+        const std::string_view other = user == "." ? "," : ".";
+        if (std::holds_alternative<float>(typed)) {
+          ASSERT_TRUE(std::holds_alternative<TableState>(pasted)) << "a typed cell takes it, a paste does not";
+          EXPECT_EQ(text, std::get<TableState>(pasted).Rows[0].Texts[static_cast<std::size_t>(column)]);
+        } else if (IsNumberText(text, other)) {
+          ASSERT_TRUE(std::holds_alternative<TableState>(pasted)) << "a plain number in the other separator";
+          std::string inUsers = text;
+          inUsers[inUsers.find(other[0])] = user[0];
+          EXPECT_EQ(inUsers, std::get<TableState>(pasted).Rows[0].Texts[static_cast<std::size_t>(column)]);
+          EXPECT_TRUE(CellValue(inUsers, column, user).has_value());
+        } else {
+          ASSERT_TRUE(std::holds_alternative<RowsTextError>(pasted)) << "a typed cell refuses it, a paste does not";
+          const RowsTextError& error = std::get<RowsTextError>(pasted);
+          EXPECT_EQ(RowsTextError::NotANumber, error.What);
+          EXPECT_EQ(column, error.Column);
+          EXPECT_EQ(text, error.Text);
+          EXPECT_TRUE(std::get<TCellFault>(typed) == error.Fault);
+        }
+      }
+  // A plain number in the other separator, which a typed cell refuses, pastes in the user's.
+  const auto other = RowsFromText("А\t1.5\t0\t0\t0\t0\t0\t0\t0", ",");
+  ASSERT_TRUE(std::holds_alternative<TableState>(other));
+  EXPECT_EQ("1,5", std::get<TableState>(other).Rows[0].Texts[2]);
+}
 
 TableState SolarRows() {
   TAstrel sun = MakeBody(1.989e30f, {0, 0, 0}, {0, 0, 0}, 6.96e8f);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
+#include <variant>
 
 #include "data/body_table.h"
 #include "data/load_save.h"
@@ -138,6 +140,55 @@ TEST(UnitText, AUnitOfAnotherQuantityIsRefusedNamingTheColumn) {
     ASSERT_TRUE(error.has_value());
     EXPECT_STREQ(c.message, error->what());
   }
+}
+
+// A unit says the user meant a real quantity: the number before it is written in full and
+// finite, and the value in SI units fits a single. The plain grammar's guesses ("1e" as 1,
+// "." as 0) and its infinities are refused with a unit, saying why, as is a value a single
+// does not hold, which a plain number would store as an infinity.
+TEST(UnitText, ANumberWithAUnitIsARealQuantity) {
+  const std::string notInFull = "a unit needs a finite number written in full before it, with digits after any E";
+  const std::string outOfRange = "out of range: a cell holds a magnitude of at most 3.40E+038 in SI units";
+  const struct {
+    const char* text;
+    int column;
+    TCellFault::TKind fault;
+  } cases[] = {
+      {"nan kg", MassColumn, TCellFault::NotInFull},     {"inf Msun", MassColumn, TCellFault::NotInFull},
+      {"-INF km/s", VxColumn, TCellFault::NotInFull},    {"NAN m", XColumn, TCellFault::NotInFull},
+      {"1e kg", MassColumn, TCellFault::NotInFull},      {"1E+ au", XColumn, TCellFault::NotInFull},
+      {"1e- m/s", VzColumn, TCellFault::NotInFull},      {". au", XColumn, TCellFault::NotInFull},
+      {".e5 km", ZColumn, TCellFault::NotInFull},        {"-. R☉", RadiusColumn, TCellFault::NotInFull},
+      {"nan au", MassColumn, TCellFault::NotInFull},  // the number is what is wrong first
+      {"1e999 kg", MassColumn, TCellFault::OutOfRange},  {"-1e999 m", XColumn, TCellFault::OutOfRange},
+      {"1e4933 kg", MassColumn, TCellFault::OutOfRange}, {"1e39 m", XColumn, TCellFault::OutOfRange},
+      {"1e30 Msun", MassColumn, TCellFault::OutOfRange}, {"-1e24 pc", ZColumn, TCellFault::OutOfRange},
+      {"1e36 km/s", VxColumn, TCellFault::OutOfRange},   {"1e300 pc", XColumn, TCellFault::OutOfRange},
+  };
+  for (const auto& c : cases)
+    for (std::string_view user : {",", "."}) {
+      SCOPED_TRACE(std::string(c.text) + " under '" + std::string(user) + "'");
+      EXPECT_FALSE(CellValue(c.text, c.column, user).has_value());
+      const std::variant<float, TCellFault> read = ReadCell(c.text, c.column, user);
+      ASSERT_TRUE(std::holds_alternative<TCellFault>(read));
+      EXPECT_EQ(c.fault, std::get<TCellFault>(read).Kind);
+      const std::optional<ConvertError> error = CellError(c.text, c.column, user);
+      ASSERT_TRUE(error.has_value());
+      std::string why = c.fault == TCellFault::NotInFull ? notInFull : outOfRange;
+      if (const std::size_t at = why.find("3.40"); at != std::string::npos && user == ",") why[at + 1] = ',';
+      EXPECT_EQ("'" + std::string(c.text) + "' is not a valid floating point value: " + why, error->what());
+    }
+  // Written in full and in range, to the last single, they are taken; a value too small for
+  // a single is its zero, as a plain number's is.
+  EXPECT_EQ(std::numeric_limits<float>::max(), CellValue("3.4028234663852886e35 km", XColumn, "."));
+  EXPECT_EQ(0.0f, CellValue("1e-60 kg", MassColumn, "."));
+  EXPECT_EQ(5e-3f, CellValue("5.e-3 m", XColumn, "."));
+  EXPECT_EQ(500.0f, CellValue(".5 km", XColumn, "."));
+  // Without a unit the same texts are the grammar's, as the cells have always read them.
+  EXPECT_EQ(1.0f, CellValue("1e", MassColumn, "."));
+  EXPECT_EQ(0.0f, CellValue(".", XColumn, "."));
+  EXPECT_EQ(std::numeric_limits<float>::infinity(), CellValue("1e999", MassColumn, "."));
+  EXPECT_TRUE(std::isnan(*CellValue("nan", MassColumn, ".")));
 }
 
 // "1 M☉" moves a body as the Sun moves one: the program's G times the stored mass is the

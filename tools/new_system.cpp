@@ -146,50 +146,16 @@ std::uint64_t Seed(const std::map<std::string, std::string>& values) {
   return *seed;
 }
 
-// Whether `text` begins with a number written out in full, as an option takes it: digits
-// with an optional '.' and digits (a digit on at least one side), an exponent with its
-// digits, and then its end or a unit. The table's grammar reads "1e" as 1 and "." as 0 as
-// well, as its cells always have; an option is read once with nothing to show what it read
-// as, so a number half written is refused rather than guessed.
-bool WrittenInFull(std::string_view text) {
-  std::size_t at = 0;
-  auto digits = [&] {
-    const std::size_t from = at;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
-    return at > from;
-  };
-  while (at < text.size() && text[at] == ' ') ++at;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-  bool mantissa = digits();
-  if (at < text.size() && text[at] == '.') {
-    ++at;
-    mantissa = digits() || mantissa;
-  }
-  if (!mantissa) return false;
-  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-    ++at;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-    if (!digits()) return false;
-  }
-  return true;
-}
-
-// A number that is one: written in full, and within the range of doubles, which "1e999" the
-// extended reading holds leaves far behind.
-std::optional<long double> Checked(std::optional<long double> value, std::string_view text) {
-  if (!value || !WrittenInFull(text) || !std::isfinite(static_cast<double>(*value))) return std::nullopt;
-  return value;
-}
-
 // A positive amount of `quantity`, in SI units or with a unit of it.
 long double Positive(const std::string& option, const std::string& text, TQuantity quantity) {
-  const std::optional<long double> value = Checked(TryParseExtendedQuantity(text, quantity, "."), text);
-  if (!value || !std::isfinite(*value) || !(*value > 0)) {
+  // Read once with nothing to show what it read as: a number half written is refused, not guessed.
+  const TFullNumber value = ReadFullQuantity(text, quantity, ".");
+  if (value.Fault != TFullNumber::None || !(value.Value > 0)) {
     const char* unit = quantity == TQuantity::Mass ? " (kg, or a number with a unit of mass)"
                                                    : " (m, or a number with a unit of length)";
     throw BadArguments{option + " takes " + QuantityName(quantity) + " above zero" + unit + ", not '" + text + "'"};
   }
-  return *value;
+  return value.Value;
 }
 
 std::optional<int> Digits(std::string_view text, std::size_t at, std::size_t count) {
@@ -255,10 +221,10 @@ InitialData Binary(const std::map<std::string, std::string>& values) {
   const long double m2 = Positive("--masses", masses.substr(comma + 1), TQuantity::Mass);
   const long double a = Positive("--semi-major-axis", values.at("--semi-major-axis"), TQuantity::Length);
   const std::string& text = values.at("--eccentricity");
-  const std::optional<long double> e = Checked(TryParseExtended(text, "."), text);
-  if (!e || !(*e >= 0 && *e < 1))
+  const TFullNumber e = ReadFullNumber(text, ".");
+  if (e.Fault != TFullNumber::None || !(e.Value >= 0 && e.Value < 1))
     throw BadArguments{"--eccentricity takes a number from 0 to below 1, not '" + text + "'"};
-  return BinaryStar(m1, m2, a, *e, Language(values));
+  return BinaryStar(m1, m2, a, e.Value, Language(values));
 }
 
 InitialData Generated(const TArguments& arguments) {

@@ -78,6 +78,14 @@
         <translation>the column &quot;%1&quot; takes %2, not %3</translation>
     </message>
     <message>
+        <source>перед единицей нужно конечное число, записанное полностью, с цифрами после E</source>
+        <translation>a unit needs a finite number written in full before it, with digits after any E</translation>
+    </message>
+    <message>
+        <source>вне диапазона: ячейка вмещает по модулю не больше %1 в единицах СИ</source>
+        <translation>out of range: a cell holds a magnitude of at most %1 in SI units</translation>
+    </message>
+    <message>
         <source>с</source>
         <translation>s</translation>
     </message>
@@ -345,6 +353,10 @@ Examples are in the right-click menu.</translation>
         <translation>Line %1 of the clipboard, column “%2”: “%3” is not a number. Nothing was pasted.</translation>
     </message>
     <message>
+        <source>Строка %1 в буфере обмена, столбец «%2»: «%3» — %4. Ничего не вставлено.</source>
+        <translation>Line %1 of the clipboard, column “%2”: “%3”: %4. Nothing was pasted.</translation>
+    </message>
+    <message>
         <source>Копировать строки</source>
         <translation>Copy rows</translation>
     </message>
@@ -505,6 +517,10 @@ Examples are in the right-click menu.</translation>
     <message>
         <source>%1: «%2» — не число.</source>
         <translation>%1: “%2” is not a number.</translation>
+    </message>
+    <message>
+        <source>%1: «%2» — вне диапазона чисел.</source>
+        <translation>%1: “%2” is out of range.</translation>
     </message>
     <message>
         <source>%1: нужно расстояние больше нуля, а не «%2».</source>

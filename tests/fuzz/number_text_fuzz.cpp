@@ -14,7 +14,9 @@
 //    a zero aside, which it shows unsigned;
 //  - a text the grammar reads has no unit and reads the same in a cell of every quantity;
 //    with " km" after it, it reads as a thousand times its extended value rounded once, in a
-//    length cell only.
+//    length cell only, where it is written in full and that single is finite, and not at all
+//    otherwise;
+//  - a text written in full (ReadFullNumber) is one the grammar reads, to the same value.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -119,14 +121,21 @@ void CheckUnits(std::string_view text, std::string_view separator, std::optional
   if (!value) return;
   Require(!ReadNumberWithUnit(text, separator), "a plain number reads as one with a unit");
   const std::string kilometres = std::string(text) + " km";
-  const float expected = static_cast<float>(*TryParseExtended(text, separator) * 1000);
+  const TFullNumber full = ReadFullNumber(text, separator);
+  std::optional<float> expected;
+  if (full.Fault == TFullNumber::None) {
+    Require(full.Value == *TryParseExtended(text, separator), "a number written in full reads otherwise");
+    if (const float metres = static_cast<float>(full.Value * 1000); std::isfinite(metres)) expected = metres;
+  }
   Require(SameBits(TryParseQuantity(kilometres, TQuantity::Length, separator), expected),
-          "a number of kilometres is not a thousand metres rounded once");
+          "a number of kilometres is not a thousand metres rounded once, or not refused");
   Require(!TryParseQuantity(kilometres, TQuantity::Mass, separator), "a length reads as a mass");
 }
 
 void CheckText(std::string_view text, std::string_view separator) {
   const std::optional<float> value = TryParseNumber(text, separator);
+  Require(ReadFullNumber(text, separator).Fault != TFullNumber::None || value,
+          "a number written in full is not one the grammar reads");
   Require(IsNumberText(text, separator) == value.has_value(), "IsNumberText disagrees with TryParseNumber");
   try {
     const float parsed = ParseNumber(text, separator);

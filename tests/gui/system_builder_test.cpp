@@ -192,9 +192,10 @@ class SystemBuilderTest : public QObject {
     QCOMPARE(*fields[column - FirstNumberColumn], stored);
   }
 
-  // While typing the text is red; at the editor's close and at OK the same message names the
-  // column and the quantities, and nothing is committed.
-  void aUnitOfAnotherQuantityNamesTheColumn_data() {
+  // A number with a unit the cell refuses (of another quantity, not written in full, beyond a
+  // single's range): while typing the text is red; at the editor's close and at OK the same
+  // message says why, and nothing is committed.
+  void aUnitTheCellRefusesIsSaid_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
@@ -204,8 +205,26 @@ class SystemBuilderTest : public QObject {
     QTest::newRow("a speed in the mass")
         << 2 << "1 km/s"
         << "'1 km/s' is not a valid floating point value: столбец «Масса (кг)» принимает массу, а не скорость.";
+    const QString notInFull = QStringLiteral(
+        "is not a valid floating point value: перед единицей нужно конечное число, записанное полностью, с цифрами "
+        "после E.");
+    QTest::newRow("not a number of kg") << 2 << "nan kg"
+                                        << "'nan kg' " + notInFull;
+    QTest::newRow("endless suns") << 2 << "inf Msun"
+                                  << "'inf Msun' " + notInFull;
+    QTest::newRow("an exponent without digits") << 4 << "1e au"
+                                                << "'1e au' " + notInFull;
+    QTest::newRow("a lone point") << 9 << ". km/s"
+                                  << "'. km/s' " + notInFull;
+    const QString outOfRange = QStringLiteral(
+        "is not a valid floating point value: вне диапазона: ячейка вмещает по модулю не больше 3.40E+038 в "
+        "единицах СИ.");
+    QTest::newRow("beyond the extended range") << 2 << "1e999 kg"
+                                               << "'1e999 kg' " + outOfRange;
+    QTest::newRow("beyond a single") << 2 << "1e9 Msun"
+                                     << "'1e9 Msun' " + outOfRange;
   }
-  void aUnitOfAnotherQuantityNamesTheColumn() {
+  void aUnitTheCellRefusesIsSaid() {
     QFETCH(int, column);
     QFETCH(QString, typed);
     QFETCH(QString, message);
@@ -463,6 +482,86 @@ class SystemBuilderTest : public QObject {
     const InitialData disc = RingDisc(30, SunMass, AstronomicalUnit, 3 * AstronomicalUnit, 1);
     QVERIFY(form_->TableNow() == StateOf(disc.Bodies));
     QCOMPARE(form_->BodyTable().History().Count(), 2);
+  }
+
+  // A field is read once, with nothing to show what it read as: typed key by key, a number
+  // the table's grammar would guess at ("1e" as 1, "." as 0, "1e999" as an infinity) or not a
+  // number is refused naming the field, alone or before a unit, and the dialog stays open with
+  // the text as typed and the field focused. Nothing is added.
+  void aDialogFieldTakesOnlyANumberWrittenInFull_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("outOfRange");
+    for (const char* text : {"1e", "1e+", ".", ",", ".e5", "nan", "inf", "-INF", ""})
+      QTest::newRow(*text ? text : "empty") << QString::fromUtf8(text) << false;
+    QTest::newRow("1e999") << QStringLiteral("1e999") << true;
+  }
+  void aDialogFieldTakesOnlyANumberWrittenInFull() {
+    QFETCH(QString, typed);
+    QFETCH(bool, outOfRange);
+    CommitBodies(*form_, SunAndEarth());
+    OpenTable();
+    const TableState before = form_->TableNow();
+    // Clears the field and types into it, as the user does.
+    const auto type = [](QLineEdit* field, const QString& text) {
+      field->setFocus();
+      field->selectAll();
+      QTest::keyClick(field, Qt::Key_Delete);
+      TypeText(field, text);
+      QCOMPARE(field->text(), text);
+    };
+    const auto refusedIn = [&](QDialog& dialog, const char* name, const QString& text, const QString& message) {
+      auto* field = dialog.findChild<QLineEdit*>(name);
+      type(field, text);
+      QCOMPARE(BoxOf([&] { OkButton(&dialog)->click(); }), message);
+      QVERIFY(dialog.isVisible());
+      QCOMPARE(field->text(), text);
+      QCOMPARE(dialog.focusWidget(), field);
+    };
+    const QString range = QStringLiteral("%1: «%2» — вне диапазона чисел.");
+    Answer(
+        "OrbitDialog", [&] { Part<QAction>(*form_, "TableOrbitAction")->trigger(); },
+        [&](QDialog& dialog) {
+          for (const auto& [name, text] : {std::pair{"Distance", "1 au"},
+                                           {"Eccentricity", "0.1"},
+                                           {"Inclination", "10"},
+                                           {"AscendingNode", "20"},
+                                           {"ArgumentOfPericentre", "30"},
+                                           {"TrueAnomaly", "40"},
+                                           {"Mass", "1"},
+                                           {"Radius", "1"}})
+            Set(dialog, name, QString::fromUtf8(text));
+          refusedIn(dialog, "Eccentricity", typed,
+                    (outOfRange ? range : QStringLiteral("%1: «%2» — не число.")).arg("Эксцентриситет e", typed));
+          type(dialog.findChild<QLineEdit*>("Eccentricity"), "0.1");
+          refusedIn(dialog, "TrueAnomaly", typed,
+                    (outOfRange ? range : QStringLiteral("%1: «%2» — не число.")).arg("Истинная аномалия ν", typed));
+          type(dialog.findChild<QLineEdit*>("TrueAnomaly"), "40");
+          refusedIn(dialog, "Mass", typed + " kg",
+                    outOfRange ? range.arg("Масса", typed + " kg")
+                               : QStringLiteral("Масса: «%1 kg» — не масса. Введите число в килограммах или с единицей "
+                                                "массы: кг, т, M⊕, M☉, M♃.")
+                                     .arg(typed));
+          dialog.reject();
+        });
+    QVERIFY(form_->TableNow() == before);
+    Answer(
+        "BinaryStarDialog", [&] { Part<QAction>(*form_, "CreateBinaryAction")->trigger(); },
+        [&](QDialog& dialog) {
+          refusedIn(dialog, "Mass1", typed,
+                    QStringLiteral("Масса первой звезды: нужна масса больше нуля — число в килограммах или с единицей "
+                                   "массы (кг, т, M⊕, M☉, M♃), а не «%1».")
+                        .arg(typed));
+          type(dialog.findChild<QLineEdit*>("Mass1"), "1 M☉");
+          refusedIn(dialog, "SemiMajorAxis", typed + " au",
+                    QStringLiteral("Большая полуось a: нужна длина больше нуля — число в метрах или с единицей длины "
+                                   "(м, км, а.е., св. год, пк, R⊕, R☉), а не «%1 au».")
+                        .arg(typed));
+          type(dialog.findChild<QLineEdit*>("SemiMajorAxis"), "1 au");
+          refusedIn(dialog, "BinaryEccentricity", typed,
+                    QStringLiteral("Эксцентриситет e: нужно число от 0 до 1, не включая 1, а не «%1».").arg(typed));
+          dialog.reject();
+        });
+    QVERIFY(form_->TableNow() == before);
   }
 
   // A plain number takes '.' or ',' in every dialog, whichever the user's separator, as a
@@ -740,6 +839,13 @@ class SystemBuilderTest : public QObject {
     QCOMPARE(BoxOf([&] { Click(Part<QPushButton>(*form_, "BitBtn5")); }),
              QStringLiteral("'5 kg' is not a valid floating point value: the column \"X (m)\" takes a length, not a "
                             "mass."));
+    QCOMPARE(BoxOf([&] { TypeIntoCell(*form_, 1, 2, "nan kg"); }),
+             QStringLiteral("'nan kg' is not a valid floating point value: a unit needs a finite number written in "
+                            "full before it, with digits after any E."));
+    QCOMPARE(BoxOf([&] { TypeIntoCell(*form_, 1, 2, "1e999 kg"); }),
+             QStringLiteral("'1e999 kg' is not a valid floating point value: out of range: a cell holds a magnitude "
+                            "of at most 3.40E+038 in SI units."));
+    TypeIntoCell(*form_, 1, 2, "1 M_earth");
     TypeIntoCell(*form_, 1, 4, "1 au");
     QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->item(1, 4)->toolTip(), QStringLiteral("1.496e+11 m"));
 
@@ -771,6 +877,9 @@ class SystemBuilderTest : public QObject {
                   BoxOf([&] { OkButton(&dialog)->click(); }),
                   QStringLiteral("Semi-major axis a: “1 kg” is not a length. Type a number in metres or with a unit "
                                  "of length: m, km, au, ly, pc, R_earth, R_sun."));
+              Set(dialog, "Distance", "1e999 au");
+              QCOMPARE(BoxOf([&] { OkButton(&dialog)->click(); }),
+                       QStringLiteral("Semi-major axis a: “1e999 au” is out of range."));
             }
             dialog.reject();
           });

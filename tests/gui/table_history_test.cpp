@@ -11,6 +11,7 @@
 #include "app/application.h"
 #include "data/body_table.h"
 #include "data/initial_data_file.h"
+#include "model/astronomical_units.h"
 #include "model/body_name.h"
 #include "tests/gui/gui_test_main.h"
 #include "tests/gui/table_support.h"
@@ -327,6 +328,33 @@ class TableHistoryTest : public QObject {
     QCOMPARE(DecodeName(form_->Astrels()[2].Name), std::string("Земля"));
   }
 
+  // A paste takes what a typed cell takes, numbers with units among them, and commits them
+  // as the typed cells do.
+  void aPasteTakesWhatATypedCellTakes() {
+    CommitBodies(*form_, {Named("А", 1, 0x0000FF)});
+    OpenTable();
+    const QStringList texts = {"1 Msun", "1 R☉", "0,5 au", "-2 km", "1e", ".", "5 km/s", "1 au/d"};
+    Clipboard().setText("Вставлено\t" + texts.join('\t'));
+    Part<TStringGrid>(*form_, "StringGrid1")->setCurrentCell(0, 1);
+    const QStringList boxes = ErrorBoxesOf([&] { Keys(Qt::Key_V, Qt::ControlModifier); });
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+    QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->rowCount(), 2);
+    Click(Part<QPushButton>(*form_, "BitBtn3"));
+    for (int k = 0; k < texts.size(); ++k) {
+      QCOMPARE(CellText(*form_, 1, FirstNumberColumn + k), texts[k]);
+      TypeIntoCell(*form_, 2, FirstNumberColumn + k, texts[k]);
+    }
+    const QStringList typedBoxes = ErrorBoxesOf([&] { Click(Part<QPushButton>(*form_, "BitBtn5")); });
+    QVERIFY2(typedBoxes.isEmpty(), qPrintable(typedBoxes.join('\n')));
+    QCOMPARE(form_->Astrels().size(), size_t(3));
+    TAstrel pasted = form_->Astrels()[1], typed = form_->Astrels()[2];
+    QCOMPARE(pasted.M, static_cast<float>(SunMass));
+    QCOMPARE(pasted.P.X, static_cast<float>(AstronomicalUnit / 2));
+    QCOMPARE(pasted.P.Z, 1.0f);  // "1e", as the table's grammar reads it without a unit
+    typed.Name = pasted.Name;
+    QVERIFY(SameBits({pasted}, {typed}));
+  }
+
   void aPasteThatIsNoRowsChangesNothing_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
@@ -340,8 +368,24 @@ class TableHistoryTest : public QObject {
                             << "Строка 1 в буфере обмена, столбец «Масса (кг)»: «Масса (кг)» — не число. Ничего не "
                                "вставлено.";
     QTest::newRow("a good row, then a bad one")
-        << "А\t1\t1\t1\t1\t1\t1\t1\t1\nБ\t1\t1\t1\t1\t1\t1\t1\t1 м/с"
-        << "Строка 2 в буфере обмена, столбец «Vz (м/с)»: «1 м/с» — не число. Ничего не вставлено.";
+        << "А\t1\t1\t1\t1\t1\t1\t1\t1\nБ\t1\t1\t1\t1\t1\t1\t1\t1 м/с/с"
+        << "Строка 2 в буфере обмена, столбец «Vz (м/с)»: «1 м/с/с» — не число. Ничего не вставлено.";
+    // What a typed cell refuses is refused, saying why as the cell says it.
+    QTest::newRow("a mass for a speed") << "А\t1\t1\t1\t1\t1\t1\t1\t1 кг"
+                                        << "Строка 1 в буфере обмена, столбец «Vz (м/с)»: «1 кг» — столбец «Vz (м/с)» "
+                                           "принимает скорость, а не массу. Ничего не вставлено.";
+    QTest::newRow("not a number of suns")
+        << "А\tnan Msun\t1\t1\t1\t1\t1\t1\t1"
+        << "Строка 1 в буфере обмена, столбец «Масса (кг)»: «nan Msun» — перед единицей нужно конечное число, "
+           "записанное полностью, с цифрами после E. Ничего не вставлено.";
+    QTest::newRow("an exponent without digits")
+        << "А\t1\t1\t1e au\t1\t1\t1\t1\t1"
+        << "Строка 1 в буфере обмена, столбец «X (м)»: «1e au» — перед единицей нужно конечное число, записанное "
+           "полностью, с цифрами после E. Ничего не вставлено.";
+    QTest::newRow("beyond a single") << "А\t1e999 kg\t1\t1\t1\t1\t1\t1\t1"
+                                     << "Строка 1 в буфере обмена, столбец «Масса (кг)»: «1e999 kg» — вне диапазона: "
+                                        "ячейка вмещает по модулю не больше 3.40E+038 в единицах СИ. Ничего не "
+                                        "вставлено.";
     QTest::newRow("not a colour") << "red\tА\t1\t1\t1\t1\t1\t1\t1\t1"
                                   << "Строка 1 в буфере обмена: «red» — не цвет; в строке из десяти полей первое — "
                                      "цвет #RRGGBB или пустое. Ничего не вставлено.";
