@@ -678,6 +678,22 @@ Examples are in the right-click menu.</translation>
         <source>%1: нужно число от 0 до 1, не включая 1, а не «%2».</source>
         <translation>%1: a number from 0 up to but not including 1 is needed, not “%2”.</translation>
     </message>
+    <message>
+        <source>Скопление из 254 звёзд</source>
+        <translation>Cluster of 254 stars</translation>
+    </message>
+    <message>
+        <source>Земля и Луна</source>
+        <translation>Earth and Moon</translation>
+    </message>
+    <message>
+        <source>Восьмёрка из трёх звёзд</source>
+        <translation>Figure eight of three stars</translation>
+    </message>
+    <message>
+        <source>Солнечная система</source>
+        <translation>Solar system</translation>
+    </message>
 </context>
 <context>
     <name>sferion::TPlotWindow</name>
