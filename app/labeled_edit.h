@@ -9,7 +9,12 @@ namespace sferion {
 class TLabeledEdit : public QLineEdit {
  public:
   TLabeledEdit(QWidget* parent, const QString& label, QRect geometry, int labelWidth);
+  // The edit at `geometry`, its label just before it as ever.
+  void Place(const QRect& geometry);
   QLabel* EditLabel;
+
+  // Between the label's end and the edit.
+  static constexpr int LabelSpacing = 3;
 };
 
 }  // namespace sferion

@@ -93,7 +93,8 @@ std::optional<InitialData> Run(TFieldsDialog& dialog, const std::function<Initia
 
 }  // namespace
 
-std::optional<InitialData> AskSolarSystem(QWidget* parent, const std::string&, QHash<QString, QString>& kept) {
+std::optional<InitialData> AskSolarSystem(QWidget* parent, const std::string&, TNameLanguage language,
+                                          QHash<QString, QString>& kept) {
   TFieldsDialog dialog(parent, TForm1::tr("Солнечная система на дату"), QStringLiteral("SolarSystemDialog"));
   auto* date = dialog.AddRow(TForm1::tr("Дата и время (TT)"), "Date", new QDateTimeEdit(&dialog));
   date->setCalendarPopup(true);
@@ -112,17 +113,18 @@ std::optional<InitialData> AskSolarSystem(QWidget* parent, const std::string&, Q
   date->setDateTime(kept.contains("Date") ? QDateTime::fromString(kept.value("Date"), Qt::ISODate) : today);
   QObject::connect(date, &QDateTimeEdit::dateTimeChanged, &dialog,
                    [&kept](const QDateTime& chosen) { kept.insert("Date", chosen.toString(Qt::ISODate)); });
-  return Run(dialog, [date] {
+  return Run(dialog, [date, language] {
     const QDate day = date->date();
     const QTime time = date->time();
     const std::optional<TJulianDate> julian =
         JulianDate(day.year(), day.month(), day.day(), time.hour(), time.minute());
     if (!julian) throw TFieldError(TForm1::tr("Дата: нужен день с 1000 по 3000 год, а не %1.").arg(date->text()), date);
-    return SolarSystem(*julian);
+    return SolarSystem(*julian, language);
   });
 }
 
-std::optional<InitialData> AskCluster(QWidget* parent, const std::string& separator, QHash<QString, QString>& kept) {
+std::optional<InitialData> AskCluster(QWidget* parent, const std::string& separator, TNameLanguage language,
+                                      QHash<QString, QString>& kept) {
   TFieldsDialog dialog(parent, TForm1::tr("Скопление"), QStringLiteral("ClusterDialog"));
   dialog.KeepValuesIn(&kept);
   QLineEdit* bodies = BodyCount(dialog, "ClusterBodies");
@@ -134,11 +136,12 @@ std::optional<InitialData> AskCluster(QWidget* parent, const std::string& separa
     const int count = Count(bodies);
     const long double total = Positive(mass, TQuantity::Mass, separator);
     const long double scale = Positive(radius, TQuantity::Length, separator);
-    return PlummerCluster(count, total, scale, Seed(seed));
+    return PlummerCluster(count, total, scale, Seed(seed), language);
   });
 }
 
-std::optional<InitialData> AskDisc(QWidget* parent, const std::string& separator, QHash<QString, QString>& kept) {
+std::optional<InitialData> AskDisc(QWidget* parent, const std::string& separator, TNameLanguage language,
+                                   QHash<QString, QString>& kept) {
   TFieldsDialog dialog(parent, TForm1::tr("Диск"), QStringLiteral("DiscDialog"));
   dialog.KeepValuesIn(&kept);
   QLineEdit* bodies = BodyCount(dialog, "DiscBodies");
@@ -152,11 +155,12 @@ std::optional<InitialData> AskDisc(QWidget* parent, const std::string& separator
     const long double from = Positive(inner, TQuantity::Length, separator);
     const long double to = Positive(outer, TQuantity::Length, separator);
     if (!(from < to)) throw TFieldError(TForm1::tr("Внешний радиус должен быть больше внутреннего."), outer);
-    return RingDisc(count, centralMass, from, to, Seed(seed));
+    return RingDisc(count, centralMass, from, to, Seed(seed), language);
   });
 }
 
-std::optional<InitialData> AskBinaryStar(QWidget* parent, const std::string& separator, QHash<QString, QString>& kept) {
+std::optional<InitialData> AskBinaryStar(QWidget* parent, const std::string& separator, TNameLanguage language,
+                                         QHash<QString, QString>& kept) {
   TFieldsDialog dialog(parent, TForm1::tr("Двойная звезда"), QStringLiteral("BinaryStarDialog"));
   dialog.KeepValuesIn(&kept);
   QLineEdit* first = dialog.AddLine(TForm1::tr("Масса первой звезды"), "Mass1", QStringLiteral("1 M☉"));
@@ -173,7 +177,7 @@ std::optional<InitialData> AskBinaryStar(QWidget* parent, const std::string& sep
       throw TFieldError(TForm1::tr("%1: нужно число от 0 до 1, не включая 1, а не «%2».")
                             .arg(Named(eccentricity), eccentricity->text()),
                         eccentricity);
-    return BinaryStar(m1, m2, a, e.Value);
+    return BinaryStar(m1, m2, a, e.Value, language);
   });
 }
 

@@ -8,20 +8,25 @@
 #include <string>
 
 #include "data/initial_data_file.h"
+#include "systems/new_system.h"
 
 class QWidget;
 
 namespace sferion {
 
-// Each returns the system made, or nothing when the user cancels. A value the generator
-// cannot take keeps the dialog open with the values as typed. `kept` holds what was typed
-// the last time, for the next opening.
+// Each returns the system made, its bodies named in `language`, or nothing when the user
+// cancels. A value the generator cannot take keeps the dialog open with the values as typed.
+// `kept` holds what was typed the last time, for the next opening.
 using TSystemDialog = std::optional<InitialData> (*)(QWidget* parent, const std::string& separator,
-                                                     QHash<QString, QString>& kept);
+                                                     TNameLanguage language, QHash<QString, QString>& kept);
 
-std::optional<InitialData> AskSolarSystem(QWidget* parent, const std::string& separator, QHash<QString, QString>& kept);
-std::optional<InitialData> AskCluster(QWidget* parent, const std::string& separator, QHash<QString, QString>& kept);
-std::optional<InitialData> AskDisc(QWidget* parent, const std::string& separator, QHash<QString, QString>& kept);
-std::optional<InitialData> AskBinaryStar(QWidget* parent, const std::string& separator, QHash<QString, QString>& kept);
+std::optional<InitialData> AskSolarSystem(QWidget* parent, const std::string& separator, TNameLanguage language,
+                                          QHash<QString, QString>& kept);
+std::optional<InitialData> AskCluster(QWidget* parent, const std::string& separator, TNameLanguage language,
+                                      QHash<QString, QString>& kept);
+std::optional<InitialData> AskDisc(QWidget* parent, const std::string& separator, TNameLanguage language,
+                                   QHash<QString, QString>& kept);
+std::optional<InitialData> AskBinaryStar(QWidget* parent, const std::string& separator, TNameLanguage language,
+                                         QHash<QString, QString>& kept);
 
 }  // namespace sferion

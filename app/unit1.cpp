@@ -19,6 +19,7 @@
 
 #include "app/body_details_window.h"
 #include "app/error_report.h"
+#include "app/field_row.h"
 #include "app/labeled_edit.h"
 #include "app/plot_window.h"
 #include "app/string_grid.h"
@@ -44,6 +45,14 @@ QGroupBox* AddGroupBox(const QString& title, const char* name, int height, QWidg
   box->setFixedHeight(height);
   layout->addWidget(box);
   return box;
+}
+
+// The narrowest an observer edit of a position gets: its longest number whole.
+int LeastNumberEditWidth(const QLineEdit& edit) {
+  const QFontMetrics metrics = edit.fontMetrics();
+  // A line edit's size hint is seventeen x's wide plus its frame and margins.
+  const int frame = edit.sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+  return metrics.horizontalAdvance(QStringLiteral("-0.00E+000")) + frame + 1;  // and the cursor after it
 }
 
 }  // namespace
@@ -110,9 +119,13 @@ void TForm1::BuildLayout() {
       {&LabeledEdit5, "LabeledEdit5", QStringLiteral("β = "), 528, 33, 19},
       {&LabeledEdit6, "LabeledEdit6", QStringLiteral("θ = "), 592, 33, 18},
   };
+  // At the designed width the fields stand where the design puts them; a narrower window
+  // closes them up rather than cut off those at the right.
+  auto* fields = new TFieldRow(GroupBox3);
   for (const EditPlace& place : places) {
     *place.edit = new TLabeledEdit(GroupBox3, place.label, QRect(place.x, 16, place.width, 21), place.labelWidth);
     (*place.edit)->setObjectName(place.name);
+    fields->AddField(*place.edit, place.width > 33 ? LeastNumberEditWidth(**place.edit) : place.width);
   }
 
   GroupBox2 = AddGroupBox(QString(), "GroupBox2", GroupBox2Height, GroupBox1, bottom);
@@ -229,6 +242,7 @@ void TForm1::RetranslateCaptions() {
       StringGrid1->setHorizontalHeaderItem(c, new QTableWidgetItem(title));
     StringGrid1->setColumnWidth(c, std::max(StringGrid1->columnWidth(c), metrics.horizontalAdvance(title) + 8));
   }
+  FitPanel1DesignedSize();
 }
 
 void TForm1::FormCreate() {

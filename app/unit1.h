@@ -106,6 +106,8 @@ class TForm1 : public QMainWindow {
   const QStringList& RecentFileList() const { return RecentFiles; }  // newest first
   const QString& LastOpened() const { return LastOpenedFile; }
   static QString ExamplesFolder();  // the shipped examples, installed or in the build tree
+  // The folder that "Примеры" lists: ExamplesFolder() unless another is set.
+  void SetExamplesFolder(const QString& folder) { examplesFolder_ = folder; }
 
   // An edit of the table from elsewhere (a dialog that adds bodies, a generator) becomes one
   // step of the history: the whole table replaced, or rows put in before row `at` (at
@@ -391,6 +393,7 @@ class TForm1 : public QMainWindow {
   void ApplyObserverEdit(QLineEdit* edit, float TObserver::*field, bool showStored,
                          std::string (*text)(float, std::string_view));
   void FloatPanel1();
+  void FitPanel1DesignedSize();
   // Makes the cell that failed to parse current, so the user sees what to mend, and throws
   // its message for the error box.
   [[noreturn]] void FailAtBadCell(const sferion::BadCellError& bad);
@@ -414,6 +417,7 @@ class TForm1 : public QMainWindow {
   std::optional<QSize> panel1Kept_;        // the size of an earlier run, taken at the first opening
   bool panel1Shown_ = false;               // in this run: the next opening keeps the size it has
   QHash<QString, QString> createdValues_;  // what the dialogs of "Создать" were last given
+  std::optional<QString> examplesFolder_;
   bool activeBeforeModal_ = false;
   bool viewFocusedBeforeModal_ = false;
 };

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QCollator>
 #include <QDir>
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -40,6 +41,40 @@ QString DroppedFile(const QMimeData* data) {
   return {};
 }
 
+// The shipped examples by file name, each with its title in "Примеры".
+struct TExample {
+  const char* File;
+  const char* Title;
+};
+constexpr TExample Examples[] = {
+    {"binary-star.nb", QT_TRANSLATE_NOOP("TForm1", "Двойная звезда")},
+    {"cluster-254.nb", QT_TRANSLATE_NOOP("TForm1", "Скопление из 254 звёзд")},
+    {"earth-moon.nb", QT_TRANSLATE_NOOP("TForm1", "Земля и Луна")},
+    {"figure-eight.nb", QT_TRANSLATE_NOOP("TForm1", "Восьмёрка из трёх звёзд")},
+    {"solar-system.nb", QT_TRANSLATE_NOOP("TForm1", "Солнечная система")},
+};
+
+// A shipped example's title in the language of the moment; nothing for a file of the user's.
+std::optional<QString> ExampleTitle(const QString& file) {
+  for (const TExample& example : Examples)
+    if (file == QLatin1String(example.File)) return TForm1::tr(example.Title);
+  return std::nullopt;
+}
+
+struct TMenuEntry {
+  QString Text;
+  QString Path;
+};
+
+// By their texts, in the order of the interface's language.
+void SortByText(QList<TMenuEntry>& entries) {
+  const auto* application = dynamic_cast<const TApplication*>(QCoreApplication::instance());
+  QCollator collator(QLocale(application && application->Language() == "en" ? QLocale::English : QLocale::Russian));
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  collator.setNumericMode(true);
+  std::ranges::sort(entries, [&](const TMenuEntry& a, const TMenuEntry& b) { return collator(a.Text, b.Text); });
+}
+
 }  // namespace
 
 QString TForm1::ExamplesFolder() {
@@ -69,9 +104,22 @@ void TForm1::BuildFileControls() {
   RecentMenu = ViewMenu->addMenu(QString());
   connect(ExamplesMenu, &QMenu::aboutToShow, this, [this] {
     ExamplesMenu->clear();
-    const QDir folder(ExamplesFolder());
-    for (const QString& name : folder.entryList({"*.nb"}, QDir::Files, QDir::Name))
-      ExamplesMenu->addAction(name, this, [this, path = folder.filePath(name)] { OpenFromCommandLine(path); });
+    // The shipped examples by their titles; below them, a file the user put beside them by its
+    // file name.
+    const QDir folder(examplesFolder_.value_or(ExamplesFolder()));
+    QList<TMenuEntry> shipped, own;
+    for (const QString& name : folder.entryList({"*.nb"}, QDir::Files)) {
+      const std::optional<QString> title = ExampleTitle(name);
+      (title ? shipped : own).append({title.value_or(name), folder.filePath(name)});
+    }
+    SortByText(shipped);
+    SortByText(own);
+    for (const QList<TMenuEntry>* entries : {&shipped, &own}) {
+      if (entries == &own && !shipped.isEmpty() && !own.isEmpty()) ExamplesMenu->addSeparator();
+      for (const TMenuEntry& entry : *entries)
+        ExamplesMenu->addAction(QString(entry.Text).replace('&', "&&"), this,
+                                [this, path = entry.Path] { OpenFromCommandLine(path); });
+    }
   });
   connect(RecentMenu, &QMenu::aboutToShow, this, [this] {
     // A file moved or deleted since is no longer offered, nor kept.

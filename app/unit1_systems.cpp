@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <variant>
 
+#include "app/application.h"
 #include "app/error_report.h"
 #include "app/orbit_dialog.h"
 #include "app/string_grid.h"
@@ -13,6 +14,17 @@
 #include "data/body_table.h"
 
 using namespace sferion;
+
+namespace {
+
+// A system's bodies are named in the interface's language as it is when the system is made;
+// names already in the table stay as they were given.
+TNameLanguage InterfaceNameLanguage() {
+  const auto* application = dynamic_cast<const TApplication*>(QCoreApplication::instance());
+  return application && application->Language() == "en" ? TNameLanguage::English : TNameLanguage::Russian;
+}
+
+}  // namespace
 
 void TForm1::BuildSystemControls() {
   LastOrbit.Eccentricity = LastOrbit.Inclination = LastOrbit.AscendingNode = LastOrbit.ArgumentOfPericentre =
@@ -88,7 +100,7 @@ void TForm1::AddOnOrbit() {
 }
 
 void TForm1::CreateSystem(TSystemDialog dialog) {
-  const std::optional<InitialData> data = dialog(this, DecimalSeparator(), createdValues_);
+  const std::optional<InitialData> data = dialog(this, DecimalSeparator(), InterfaceNameLanguage(), createdValues_);
   if (!data) return;
   if (Panel1->isVisible()) {
     // The table's rows and history stay, so that an undo gives back what was being edited.

@@ -28,6 +28,7 @@
 #include "data/body_table.h"
 #include "data/number_text.h"
 #include "model/colour.h"
+#include "systems/generated_names.h"
 #include "view/drawing_surface.h"
 
 using namespace sferion;
@@ -51,12 +52,20 @@ void TForm1::BuildBodyTable() {
   QStringList titles;
   for (const char* title : ColumnTitles) titles << QString::fromUtf8(title);
   StringGrid1->setHorizontalHeaderLabels(titles);
-  // The designed widths, widened where this font needs more room for a title or a number.
+  // The designed widths, widened where this font needs more room for a title, a number, or
+  // a name that a ready system gives, in either language: the language may change later.
   const QFontMetrics metrics(StringGrid1->font());
   const int numberWidth = metrics.horizontalAdvance(QStringLiteral("-0.00E+000")) + 8;
+  int widestName = 0;
+  for (const TNameLanguage language : {TNameLanguage::Russian, TNameLanguage::English})
+    for (const std::string& name : GeneratedNames(language))
+      widestName = std::max(widestName, metrics.horizontalAdvance(QString::fromStdString(name)));
+  // A cell's text keeps a margin at either side, and the grid's line takes a pixel of it.
+  const int textMargin = StringGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, StringGrid1) + 1;
+  const int nameWidth = widestName + 2 * textMargin + 1;
   for (int c = 0; c < ColumnCount; ++c) {
-    const int needed = std::max(metrics.horizontalAdvance(titles[c]) + 8, c >= FirstNumberColumn ? numberWidth : 0);
-    StringGrid1->setColumnWidth(c, std::max(ColumnWidths[c], needed));
+    const int content = c >= FirstNumberColumn ? numberWidth : c == 1 ? nameWidth : 0;
+    StringGrid1->setColumnWidth(c, std::max({ColumnWidths[c], metrics.horizontalAdvance(titles[c]) + 8, content}));
   }
   StringGrid1->verticalHeader()->hide();
   StringGrid1->verticalHeader()->setDefaultSectionSize(25);
@@ -106,10 +115,7 @@ void TForm1::BuildBodyTable() {
 
   Panel1->setWidget(panel);
   Panel1->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetFloatable);
-  // The designed size, wide enough for every column at this font.
-  int columnsWidth = 0;
-  for (int c = 0; c < ColumnCount; ++c) columnsWidth += StringGrid1->columnWidth(c);
-  panel1DesignedSize_ = QSize(std::max(593, columnsWidth + 2 * StringGrid1->frameWidth() + 20), 345);
+  FitPanel1DesignedSize();
   // However small the user makes it, the five buttons and two rows stay whole; at that
   // width the columns scroll, so the scroll bar takes its room too.
   Panel2->setMinimumWidth(BitBtn5->geometry().right() + 1 + BitBtn1->x());
@@ -126,6 +132,15 @@ void TForm1::BuildBodyTable() {
   BuildTableHistory();
 
   StringGrid1->SetEmptyLook();
+}
+
+// The designed size, wide enough for every column at this font, and again once a language's
+// titles have widened a column.
+void TForm1::FitPanel1DesignedSize() {
+  int columnsWidth = 0;
+  for (int c = 0; c < ColumnCount; ++c) columnsWidth += StringGrid1->columnWidth(c);
+  panel1DesignedSize_ =
+      QSize(std::max({593, panel1DesignedSize_.width(), columnsWidth + 2 * StringGrid1->frameWidth() + 20}), 345);
 }
 
 int TForm1::BodyRowCount() const { return Table.RowCount(); }

@@ -8,6 +8,10 @@
 
 namespace sferion {
 
+std::string BinaryStarName(int star, TNameLanguage language) {
+  return star == 0 ? InLanguage(language, "Звезда А", "Star A") : InLanguage(language, "Звезда Б", "Star B");
+}
+
 InitialData BinaryStar(long double mass1, long double mass2, long double semiMajorAxis, long double eccentricity,
                        TNameLanguage language) {
   const float m1 = static_cast<float>(mass1), m2 = static_cast<float>(mass2);
@@ -23,9 +27,9 @@ InitialData BinaryStar(long double mass1, long double mass2, long double semiMaj
   auto radius = [&](float m) { return 0.1L * pericentre * CubeRoot(static_cast<double>(m / heavier)); };
   auto share = [](const TVector3& v, long double f) { return TVector3{v.X * f, v.Y * f, v.Z * f}; };
   std::vector<TPlacedBody> placed = {
-      PlacedBody(InLanguage(language, "Звезда А", "Star A"), PackColor(255, 240, 200), m1, radius(m1),
+      PlacedBody(BinaryStarName(0, language), PackColor(255, 240, 200), m1, radius(m1),
                  share(relative.Position, -m2 / total), share(relative.Velocity, -m2 / total)),
-      PlacedBody(InLanguage(language, "Звезда Б", "Star B"), PackColor(255, 150, 80), m2, radius(m2),
+      PlacedBody(BinaryStarName(1, language), PackColor(255, 150, 80), m2, radius(m2),
                  share(relative.Position, m1 / total), share(relative.Velocity, m1 / total)),
   };
   InitialData data;

@@ -1,6 +1,8 @@
 // Two stars on a Keplerian orbit about their centre of mass.
 #pragma once
 
+#include <string>
+
 #include "data/initial_data_file.h"
 #include "systems/new_system.h"
 
@@ -13,5 +15,8 @@ namespace sferion {
 // is 2π √(a³/μ). The stars are named in `language`.
 InitialData BinaryStar(long double mass1, long double mass2, long double semiMajorAxis, long double eccentricity,
                        TNameLanguage language = TNameLanguage::Russian);
+
+// The name of the first (`star` 0) or the second star in `language`: "Звезда А", "Star B".
+std::string BinaryStarName(int star, TNameLanguage language);
 
 }  // namespace sferion

@@ -62,6 +62,10 @@ long double PotentialEnergy(const std::vector<TPlacedBody>& bodies) {
 
 }  // namespace
 
+std::string ClusterStarName(int number, TNameLanguage language) {
+  return InLanguage(language, "Звезда ", "Star ") + std::to_string(number);
+}
+
 InitialData PlummerCluster(int bodies, long double totalMass, long double scaleRadius, std::uint64_t seed,
                            TNameLanguage language) {
   TPortableRandom random(seed);
@@ -75,9 +79,8 @@ InitialData PlummerCluster(int bodies, long double totalMass, long double scaleR
     const long double speed = PlummerSpeed(r, random) * speedUnit;
     const TVector3 heading = random.Direction();
     const long double distance = r * scaleRadius;
-    placed.push_back(PlacedBody(InLanguage(language, "Звезда ", "Star ") + std::to_string(k), StarColor(random),
-                                totalMass / bodies, 0.03L * scaleRadius,
-                                {where.X * distance, where.Y * distance, where.Z * distance},
+    placed.push_back(PlacedBody(ClusterStarName(k, language), StarColor(random), totalMass / bodies,
+                                0.03L * scaleRadius, {where.X * distance, where.Y * distance, where.Z * distance},
                                 {heading.X * speed, heading.Y * speed, heading.Z * speed}));
   }
   MoveToCentreOfMass(placed);

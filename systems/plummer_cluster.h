@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "data/initial_data_file.h"
 #include "systems/new_system.h"
@@ -21,5 +22,8 @@ inline constexpr double PlummerCutRadius = 10;
 // ("Звезда 1", "Star 1", …).
 InitialData PlummerCluster(int bodies, long double totalMass, long double scaleRadius, std::uint64_t seed,
                            TNameLanguage language = TNameLanguage::Russian);
+
+// The name of the cluster's star `number`, from 1: "Звезда 7", "Star 7".
+std::string ClusterStarName(int number, TNameLanguage language);
 
 }  // namespace sferion

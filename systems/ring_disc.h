@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "data/initial_data_file.h"
 #include "systems/new_system.h"
@@ -19,5 +20,9 @@ inline constexpr long double RingBodyMassRatio = 1e-10L;
 // ("Звезда", "Астероид 1", … or "Star", "Asteroid 1", …).
 InitialData RingDisc(int bodies, long double centralMass, long double inner, long double outer, std::uint64_t seed,
                      TNameLanguage language = TNameLanguage::Russian);
+
+// The name of the body at `index`: the central one at 0 ("Звезда", "Star"), then the ring's
+// ("Астероид 1", "Asteroid 1", …).
+std::string RingDiscName(int index, TNameLanguage language);
 
 }  // namespace sferion

@@ -67,9 +67,24 @@ void EquatorialToEcliptic(double p[3]) {
   p[2] = z;
 }
 
+namespace {
+
+// The first and the last of SolarSystemNames.
+const char* SunName(TNameLanguage language) { return InLanguage(language, "Солнце", "Sun"); }
+const char* MoonName(TNameLanguage language) { return InLanguage(language, "Луна", "Moon"); }
+
+}  // namespace
+
+std::vector<std::string> SolarSystemNames(TNameLanguage language) {
+  std::vector<std::string> names = {SunName(language)};
+  for (const TPlanet& planet : Planets) names.emplace_back(InLanguage(language, planet.Name, planet.EnglishName));
+  names.emplace_back(MoonName(language));
+  return names;
+}
+
 InitialData SolarSystem(const TJulianDate& date, TNameLanguage language) {
-  std::vector<TPlacedBody> placed = {PlacedBody(InLanguage(language, "Солнце", "Sun"), PackColor(255, 220, 80),
-                                                SunGMDe440 / GravitationalConstant, 3.5e10)};
+  std::vector<TPlacedBody> placed = {
+      PlacedBody(SunName(language), PackColor(255, 220, 80), SunGMDe440 / GravitationalConstant, 3.5e10)};
   TStateVector earth;
   for (const TPlanet& planet : Planets) {
     double pv[2][3];
@@ -87,9 +102,8 @@ InitialData SolarSystem(const TJulianDate& date, TNameLanguage language) {
   double pv[2][3];
   eraMoon98(date.Day, date.Fraction, pv);
   const TStateVector moon = FromErfa(pv);
-  placed.push_back(PlacedBody(InLanguage(language, "Луна", "Moon"), PackColor(200, 200, 200),
-                              MoonGM / GravitationalConstant, 4.4e7, Sum(earth.Position, moon.Position),
-                              Sum(earth.Velocity, moon.Velocity)));
+  placed.push_back(PlacedBody(MoonName(language), PackColor(200, 200, 200), MoonGM / GravitationalConstant, 4.4e7,
+                              Sum(earth.Position, moon.Position), Sum(earth.Velocity, moon.Velocity)));
   InitialData data;
   data.Bodies = Centred(std::move(placed));
   data.Observer = ObserverShowing(data.Bodies, 50, DesignedViewAspect);  // the plane at a slant, as the example

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "data/initial_data_file.h"
 #include "systems/new_system.h"
@@ -26,6 +28,9 @@ std::optional<TJulianDate> JulianDate(int year, int month, int day, int hour = 0
 // the names in Russian; in English they are the bodies' English names (Sun, Mercury, …, Moon).
 // Throws std::runtime_error where the series fail.
 InitialData SolarSystem(const TJulianDate& date, TNameLanguage language = TNameLanguage::Russian);
+
+// The names SolarSystem gives, in its order: the Sun, the planets, the Moon.
+std::vector<std::string> SolarSystemNames(TNameLanguage language);
 
 // The rotation from ERFA's equatorial frame (the mean equator and equinox of J2000) to the
 // ecliptic one of J2000, by the IAU 2006 obliquity at J2000.

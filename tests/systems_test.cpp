@@ -1,6 +1,7 @@
 // The generators of ready systems as the window will call them, and their arithmetic.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -9,6 +10,7 @@
 #include "model/body_name.h"
 #include "model/conservation.h"
 #include "systems/binary_star.h"
+#include "systems/generated_names.h"
 #include "systems/new_system.h"
 #include "systems/plummer_cluster.h"
 #include "systems/portable_random.h"
@@ -203,6 +205,27 @@ TEST(Systems, NamesAreInTheLanguageAskedFor) {
   }
   // Russian unless told: the window's calls without a language keep their names.
   EXPECT_EQ("Звезда А", DecodeName(BinaryStar(SunMass, SunMass, AstronomicalUnit, 0).Bodies[0].Name));
+}
+
+// The list the table sizes its name column by holds every name a generator gives, at the
+// largest number of bodies, in either language.
+TEST(Systems, TheGeneratedNamesListEveryName) {
+  for (const TNameLanguage language : {TNameLanguage::Russian, TNameLanguage::English}) {
+    const std::vector<std::string> listed = GeneratedNames(language);
+    const InitialData systems[] = {
+        SolarSystem(*JulianDate(1000, 1, 1), language),
+        BinaryStar(SunMass, SunMass, AstronomicalUnit, 0, language),
+        PlummerCluster(254, 100 * SunMass, Parsec, 9, language),
+        RingDisc(254, SunMass, AstronomicalUnit, 3 * AstronomicalUnit, 9, language),
+    };
+    std::size_t named = 0;
+    for (const InitialData& system : systems)
+      for (const std::string& name : Names(system.Bodies)) {
+        EXPECT_NE(listed.end(), std::ranges::find(listed, name)) << name;
+        ++named;
+      }
+    EXPECT_EQ(named, listed.size());
+  }
 }
 
 TEST(Systems, ADegenerateSystemIsSaidWhy) {

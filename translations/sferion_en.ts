@@ -781,6 +781,20 @@ Examples are in the right-click menu.</translation>
     <message>
         <source>Сведения о теле: %1</source>
         <translation>Body details: %1</translation>
+        <source>Скопление из 254 звёзд</source>
+        <translation>Cluster of 254 stars</translation>
+    </message>
+    <message>
+        <source>Земля и Луна</source>
+        <translation>Earth and Moon</translation>
+    </message>
+    <message>
+        <source>Восьмёрка из трёх звёзд</source>
+        <translation>Figure eight of three stars</translation>
+    </message>
+    <message>
+        <source>Солнечная система</source>
+        <translation>Solar system</translation>
     </message>
 </context>
 <context>

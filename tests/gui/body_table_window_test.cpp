@@ -81,7 +81,8 @@ class BodyTableTest : public QObject {
     QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->rowCount(), 0);
     QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->columnCount(), 10);
     QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->horizontalHeaderItem(3)->text(), QStringLiteral("Радиус (м)"));
-    QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->columnWidth(1), 70);
+    // The designed 70, or wider where a ready system's name needs it (the systems' test).
+    QVERIFY(Part<TStringGrid>(*form_, "StringGrid1")->columnWidth(1) >= 70);
     QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->editTriggers(), QAbstractItemView::NoEditTriggers);
     QVERIFY(!Part<QPushButton>(*form_, "BitBtn4")->isEnabled());
     QVERIFY(Part<QPushButton>(*form_, "BitBtn3")->isEnabled());

@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QChart>
 #include <QChartView>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -209,6 +211,52 @@ class LanguageTest : public QObject {
         if (action->isChecked()) checked << action->data().toString();
       QCOMPARE(checked, QStringList{language});
     }
+  }
+
+  // "Примеры" names each shipped example by its title in the language of the moment, in the
+  // order of the titles; a file the user put beside them comes after them by its file name.
+  void theExamplesAreListedByTheirTitles_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("shipped");
+    QTest::addColumn<QString>("earthAndMoon");
+    QTest::newRow("ru") << "ru"
+                        << QStringList{"Восьмёрка из трёх звёзд", "Двойная звезда", "Земля и Луна",
+                                       "Скопление из 254 звёзд", "Солнечная система"}
+                        << QStringLiteral("Земля и Луна");
+    QTest::newRow("en") << "en"
+                        << QStringList{"Binary star", "Cluster of 254 stars", "Earth and Moon",
+                                       "Figure eight of three stars", "Solar system"}
+                        << "Earth and Moon";
+  }
+  void theExamplesAreListedByTheirTitles() {
+    QFETCH(QString, language);
+    QFETCH(QStringList, shipped);
+    QFETCH(QString, earthAndMoon);
+    Choose(language);
+    auto* menu = Part<QMenu>(*form_, "ExamplesMenu");
+    auto texts = [&] {
+      menu->popup(form_->mapToGlobal(QPoint(20, 20)));
+      QTest::qWait(20);
+      QStringList shown;
+      for (const QAction* action : menu->actions()) shown << (action->isSeparator() ? "—" : action->text());
+      menu->hide();
+      return shown;
+    };
+    QCOMPARE(texts(), shipped);
+
+    const QDir examples(TForm1::ExamplesFolder());
+    const QString folder = QString::fromStdString(folder_->Path().string());
+    for (const QString& name : examples.entryList({"*.nb"}))
+      QVERIFY(QFile::copy(examples.filePath(name), folder + "/" + name));
+    for (const char* own : {"my-system.nb", "Another & more.nb"})
+      QVERIFY(QFile::copy(examples.filePath("binary-star.nb"), folder + "/" + own));
+    form_->SetExamplesFolder(folder);
+    const QStringList withOwn = shipped + QStringList{"—", "Another && more.nb", "my-system.nb"};
+    QCOMPARE(texts(), withOwn);
+    for (QAction* action : menu->actions())
+      if (action->text() == earthAndMoon) action->trigger();
+    QCOMPARE(form_->Astrels().size(), std::size_t{2});
+    QCOMPARE(form_->RecentFileList().value(0), folder + "/earth-moon.nb");
   }
 
   // Back in Russian, the design's captions word for word.

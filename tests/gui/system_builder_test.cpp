@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QtTest>
 
 #include "app/application.h"
@@ -79,6 +81,10 @@ QString BoxOf(const std::function<void()>& action) {
   poll.start();
   action();
   return QTest::qWaitFor([&] { return shown; }, 5000) ? message : QString();
+}
+
+bool HasCyrillic(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x400 && c.unicode() <= 0x4FF; });
 }
 
 QAbstractButton* OkButton(QWidget* dialog) {
@@ -822,6 +828,66 @@ class SystemBuilderTest : public QObject {
       Part<QMenu>(*form_, "TableMenu")->close();
     }
     QCOMPARE(coloursAsked_, 1);
+  }
+
+  // A ready system's bodies are named in the language the interface has when it is made, in
+  // the table and in the plot window's lists; each name shows whole in
+  // its column, the table opening wide enough for every column.
+  void aCreatedSystemIsNamedInTheInterfacesLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << "en";
+    QTest::newRow("ru") << "ru";
+  }
+  void aCreatedSystemIsNamedInTheInterfacesLanguage() {
+    QFETCH(QString, language);
+    const bool english = language == "en";
+    dynamic_cast<TApplication*>(QCoreApplication::instance())->SetLanguage(language);
+    QTRY_COMPARE(Part<QPushButton>(*form_, "Button1")->text(), english ? QStringLiteral("Bodies") : "Тела");
+    const struct {
+      const char* dialog;
+      const char* action;
+      const char* bodiesField;
+      int rows;
+    } systems[] = {
+        {"SolarSystemDialog", "CreateSolarSystemAction", nullptr, 10},
+        {"ClusterDialog", "CreateClusterAction", "ClusterBodies", 254},
+        {"DiscDialog", "CreateDiscAction", "DiscBodies", 254},
+        {"BinaryStarDialog", "CreateBinaryAction", nullptr, 2},
+    };
+    auto* grid = Part<TStringGrid>(*form_, "StringGrid1");
+    for (const auto& system : systems) {
+      Answer(
+          system.dialog, [&] { Part<QAction>(*form_, system.action)->trigger(); },
+          [&](QDialog& dialog) {
+            if (system.bodiesField) Set(dialog, system.bodiesField, "254");
+            OkButton(&dialog)->click();
+          });
+      QCOMPARE(grid->rowCount(), system.rows);
+      // Every column whole in the table as it opens.
+      QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+      for (int row = 0; row < system.rows; ++row) {
+        const QString name = CellText(*form_, row, 1);
+        QVERIFY2(!name.trimmed().isEmpty() && HasCyrillic(name) == !english, qPrintable(name));
+        // The room the grid's own style asks for the text, within the cell.
+        QStyleOptionViewItem option;
+        option.initFrom(grid);
+        option.font = grid->font();
+        option.fontMetrics = grid->fontMetrics();
+        const QModelIndex index = grid->model()->index(row, 1);
+        option.rect = grid->visualRect(index);
+        QVERIFY2(grid->itemDelegate()->sizeHint(option, index).width() <= option.rect.width(),
+                 qPrintable(QString("%1: %2 of %3")
+                                .arg(name)
+                                .arg(grid->fontMetrics().horizontalAdvance(name))
+                                .arg(option.rect.width())));
+      }
+    }
+    // Committed, the names are what the plot window lists.
+    Click(Part<QPushButton>(*form_, "BitBtn5"));
+    auto* first = Part<QComboBox>(*form_, "FirstBody");
+    QTRY_COMPARE(first->count(), 2);
+    for (int k = 0; k < first->count(); ++k)
+      QVERIFY2(HasCyrillic(first->itemText(k)) == !english, qPrintable(first->itemText(k)));
   }
 
   // In English the new dialogs, menus and messages are English, the columns they name too.

@@ -317,6 +317,68 @@ class WindowTest : public QObject {
     Part<QSlider>(*form_, "TrackBar1")->setValue(0);
   }
 
+  // At the designed size each observer field stands where the design puts it. In a window
+  // narrower than designed, down to the narrowest it takes, every field and its label are
+  // whole inside it, side by side, the longest number whole in the edits of the position,
+  // and a click and typing set the observer.
+  void theObserverFieldsStayWholeInANarrowWindow_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("designed") << QSize(921, 608);
+    QTest::newRow("640 × 480") << QSize(640, 480);
+    QTest::newRow("the narrowest") << QSize(1, 480);
+  }
+  void theObserverFieldsStayWholeInANarrowWindow() {
+    QFETCH(QSize, size);
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    form_->resize(size);
+    QTRY_COMPARE(form_->height(), size.height());
+    Wait(50);
+    if (size.width() < 640) QVERIFY2(form_->width() < 640, qPrintable(QString::number(form_->width())));
+    const struct {
+      const char* name;
+      QRect designed;
+      float TObserver::*field;
+    } fields[] = {
+        {"LabeledEdit1", {40, 16, 89, 21}, &TObserver::X},  {"LabeledEdit2", {168, 16, 89, 21}, &TObserver::Y},
+        {"LabeledEdit3", {296, 16, 89, 21}, &TObserver::Z}, {"LabeledEdit4", {464, 16, 33, 21}, &TObserver::V},
+        {"LabeledEdit5", {528, 16, 33, 21}, &TObserver::W}, {"LabeledEdit6", {592, 16, 33, 21}, &TObserver::Q},
+    };
+    int previousRight = 0;
+    for (const auto& field : fields) {
+      auto* edit = Part<TLabeledEdit>(*form_, field.name);
+      if (size.width() == 921) QCOMPARE(edit->geometry(), field.designed);
+      QCOMPARE(edit->EditLabel->geometry().right() + 1 + TLabeledEdit::LabelSpacing, edit->x());
+      QVERIFY2(edit->EditLabel->x() > previousRight, field.name);
+      previousRight = edit->geometry().right();
+      for (QWidget* part : {static_cast<QWidget*>(edit), static_cast<QWidget*>(edit->EditLabel)}) {
+        // Nothing of it cut off, by the group box or the window.
+        QCOMPARE(part->visibleRegion(), QRegion(part->rect()));
+        QVERIFY(form_->rect().contains(QRect(part->mapTo(form_.get(), QPoint(0, 0)), part->size())));
+      }
+      QVERIFY(Part<QGroupBox>(*form_, "GroupBox3")->rect().contains(edit->geometry()));
+      if (field.designed.width() > 33) {
+        // The number does not scroll: its end is as far from its start as its width.
+        const QString longest = QStringLiteral("-8.88E+088");
+        edit->setText(longest);
+        edit->setCursorPosition(0);
+        edit->repaint();
+        auto cursor = [edit] { return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(); };
+        const int start = cursor();
+        edit->end(false);
+        edit->repaint();
+        QCOMPARE(cursor() - start, edit->fontMetrics().horizontalAdvance(longest));
+        QVERIFY(cursor() < edit->width());
+      }
+      QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+      QTRY_VERIFY2(edit->hasFocus(), field.name);
+      edit->selectAll();
+      QTest::keyClicks(edit, "12");
+      QTest::keyClick(edit, Qt::Key_Return);
+      QCOMPARE(form_->Observer().*field.field, 12.0f);
+    }
+  }
+
   void anUncaughtErrorIsReportedAndTheProgramGoesOn() {
     auto* failing = new QPushButton("fail", form_.get());
     connect(failing, &QPushButton::clicked,
