@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -101,13 +102,16 @@ void ShowTicks(QCategoryAxis* axis, const TAxisTicks& ticks, double low, double 
       at.append(value / scale);
     }
   const double min = low / scale, max = high / scale;
-  bool same = axis->categoriesLabels() == labels && axis->min() == min && axis->max() == max;
-  for (qsizetype k = 0; same && k < labels.size(); ++k) same = axis->endValue(labels[k]) == at[k];
-  if (same) return;
-  for (const QString& label : axis->categoriesLabels()) axis->remove(label);
-  axis->setStartValue(at.isEmpty() ? min : at.front());
-  for (qsizetype k = 0; k < labels.size(); ++k) axis->append(labels[k], at[k]);
-  axis->setRange(min, max);
+  // The time axis grows at every sample while its round ticks stay: then only its range is
+  // set, and the labels are not made again.
+  bool sameTicks = axis->categoriesLabels() == labels && axis->startValue() == (at.isEmpty() ? min : at.front());
+  for (qsizetype k = 0; sameTicks && k < labels.size(); ++k) sameTicks = axis->endValue(labels[k]) == at[k];
+  if (!sameTicks) {
+    for (const QString& label : axis->categoriesLabels()) axis->remove(label);
+    axis->setStartValue(at.isEmpty() ? min : at.front());
+    for (qsizetype k = 0; k < labels.size(); ++k) axis->append(labels[k], at[k]);
+  }
+  if (axis->min() != min || axis->max() != max) axis->setRange(min, max);
 }
 
 // At most two points a pixel column apart for a line `pixels` wide over `span` of x: each
@@ -141,7 +145,9 @@ constexpr int TimeTicks = 5;
 
 }  // namespace
 
-TPlotWindow::TPlotWindow(QWidget* parent, const QFont& font) : QDockWidget(parent) {
+TPlotWindow::TPlotWindow(QWidget* parent, const QFont& font) : QDockWidget(parent), held_(new QTimer(this)) {
+  held_->setSingleShot(true);
+  connect(held_, &QTimer::timeout, this, [this] { DrawHeldSample(); });
   setObjectName("PlotWindow");
   setFont(font);
   setAllowedAreas(Qt::NoDockWidgetArea);
@@ -229,6 +235,30 @@ TPlotWindow::TPlotWindow(QWidget* parent, const QFont& font) : QDockWidget(paren
     if (const std::optional<QString> path = ExportDialog(tr("Таблица CSV (*.csv)"))) OnExportCsv(*path);
   });
   Retranslate();
+}
+
+void TPlotWindow::Sampled(const TSeries& series, const std::optional<TOsculatingOrbit>& orbit) {
+  heldSeries_ = &series;
+  heldOrbit_ = orbit;
+  const qint64 since = drawn_.isValid() ? drawn_.elapsed() : drawingInterval_;
+  if (since >= drawingInterval_)
+    DrawHeldSample();
+  else if (!held_->isActive())
+    held_->start(int(drawingInterval_ - since));
+}
+
+void TPlotWindow::DrawHeldSample() {
+  if (!heldSeries_) return;
+  const TSeries& series = *heldSeries_;
+  const std::optional<TOsculatingOrbit> orbit = heldOrbit_;
+  Refresh(series);
+  ShowOrbit(orbit);
+}
+
+void TPlotWindow::hideEvent(QHideEvent* event) {
+  held_->stop();  // drawn afresh when the window opens again
+  heldSeries_ = nullptr;
+  QDockWidget::hideEvent(event);
 }
 
 QChartView* TPlotWindow::AddChart(QWidget* parent, QChart* chart) {
@@ -329,6 +359,10 @@ double TPlotWindow::ScaleOf(const QLineSeries* line) const {
 
 void TPlotWindow::Refresh(const TSeries& series) {
   shown_ = &series;
+  // Whatever was held back is in this drawing.
+  held_->stop();
+  heldSeries_ = nullptr;
+  drawn_.start();
   const std::string separator = QLocale().decimalPoint().toStdString();
   const std::vector<TSample>& samples = series.Samples();
   const TimeUnit unit = UnitFor(samples.empty() ? 0 : samples.back().Time);
@@ -349,6 +383,12 @@ void TPlotWindow::Refresh(const TSeries& series) {
     if (std::isfinite(sample.CentreDrift)) drift.append({t, sample.CentreDrift});
     if (!std::isnan(sample.Distance)) distance.append({t, sample.Distance});
   }
+  // Every change of an axis's range places each point of the lines attached to it anew,
+  // and the chart outlines each line again for its shape, whose cost grows with its points:
+  // emptied first, the lines are placed once, with the axes as they end up.
+  for (QXYSeries* line :
+       std::initializer_list<QXYSeries*>{EnergyLine, MomentumLine, DriftLine, DistanceLine, Approaches})
+    line->clear();
   // The time axis ends where the run stands, its ticks at round times.
   const double end = samples.empty() ? 0 : samples.back().Time / unit.Seconds;
   const TAxisTicks time = RoundTicks(0, end, TimeTicks);

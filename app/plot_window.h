@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -21,6 +22,7 @@ class QGraphicsSimpleTextItem;
 class QLabel;
 class QLineSeries;
 class QScatterSeries;
+class QTimer;
 class QValueAxis;
 class QPushButton;
 
@@ -34,8 +36,17 @@ class TPlotWindow : public QDockWidget {
 
   // The bodies to choose the pair from, by name; keeps the pair where it still exists.
   void SetBodies(const QStringList& names, std::size_t first, std::size_t second);
-  // Draws the series anew.
+  // Draws the series anew, at once.
   void Refresh(const TSeries& series);
+  // A new sample of the running series, with the pair's orbit as it stands: drawn at once
+  // when the charts were drawn at least DrawingInterval() ago, else once that much has
+  // passed, with the samples that came meanwhile. A chart's drawing costs the same for one
+  // new sample as for several, so the run keeps its speed whatever the samples' rate.
+  void Sampled(const TSeries& series, const std::optional<TOsculatingOrbit>& orbit);
+  // The sample held back, drawn now: the run has stopped, and nothing should wait.
+  void DrawHeldSample();
+  int DrawingInterval() const { return drawingInterval_; }  // ms
+  void SetDrawingInterval(int ms) { drawingInterval_ = ms; }
   // The osculating orbit of the pair's second body about the first, under the two lists;
   // nothing for a body and itself or a pair that is not there.
   void ShowOrbit(const std::optional<TOsculatingOrbit>& orbit);
@@ -72,6 +83,7 @@ class TPlotWindow : public QDockWidget {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -103,6 +115,11 @@ class TPlotWindow : public QDockWidget {
   bool filling_ = false;
   const TSeries* shown_ = nullptr;  // drawn again when the charts change size
   std::optional<TOsculatingOrbit> orbit_;
+  int drawingInterval_ = 500;
+  QElapsedTimer drawn_;  // since the charts were last drawn
+  QTimer* held_;         // runs while a sample waits to be drawn
+  const TSeries* heldSeries_ = nullptr;
+  std::optional<TOsculatingOrbit> heldOrbit_;
 };
 
 }  // namespace sferion

@@ -372,10 +372,12 @@ void TForm1::TrackBar1Change() {
 }
 
 void TForm1::FollowRun() {
-  if (session_.Running())
+  if (session_.Running()) {
     OnIdle.Hook([this](bool& done) { Idle(done); });
-  else
+  } else {
     OnIdle.Unhook();
+    if (Plots) Plots->DrawHeldSample();  // a stopped run's plots show where it stopped
+  }
 }
 
 void TForm1::Idle(bool& Done) {

@@ -24,6 +24,7 @@
 #include "data/orbit_entry.h"
 #include "data/readout_text.h"
 #include "model/bodies.h"
+#include "model/orbit.h"
 #include "session/session.h"
 #include "view/logical_palette.h"
 #include "view/view_fitting.h"
@@ -254,9 +255,10 @@ class TForm1 : public QMainWindow {
   std::optional<sferion::TViewOverlay::Ring> PickedRing();
 
   // The plot window, drawing the session's series and the chosen pair's orbit.
-  sferion::TPlotWindow* Plots;
+  sferion::TPlotWindow* Plots = nullptr;
   void RefreshPlots();
   void SampleRun();  // a sample of the run as it stands, at the readout's clock
+  std::optional<sferion::TOsculatingOrbit> PairOrbit() const;  // of the plotted pair, as the run stands
   QAction* PlotsAction;
   QString LastPlotFile;
 

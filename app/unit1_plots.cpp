@@ -32,7 +32,7 @@ QRect PlaceBeside(const QRect& main, QSize size, const QRect& available) {
 }  // namespace
 
 void TForm1::SampleRun() {
-  if (session_.SampleNow().Sampled && Plots->isVisible()) RefreshPlots();
+  if (session_.SampleNow().Sampled && Plots->isVisible()) Plots->Sampled(session_.Series(), PairOrbit());
 }
 
 void TForm1::BuildPlotControls() {
@@ -85,12 +85,15 @@ void TForm1::BuildPlotControls() {
 
 void TForm1::RefreshPlots() {
   Plots->Refresh(session_.Series());
+  Plots->ShowOrbit(PairOrbit());
+}
+
+std::optional<TOsculatingOrbit> TForm1::PairOrbit() const {
   const TSeries& series = session_.Series();
   const TAstrels& bodies = session_.Bodies();
-  std::optional<TOsculatingOrbit> orbit;
   if (series.First() < bodies.size() && series.Second() < bodies.size() && series.First() != series.Second())
-    orbit = OrbitOfPair(bodies[series.First()], bodies[series.Second()]);
-  Plots->ShowOrbit(orbit);
+    return OrbitOfPair(bodies[series.First()], bodies[series.Second()]);
+  return std::nullopt;
 }
 
 // A load into the table forgets the run's samples: the plots show that at once, not at the

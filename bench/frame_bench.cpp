@@ -9,8 +9,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QAction>
+#include <QChartView>
 #include <QCoreApplication>
 #include <QPainter>
+#include <QSet>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -18,11 +20,13 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <vector>
 
 #include "app/application.h"
 #include "app/form_parts.h"
+#include "app/plot_window.h"
 #include "app/program_start.h"
 #include "app/unit1.h"
 #include "app/view_overlay.h"
@@ -137,6 +141,27 @@ struct TCycleParts {
 };
 TCycleParts parts;
 
+// The plot window's share of the loop: the time the events addressed to its widgets, its
+// charts' scenes and items take (their layout, their repaint and its flush), and the
+// readout's clock, which samples and refreshes the plots. Only the outermost event counts,
+// so that an event handled inside another is not counted twice.
+struct TPlotWindowShare {
+  bool recording = false;
+  int depth = 0;
+  QSet<const QObject*> parts;
+  double plotSeconds = 0, readoutSeconds = 0;
+  int plotPaints = 0;
+  void Gather(QWidget* plots) {
+    parts = {plots};
+    for (QObject* part : plots->findChildren<QObject*>()) parts.insert(part);
+    for (QChartView* view : plots->findChildren<QChartView*>()) {
+      parts.insert(view->chart());
+      for (QObject* part : view->chart()->findChildren<QObject*>()) parts.insert(part);
+    }
+  }
+};
+TPlotWindowShare plotShare;
+
 // Times the events a cycle is made of. The window's repaint (UpdateRequest to the main
 // window) holds the paints of the view and the overlay; the rest of it is the toolkit's
 // composition of the window and its flush to the screen.
@@ -144,6 +169,7 @@ class TTimedApplication : public TApplication {
  public:
   using TApplication::TApplication;
   bool notify(QObject* receiver, QEvent* event) override {
+    if (plotShare.recording) return NotifyTimingPlots(receiver, event);
     if (!parts.recording || !form) return TApplication::notify(receiver, event);
     const QEvent::Type type = event->type();
     const bool sync = receiver == form && type == QEvent::UpdateRequest;
@@ -161,6 +187,19 @@ class TTimedApplication : public TApplication {
       ++parts.overlayPaints;
     }
     if (readout) parts.seconds[Readout] += seconds;
+    return handled;
+  }
+
+ private:
+  bool NotifyTimingPlots(QObject* receiver, QEvent* event) {
+    const bool plot = plotShare.parts.contains(receiver);
+    const bool readout = receiver == parts.readoutTimer && event->type() == QEvent::Timer;
+    if (plotShare.depth > 0 || (!plot && !readout)) return TApplication::notify(receiver, event);
+    ++plotShare.depth;
+    const Clock::time_point start = Clock::now();
+    const bool handled = TApplication::notify(receiver, event);
+    (plot ? plotShare.plotSeconds : plotShare.readoutSeconds) += SecondsSince(start);
+    --plotShare.depth;
     return handled;
   }
 };
@@ -310,47 +349,81 @@ void BM_RefreshReadout(benchmark::State& state) {
   QTest::keyClick(view, Qt::Key_Escape);
 }
 
-// The main view's rate as a user runs the solar system: extended precision, slider at 1,
-// the plot window closed (plots:0), open (1), and open on a full history of samples (2),
-// which it draws a few times a second; closed, with the Earth's details open instead (3).
+// The main view's rate as a user runs the solar system (extended precision, slider at 1)
+// with the plot window closed and open, in turn, so that a neighbour's load on this shared
+// machine falls on both: a short history (history:0) and a full one (1); the charts drawn
+// at most every half second as the window draws them (coalesced:1), or at every sample (0). Each iteration is
+// a stretch closed and a stretch open, each after a moment to settle; reported are the
+// medians of each, their ratio and the spread, the CPU time of a step, and where the open
+// window's time goes.
 void BM_SolarSystemRate(benchmark::State& state) {
-  const int plots = static_cast<int>(state.range(0));
+  const bool history = state.range(0) != 0;
   form->LoadAndCommit(QString(SFERION_EXAMPLES) + "/solar-system.nb");
   FormPart<QAction>(*form, "PrecisionAction")->setChecked(true);
-  if (plots == 2)
+  if (history)
     while (form->Session().Series().Samples().size() + 1 < TSeries::DefaultCapacity) form->Advance(StepLength(1), 1);
-  FormPart<QAction>(*form, "PlotsAction")->setChecked(plots == 1 || plots == 2);
-  if (plots == 3) {
-    // The Earth picked instead: its details window refreshing with the readout.
-    form->FormResize();
-    if (const std::optional<QPointF> earth = form->BodyOnScreen(3))
-      QTest::mouseClick(FormPart<TDrawingSurface>(*form, "Panel4"), Qt::LeftButton, {}, earth->toPoint());
-    if (form->Session().Selected() != 3u) return state.SkipWithError("the Earth not picked");
-  }
-  FormPart<QSlider>(*form, "TrackBar1")->setValue(1);
-  QTest::qWait(500);
-  // How often the plot window paints: a few times a second, not at every frame.
+  auto* plots = FormPart<TPlotWindow>(*form, "Plots");
+  const int interval = plots->DrawingInterval();
+  if (state.range(1) == 0) plots->SetDrawingInterval(0);
+  for (QTimer* timer : form->findChildren<QTimer*>())
+    if (timer->interval() == 250) parts.readoutTimer = timer;
+  // The window's paints (any of its widgets), to show it repaints a few times a second.
   struct TPaintCount : QObject {
-    int paints = 0;
     bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint) ++paints;
+      if (event->type() == QEvent::Paint && plotShare.recording) ++plotShare.plotPaints;
       return false;
     }
   } count;
-  for (QWidget* part : FormPart<QWidget>(*form, "Plots")->findChildren<QWidget*>()) part->installEventFilter(&count);
-  const unsigned long long before = form->Session().StepsTaken();
-  const Clock::time_point start = Clock::now();
-  const std::clock_t cpu = std::clock();
-  for (auto _ : state) QTest::qWait(1000);
-  const double seconds = SecondsSince(start);
-  state.counters["steps_per_second"] = double(form->Session().StepsTaken() - before) / seconds;
-  state.counters["cpu_share"] = double(std::clock() - cpu) / CLOCKS_PER_SEC / seconds;
-  state.counters["plot_paints_per_second"] = count.paints / seconds;
-  state.counters["samples"] = double(form->Session().Series().Samples().size());
+  for (QWidget* part : plots->findChildren<QWidget*>()) part->installEventFilter(&count);
+  FormPart<QSlider>(*form, "TrackBar1")->setValue(1);
+  double loadAverage = 0;
+  if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(file, "%lf", &loadAverage) != 1) loadAverage = 0;
+    std::fclose(file);
+  }
+  std::array<std::vector<double>, 2> rates, cpuPerStep;
+  std::vector<double> ratios;
+  double openSeconds = 0;
+  for (auto _ : state) {
+    for (const bool open : {false, true}) {
+      FormPart<QAction>(*form, "PlotsAction")->setChecked(open);
+      QTest::qWait(400);
+      if (open && plotShare.parts.isEmpty()) plotShare.Gather(plots);
+      const unsigned long long before = form->Session().StepsTaken();
+      const Clock::time_point start = Clock::now();
+      const std::clock_t cpu = std::clock();
+      plotShare.recording = open;
+      QTest::qWait(1500);
+      plotShare.recording = false;
+      const double seconds = SecondsSince(start);
+      const double steps = double(form->Session().StepsTaken() - before);
+      rates[open].push_back(steps / seconds);
+      cpuPerStep[open].push_back(double(std::clock() - cpu) / CLOCKS_PER_SEC / std::max(1.0, steps));
+      if (open) openSeconds += seconds;
+    }
+    ratios.push_back(rates[1].back() / rates[0].back());
+  }
   FormPart<QSlider>(*form, "TrackBar1")->setValue(0);
   FormPart<QAction>(*form, "PlotsAction")->setChecked(false);
   FormPart<QAction>(*form, "PrecisionAction")->setChecked(false);
-  QTest::keyClick(FormPart<TDrawingSurface>(*form, "Panel4"), Qt::Key_Escape);
+  for (QWidget* part : plots->findChildren<QWidget*>()) part->removeEventFilter(&count);
+  plots->SetDrawingInterval(interval);
+  for (const bool open : {false, true}) {
+    const std::string name = open ? "open" : "closed";
+    const auto [low, high] = std::minmax_element(rates[open].begin(), rates[open].end());
+    state.counters[name + "_steps_per_s"] = Median(rates[open]);
+    state.counters[name + "_min"] = *low;
+    state.counters[name + "_max"] = *high;
+    state.counters[name + "_cpu_ms_per_step"] = Median(cpuPerStep[open]) * 1e3;
+  }
+  state.counters["open_to_closed"] = Median(rates[1]) / Median(rates[0]);
+  state.counters["ratio_median"] = Median(ratios);
+  state.counters["plots_ms_per_s"] = plotShare.plotSeconds / openSeconds * 1e3;
+  state.counters["readout_ms_per_s"] = plotShare.readoutSeconds / openSeconds * 1e3;
+  state.counters["plot_paints_per_s"] = plotShare.plotPaints / openSeconds;
+  state.counters["samples"] = double(form->Session().Series().Samples().size());
+  state.counters["load_average"] = loadAverage;
+  plotShare = {};
   form->LoadAndCommit(QString(SFERION_EXAMPLES) + "/cluster-254.nb");
 }
 
@@ -407,12 +480,8 @@ BENCHMARK(BM_OverlayPaint)->ArgName("writing")->Arg(0)->Arg(1)->Unit(benchmark::
 BENCHMARK(BM_RefreshReadout)->ArgName("picked")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlotRefresh)->ArgName("history")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SolarSystemRate)
-    ->ArgName("plots")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(3)
-    ->Arg(0)
+    ->ArgNames({"history", "coalesced"})
+    ->ArgsProduct({{0, 1}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(8)
     ->UseRealTime();

@@ -84,6 +84,52 @@ class PlotsTest : public QObject {
     QVERIFY(!Part<TPlotWindow>(*form_, "Plots")->isVisible());
   }
 
+  // A drawing of the charts costs as much for one new sample as for several, and a run that
+  // draws them at every sample goes slower: while the run goes, the samples that come within
+  // the drawing interval are held and drawn together; a run that stops shows them at once.
+  void aRunningSeriesIsDrawnAtTheIntervalAndWhollyWhenItStops_data() {
+    QTest::addColumn<std::function<void(TForm1&)>>("stop");
+    QTest::addColumn<std::function<void(TForm1&)>>("go");
+    QTest::newRow("the slider") << std::function<void(TForm1&)>([](TForm1& form) {
+      Part<QSlider>(form, "TrackBar1")->setValue(0);
+    }) << std::function<void(TForm1&)>([](TForm1& form) { Part<QSlider>(form, "TrackBar1")->setValue(100); });
+    auto space = [](TForm1& form) { QTest::keyClick(Part<TDrawingSurface>(form, "Panel4"), Qt::Key_Space); };
+    QTest::newRow("Space") << std::function<void(TForm1&)>(space) << std::function<void(TForm1&)>(space);
+  }
+  void aRunningSeriesIsDrawnAtTheIntervalAndWhollyWhenItStops() {
+    QFETCH(std::function<void(TForm1&)>, stop);
+    QFETCH(std::function<void(TForm1&)>, go);
+    CommitExample("binary-star.nb");
+    QTest::mouseClick(Part<TDrawingSurface>(*form_, "Panel4"), Qt::LeftButton, {}, QPoint(5, 5));
+    Part<QAction>(*form_, "PlotsAction")->setChecked(true);
+    auto* plots = Part<TPlotWindow>(*form_, "Plots");
+    QVERIFY(QTest::qWaitForWindowExposed(plots));
+    QCOMPARE(plots->DistanceLine->count(), 1);  // step 0, drawn as the window opened
+    const int interval = plots->DrawingInterval();
+    QVERIFY(interval > 0 && interval <= 500);  // the last sample shown within half a second
+    plots->SetDrawingInterval(60 * 1000);      // longer than the test: no drawing falls due
+    int drawings = 0;
+    QObject counting;
+    connect(plots->DistanceLine, &QXYSeries::pointsReplaced, &counting, [&] { ++drawings; });
+    Part<QSlider>(*form_, "TrackBar1")->setValue(100);
+    QTRY_VERIFY(form_->Session().Series().Samples().size() >= 4);
+    QCOMPARE(drawings, 0);
+    QCOMPARE(plots->DistanceLine->count(), 1);
+    stop(*form_);
+    QVERIFY(!form_->Session().Running());
+    QCOMPARE(drawings, 1);  // every sample held, in one drawing
+    QCOMPARE(plots->DistanceLine->count(), int(form_->Session().Series().Samples().size()));
+
+    // Going on, the samples are drawn as the run goes, at the interval.
+    plots->SetDrawingInterval(interval);
+    go(*form_);
+    QVERIFY(form_->Session().Running());
+    const std::size_t stoppedAt = form_->Session().Series().Samples().size();
+    QTRY_VERIFY(drawings >= 3 && plots->DistanceLine->count() > int(stoppedAt) + 1);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
+    QCOMPARE(plots->DistanceLine->count(), int(form_->Session().Series().Samples().size()));
+  }
+
   // Whenever the run starts afresh, or a load into the table forgets its samples, the open
   // plot window shows that at once: none of the old samples stays drawn.
   void thePlotsForgetTheSamplesWhenTheRunStartsAfresh_data() {
