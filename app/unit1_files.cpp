@@ -208,7 +208,8 @@ void TForm1::ShowAbout() {
                      "<p><b>Мышь:</b> левая кнопка поворачивает сцену, колесо приближает, средняя "
                      "кнопка (или Shift) сдвигает. <b>Клавиши:</b> пробел — пуск и пауза, → — шаг, "
                      "Home — к началу, + и − — скорость, A — показать всё, H — показания, T — следы, "
-                     "L — подписи, P — тела не меньше 3 пикселей, E — расширенная точность, G — графики, "
+                     "L — подписи, P — тела не меньше 3 пикселей, E — расширенная точность, M — высокая точность, "
+                     "G — графики, "
                      "Ctrl+O — открыть, "
                      "Ctrl+S — сохранить, "
                      "Ctrl+Shift+S — снимок вида, Ctrl+Q — выход, F1 — эта справка.</p>")
@@ -241,6 +242,7 @@ void TForm1::RestoreSettings() {
   PictureReadoutAction->setChecked(settings.PictureWithReadout);
   LeastSizeAction->setChecked(settings.LeastBodySize);
   PrecisionAction->setChecked(settings.ExtendedPrecision.value_or(false));
+  RadauMethodAction->setChecked(settings.Method.value_or("design") == "radau");
   LastPlotFile = settings.LastPlotFile;
   Plots->FromZero->setChecked(settings.PlotsFromZero);
   if (settings.PlotsRect)
@@ -269,6 +271,7 @@ void TForm1::SaveSettings() {
   settings.PictureWithReadout = PictureReadoutAction->isChecked();
   settings.LeastBodySize = LeastSizeAction->isChecked();
   settings.ExtendedPrecision = PrecisionAction->isChecked();
+  settings.Method = QString::fromUtf8(MethodName(session_.Method()));
   settings.LastPlotFile = LastPlotFile;
   settings.PlotsFromZero = Plots->FromZero->isChecked();
   settings.Save();
