@@ -317,6 +317,28 @@ TEST_F(RadauTest, ChangingMethodStartsFromTheRecords) {
   EXPECT_TRUE(SameBits(fromStart, bodies));
 }
 
+// A step cut short to land on a time leaves the step it was cut from for the next advance:
+// the cut step's own estimate, scaled up from a sliver, would make the next steps short.
+TEST_F(RadauTest, ACutStepKeepsTheStepItWasCutFrom) {
+  const TAstrels start = Example("solar-system.nb");
+  const std::vector<long double> gm = GravitationalParameters(start);
+  TPhases phases = PhasesOf(start);
+  TRadau radau;
+  ASSERT_EQ(TRadauEnd::Reached, radau.Advance(phases, gm, 86400 * 30, 600, 1e-3L).End);
+  const long double step = radau.Proposal();
+  EXPECT_GT(step, 3600);
+  for (const long double sliver : {step / 1000, step / 20, step / 2}) {
+    const TRadauOutcome cut = radau.Advance(phases, gm, sliver, 600, 1e-3L);
+    EXPECT_EQ(TRadauEnd::Reached, cut.End);
+    EXPECT_EQ(1u, cut.Steps);
+    EXPECT_EQ(step, radau.Proposal()) << sliver;
+  }
+  // The next whole step is taken at that length, from the prediction made for it.
+  const unsigned long long evaluations = radau.Evaluations();
+  EXPECT_EQ(1u, radau.Advance(phases, gm, step, 600, 1e-3L).Steps);
+  EXPECT_LE(radau.Evaluations() - evaluations, 1u + 7 * 3) << "at most three iterations";
+}
+
 // A set without a pull drifts in a few long steps; no bodies at all is no work.
 TEST_F(RadauTest, SetsWithoutAPull) {
   TRun run;

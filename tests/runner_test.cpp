@@ -530,8 +530,8 @@ TEST_F(RunnerTest, RadauLandsOnTheTimesItWritesAndCountsItsSteps) {
   ASSERT_EQ(11u, values.size()) << last;
   for (int k = 0; k < 3; ++k) EXPECT_EQ(earth.P[k], std::strtold(values[5 + k].c_str(), nullptr)) << values[5 + k];
 
-  // The report looks at the run some thousand times; it lands there too, and the method's
-  // steps are counted. A year at slider 1 costs the method what it costs at slider 100.
+  // The method's steps are counted. A year at slider 1 costs the method what it costs at
+  // slider 100, and a report changes nothing of the final state.
   auto internalSteps = [&](const char* slider, const char* steps) {
     EXPECT_EQ(0, Run({"--slider", slider, "--steps", steps, "--method", "radau", "--report", Path("in.nb")}));
     const std::string report = out_.str();
@@ -543,9 +543,16 @@ TEST_F(RunnerTest, RadauLandsOnTheTimesItWritesAndCountsItsSteps) {
     return at == std::string::npos ? 0ull : std::stoull(report.substr(at + label.size()));
   };
   const unsigned long long slider100 = internalSteps("100", "52596"), slider1 = internalSteps("1", "5259600");
-  EXPECT_GE(slider100, 1000u);  // a step at least to each look
-  EXPECT_LE(slider1, slider100 + slider100 / 20);
-  EXPECT_GE(slider1 + slider1 / 20, slider100);
+  EXPECT_GT(slider100, 10u);
+  // The first step is the slider's, and steps grow at most fourfold: a hundred times shorter
+  // at the start costs four steps more.
+  EXPECT_LE(slider1, slider100 + 4);
+  EXPECT_GE(slider1 + 4, slider100);
+  ASSERT_EQ(0, Run({"--slider", "100", "--steps", "1000", "--method", "radau", "--report", "--out", Path("r.nb"),
+                    Path("in.nb")}));
+  ASSERT_EQ(0,
+            Run({"--slider", "100", "--steps", "1000", "--method", "radau", "--out", Path("plain.nb"), Path("in.nb")}));
+  EXPECT_TRUE(SameBits(ReadInitialData(Path("plain.nb")).Bodies, ReadInitialData(Path("r.nb")).Bodies));
   ASSERT_EQ(0, Run({"--report", Path("in.nb")}));
   EXPECT_NE(std::string::npos, out_.str().find("method:                  design\n")) << out_.str();
 

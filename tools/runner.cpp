@@ -44,7 +44,8 @@ constexpr const char* Usage =
     "  --method M   advance by the program's own step (design, the default), or by the\n"
     "               15th-order Gauss-Radau method (radau), which keeps its state in extended\n"
     "               precision, takes as many steps of its own as its tolerance of 1e-9 needs and\n"
-    "               lands exactly on every time it writes, so that the step only sets those times\n"
+    "               lands exactly on every time it writes and on the end, so that the step only\n"
+    "               sets those times\n"
     "  --out FILE   write the final state as an initial-data file with the input's observer\n"
     "  --csv FILE   write every body's position and velocity after every step (step 0: the start);\n"
     "               in extended precision with all the digits of the extended state\n"
@@ -414,14 +415,14 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
     const TStepsInARow backToBack;
     std::optional<TMeeting> met;  // the first, which later steps of values that are not numbers overwrite
     // The design's step goes one step at a time. Radau goes in one advance to the next time
-    // something is written or looked at, and lands on it exactly: how often it stops, not the
-    // step, sets its cost.
+    // something is written, and lands on it exactly: how often it stops, not the step, sets
+    // its cost. Where it stops shapes its steps, so the report's watch looks only where it
+    // stops anyway, and a report leaves the final state as it would be without one.
     const bool writes = csv || series;
     auto nextStop = [&](unsigned long long step) {
       if (options->Method == TMethod::Design) return step + 1;
       unsigned long long stop = options->Steps;
       if (writes) stop = std::min(stop, (step / options->Every + 1) * options->Every);
-      if (options->Report) stop = std::min(stop, (step / lookEvery + 1) * lookEvery);
       return std::min(stop, step + static_cast<unsigned long long>(std::numeric_limits<int>::max()));
     };
     for (unsigned long long step = 0; step < options->Steps;) {
