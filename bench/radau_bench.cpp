@@ -2,6 +2,7 @@
 // and ten days of the 254-star cluster with the energy it keeps.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -31,8 +32,9 @@ void RunFor(benchmark::State& state, const char* example, double days, int looks
     run.SetMethod(method);
     TAstrels bodies = start;
     const unsigned long long evaluationsBefore = run.Radau().Evaluations();
+    const long long between = std::max(1LL, steps / looks);
     for (long long done = 0; done < steps;) {
-      const long long next = std::min(steps, (done / (steps / looks) + 1) * (steps / looks));
+      const long long next = std::min(steps, (done / between + 1) * between);
       done += run.Advance(bodies, dt, static_cast<int>(next - done));
     }
     benchmark::DoNotOptimize(bodies.data());

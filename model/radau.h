@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "model/extended_state.h"
@@ -77,7 +78,7 @@ class TRadau {
 
   long double tolerance_;
   std::size_t bodies_ = 0;
-  const std::vector<long double>* gm_ = nullptr;
+  const std::vector<long double>* gm_ = nullptr;  // the masses of the advance under way
   long double proposal_ = 0;
   // The last whole step's polynomial, what had been predicted for it, its length, and how
   // far the state has moved since its end in steps cut short.
