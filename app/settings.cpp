@@ -16,6 +16,7 @@ namespace {
 // What a stored value must be to be taken; anything else leaves the default.
 bool IsPath(const QString& path) { return !path.trimmed().isEmpty(); }
 bool IsLanguage(const QString& language) { return language == "ru" || language == "en"; }
+bool IsMethod(const QString& method) { return method == "design" || method == "radau"; }
 bool IsSize(const QSize& size) {
   return size.width() > 0 && size.height() > 0 && size.width() <= LargestCoordinate &&
          size.height() <= LargestCoordinate;
@@ -44,6 +45,7 @@ void ForEachEntry(Visit&& visit) {
   visit("view/pictureWithReadout", &TSettings::PictureWithReadout, Anything<bool>);
   visit("view/leastBodySize", &TSettings::LeastBodySize, Anything<bool>);
   visit("run/extendedPrecision", &TSettings::ExtendedPrecision, Anything<bool>);
+  visit("run/method", &TSettings::Method, IsMethod);
   visit("files/lastPlot", &TSettings::LastPlotFile, IsPath);
   visit("plots/rect", &TSettings::PlotsRect, IsPlace);
   visit("plots/fromZero", &TSettings::PlotsFromZero, Anything<bool>);

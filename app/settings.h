@@ -27,6 +27,9 @@ struct TSettings {
   // run/extendedPrecision: a run's state kept in extended precision; empty (single, as
   // before the choice existed) until the window says.
   std::optional<bool> ExtendedPrecision;
+  // run/method: how a run advances, "design" or "radau"; empty (the design's step, as before
+  // the choice existed) until the window says.
+  std::optional<QString> Method;
   std::optional<QRect> PlotsRect;           // plots/rect: only once the plot window has been shown
   bool PlotsFromZero = false;               // plots/fromZero: the distance axis from zero
   QString Language = QStringLiteral("ru");  // language: "ru" or "en"

@@ -229,6 +229,9 @@ class TForm1 : public QMainWindow {
   QAction* LabelsAction;
   QAction* LeastSizeAction;  // every body drawn at least LeastBodyPixels across
   QAction* PrecisionAction;  // checked: a run's state kept in extended precision
+  QMenu* MethodMenu;
+  QAction* DesignMethodAction;  // checked: a run advances by the program's own step
+  QAction* RadauMethodAction;   // checked: by the Gauss–Radau method; M toggles it
   QMenu* TrailLengthMenu;
   QMenu* FrameMenu;
 

@@ -68,6 +68,25 @@ void TForm1::BuildExploreControls() {
     session_.SetPrecision(extended ? TPrecision::Extended : TPrecision::Single);
     RefreshReadout();
   });
+  // Two choices, one checked. M toggles the second, so it carries the key; the first only
+  // ever turns it off.
+  MethodMenu = ViewMenu->addMenu(QString());
+  DesignMethodAction = MethodMenu->addAction(QString());
+  DesignMethodAction->setCheckable(true);
+  DesignMethodAction->setChecked(true);
+  RadauMethodAction = AddViewAction(Qt::Key_M, nullptr);
+  ViewMenu->removeAction(RadauMethodAction);
+  MethodMenu->addAction(RadauMethodAction);
+  RadauMethodAction->setCheckable(true);
+  connect(DesignMethodAction, &QAction::triggered, this, [this] {
+    DesignMethodAction->setChecked(true);
+    RadauMethodAction->setChecked(false);
+  });
+  connect(RadauMethodAction, &QAction::toggled, this, [this](bool radau) {
+    DesignMethodAction->setChecked(!radau);
+    session_.SetMethod(radau ? TMethod::Radau : TMethod::Design);
+    RefreshReadout();
+  });
 
   TrailLengthMenu = ViewMenu->addMenu(QString());
   auto* lengthGroup = new QActionGroup(TrailLengthMenu);
@@ -171,6 +190,8 @@ void TForm1::RefreshReadout() {
   readout.Running = session_.Moving();
   readout.Resumable = !readout.Running && session_.CanGo();
   readout.Extended = session_.Precision() == TPrecision::Extended;
+  readout.HighAccuracy = session_.Method() == TMethod::Radau;
+  readout.InternalStepsPerSecond = session_.InternalStepsPerSecond();
   const Conservation now = session_.Look();
   readout.EnergyChange = RelativeEnergyChange(run.AtCommit(), now);
   readout.MomentumChange = RelativeMomentumChange(run.AtCommit(), now);
@@ -196,6 +217,7 @@ TReadoutWords TForm1::ReadoutWords() const {
   words.Broke =
       text(tr("Положение тела «%1» перестало быть числом на шаге %3: движение остановлено (Home — к началу)"));
   words.Extended = text(tr("расширенная точность"));
+  words.HighAccuracy = text(tr("высокая точность, %1 внутр. шаг/с"));
   words.EnergyAmber = text(tr("|ΔE/E₀| > %1 с t = %2, сближение «%3» и «%4» до %5 м: %6"));
   words.EnergyRed = text(tr("|ΔE/E₀| > %1 с t = %2, сближение «%3» и «%4» до %5 м: результат ненадёжен, %6"));
   words.Coarse = text(tr("Одинарная точность огрубляет движение %1: %2"));
@@ -231,6 +253,9 @@ void TForm1::RetranslateView() {
   for (const auto& [action, text] : texts) action->setText(text);
   LeastSizeAction->setText(tr("Тела не меньше 3 пикселей"));
   PrecisionAction->setText(tr("Расширенная точность"));
+  MethodMenu->setTitle(tr("Метод"));
+  DesignMethodAction->setText(tr("Схема программы"));
+  RadauMethodAction->setText(tr("Высокая точность"));
   TrailLengthMenu->setTitle(tr("Длина следов"));
   for (QAction* length : TrailLengthMenu->actions()) length->setText(tr("%1 точек").arg(length->data().toULongLong()));
   FrameMenu->setTitle(tr("Система отсчёта"));

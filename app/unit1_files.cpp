@@ -257,8 +257,8 @@ void TForm1::ShowAbout() {
                      "кнопка (или Shift) сдвигает, щелчок по телу — сведения о нём, двойной щелчок — "
                      "следовать за ним. <b>Клавиши:</b> пробел — пуск и пауза, → — шаг, "
                      "Home — к началу, + и − — скорость, A — показать всё, H — показания, T — следы, "
-                     "L — подписи, P — тела не меньше 3 пикселей, E — расширенная точность, G — графики, "
-                     "F — следовать за выбранным телом, Esc — снять выбор, Ctrl+O — открыть, "
+                     "L — подписи, P — тела не меньше 3 пикселей, E — расширенная точность, M — высокая точность, "
+                     "G — графики, F — следовать за выбранным телом, Esc — снять выбор, Ctrl+O — открыть, "
                      "Ctrl+S — сохранить, "
                      "Ctrl+Shift+S — снимок вида, Ctrl+Q — выход, F1 — эта справка.</p>")
                       .arg(QCoreApplication::applicationVersion()),
@@ -290,6 +290,7 @@ void TForm1::RestoreSettings() {
   PictureReadoutAction->setChecked(settings.PictureWithReadout);
   LeastSizeAction->setChecked(settings.LeastBodySize);
   PrecisionAction->setChecked(settings.ExtendedPrecision.value_or(false));
+  RadauMethodAction->setChecked(settings.Method.value_or("design") == "radau");
   LastPlotFile = settings.LastPlotFile;
   Plots->FromZero->setChecked(settings.PlotsFromZero);
   if (settings.PlotsRect)
@@ -318,6 +319,7 @@ void TForm1::SaveSettings() {
   settings.PictureWithReadout = PictureReadoutAction->isChecked();
   settings.LeastBodySize = LeastSizeAction->isChecked();
   settings.ExtendedPrecision = PrecisionAction->isChecked();
+  settings.Method = QString::fromUtf8(MethodName(session_.Method()));
   settings.LastPlotFile = LastPlotFile;
   settings.PlotsFromZero = Plots->FromZero->isChecked();
   settings.Save();

@@ -68,7 +68,10 @@ std::vector<std::string> ReadoutLines(const TReadout& readout, std::string_view 
   steps += ", " + (readout.Running     ? Fill(words.Rate, {Printed("%.0f", readout.StepsPerSecond, separator)})
                    : readout.Resumable ? words.PausedResumable
                                        : words.Paused);
-  if (readout.Extended) steps += ", " + words.Extended;
+  if (readout.HighAccuracy)
+    steps += ", " + Fill(words.HighAccuracy, {Printed("%.0f", readout.InternalStepsPerSecond, separator)});
+  else if (readout.Extended)
+    steps += ", " + words.Extended;
   return {
       Fill(words.Time, {FormatDuration(readout.Time, separator, words)}),
       steps,

@@ -23,6 +23,8 @@ struct TReadoutWords {
   std::string Met = "Тела «%1» и «%2» встретились на шаге %3: движение остановлено (Home — к началу)";
   std::string Broke = "Положение тела «%1» перестало быть числом на шаге %3: движение остановлено (Home — к началу)";
   std::string Extended = "расширенная точность";  // after the rate, while the state is kept so
+  // After the rate while the Gauss–Radau method runs, instead of the precision: its own steps per second.
+  std::string HighAccuracy = "высокая точность, %1 внутр. шаг/с";
   // Threshold, time it was passed, the closest pair then and their distance, the remedy.
   std::string EnergyAmber = "|ΔE/E₀| > %1 с t = %2, сближение «%3» и «%4» до %5 м: %6";
   std::string EnergyRed = "|ΔE/E₀| > %1 с t = %2, сближение «%3» и «%4» до %5 м: результат ненадёжен, %6";
@@ -52,7 +54,9 @@ struct TReadout {
   // Paused with a step length chosen and nothing that holds the run: Space sets it going, and
   // the pause says so (a commit leaves the run so, however it stood before).
   bool Resumable = false;
-  bool Extended = false;  // the state is kept in extended precision
+  bool Extended = false;              // the state is kept in extended precision
+  bool HighAccuracy = false;          // the run advances by the Gauss–Radau method
+  double InternalStepsPerSecond = 0;  // the method's own steps
   TReadoutWords Words;
 };
 

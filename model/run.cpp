@@ -1,5 +1,6 @@
 #include "model/run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -10,14 +11,18 @@
 
 namespace sferion {
 
-std::pair<std::size_t, std::size_t> ClosestPair(const TAstrels& bodies) {
-  std::pair<std::size_t, std::size_t> closest{0, bodies.size() > 1 ? 1 : 0};
+namespace {
+
+// The two of `n` bodies closest to each other, `place(k)` giving a body's place.
+template <class Place>
+std::pair<std::size_t, std::size_t> ClosestOf(std::size_t n, Place place) {
+  std::pair<std::size_t, std::size_t> closest{0, n > 1 ? 1 : 0};
   long double best = std::numeric_limits<long double>::infinity();
-  for (std::size_t i = 0; i < bodies.size(); ++i)
-    for (std::size_t j = i + 1; j < bodies.size(); ++j) {
-      const long double dx = static_cast<long double>(bodies[i].P.X) - bodies[j].P.X;
-      const long double dy = static_cast<long double>(bodies[i].P.Y) - bodies[j].P.Y;
-      const long double dz = static_cast<long double>(bodies[i].P.Z) - bodies[j].P.Z;
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = i + 1; j < n; ++j) {
+      const auto [xi, yi, zi] = place(i);
+      const auto [xj, yj, zj] = place(j);
+      const long double dx = xi - xj, dy = yi - yj, dz = zi - zj;
       const long double squared = dx * dx + dy * dy + dz * dz;
       if (squared < best) {
         best = squared;
@@ -25,6 +30,18 @@ std::pair<std::size_t, std::size_t> ClosestPair(const TAstrels& bodies) {
       }
     }
   return closest;
+}
+
+struct TPlace {
+  long double X, Y, Z;
+};
+
+}  // namespace
+
+std::string_view MethodName(TMethod method) { return method == TMethod::Radau ? "radau" : "design"; }
+
+std::pair<std::size_t, std::size_t> ClosestPair(const TAstrels& bodies) {
+  return ClosestOf(bodies.size(), [&](std::size_t k) { return TPlace{bodies[k].P.X, bodies[k].P.Y, bodies[k].P.Z}; });
 }
 
 void TRun::Commit(const TAstrels& bodies) {
@@ -37,11 +54,14 @@ const TAstrels& TRun::Restart() {
   time_ = timeBefore_ = 0;
   meeting_.reset();
   phasesKept_ = false;
+  radau_.Forget();
+  internalSteps_ = 0;
   atCommit_ = Measure(committed_);
   return committed_;
 }
 
 int TRun::Advance(TAstrels& bodies, float dt, int count) {
+  if (method_ == TMethod::Radau) return AdvanceRadau(bodies, dt, count);
   std::optional<TStepsInARow> backToBack;
   if (count > 1) backToBack.emplace();
   for (int k = 0; k < count; ++k) {
@@ -74,9 +94,82 @@ int TRun::Advance(TAstrels& bodies, float dt, int count) {
   return count;
 }
 
+// The span of `count` steps is one advance of the method. A meeting in it is placed in the
+// step of dt in which it came: the advance is taken again from the same start up to that
+// step's beginning, which the method reaches by the same steps as before, so that the run can
+// stand there as it stands before a step of the design's that met.
+int TRun::AdvanceRadau(TAstrels& bodies, float dt, int count) {
+  if (count <= 0) return count;
+  if (!phasesKept_) {
+    phases_ = PhasesOf(bodies);
+    radau_.Forget();
+    phasesKept_ = true;
+  }
+  std::vector<long double> gm(bodies.size());
+  for (std::size_t k = 0; k < bodies.size(); ++k) gm[k] = GravitationalConstant * bodies[k].M;
+  const TPhases start = phases_;
+  const TRadau radauAtStart = radau_;
+  const long double step = dt, floor = MeetingFloor * step;
+  TRadauOutcome outcome = radau_.Advance(phases_, gm, step * count, step, floor);
+  internalSteps_ += outcome.Steps;
+  if (outcome.End == TRadauEnd::Reached) {
+    before_ = bodies;
+    StoreSingles(phases_, bodies);
+    steps_ += static_cast<unsigned long long>(count);
+    timeBefore_ = time_ + step * (count - 1);
+    time_ += step * count;
+    return count;
+  }
+  // Who met: a body whose values were not numbers to begin with, or the closest pair where
+  // the method stopped.
+  TMeeting meeting;
+  std::size_t broken = 0;
+  while (broken < bodies.size() && AllFinite(bodies[broken])) ++broken;
+  if (broken < bodies.size()) {
+    meeting.First = meeting.Second = broken;
+  } else {
+    std::tie(meeting.First, meeting.Second) = ClosestOf(phases_.size(), [&](std::size_t k) {
+      return TPlace{phases_[k].P[0], phases_[k].P[1], phases_[k].P[2]};
+    });
+  }
+  // The steps of dt passed whole before the method stopped, reached again.
+  int whole = std::min(count - 1, static_cast<int>(std::floor(outcome.Done / step)));
+  for (;;) {
+    phases_ = start;
+    radau_ = radauAtStart;
+    if (whole <= 0) break;
+    const TRadauOutcome again = radau_.Advance(phases_, gm, step * whole, step, floor);
+    internalSteps_ += again.Steps;
+    if (again.End == TRadauEnd::Reached) break;
+    whole = std::min(whole - 1, static_cast<int>(std::floor(again.Done / step)));
+  }
+  if (whole > 0) StoreSingles(phases_, bodies);
+  before_ = bodies;
+  phasesBefore_ = phases_;
+  steps_ += static_cast<unsigned long long>(whole) + 1;
+  timeBefore_ = time_ + step * whole;
+  time_ += step * (whole + 1);
+  meeting.Step = steps_;
+  meeting_ = meeting;
+  // After the step that met nothing is a number, as after the design's.
+  for (TPhase& phase : phases_)
+    for (int c = 0; c < 3; ++c) phase.P[c] = phase.V[c] = std::numeric_limits<long double>::quiet_NaN();
+  StoreSingles(phases_, bodies);
+  radau_.Forget();
+  return whole + 1;
+}
+
 void TRun::SetPrecision(TPrecision precision) {
   precision_ = precision;
-  if (precision == TPrecision::Single) phasesKept_ = false;
+  // With Radau the state is the method's, whatever the precision of the design's step.
+  if (precision == TPrecision::Single && method_ == TMethod::Design) phasesKept_ = false;
+}
+
+void TRun::SetMethod(TMethod method) {
+  if (method == method_) return;
+  method_ = method;
+  phasesKept_ = false;
+  radau_.Forget();
 }
 
 void TRun::StandBeforeMeeting(TAstrels& bodies) {

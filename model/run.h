@@ -4,11 +4,13 @@
 
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "model/bodies.h"
 #include "model/conservation.h"
 #include "model/extended_state.h"
+#include "model/radau.h"
 
 namespace sferion {
 
@@ -21,8 +23,19 @@ struct TMeeting {
   std::size_t Second = 0;
 };
 
+// How a run advances: by the design's predictor-corrector step, or by the high-accuracy
+// Gauss–Radau method, which takes as many steps of its own as its tolerance needs.
+enum class TMethod { Design, Radau };
+
+// "design" and "radau": the names the runner takes and reports.
+std::string_view MethodName(TMethod method);
+
 class TRun {
  public:
+  // With Radau, a step of the method shorter than this share of the run's step means two
+  // bodies have come so close that the run would grind on them: they have met.
+  static constexpr long double MeetingFloor = 1e-6L;
+
   // A newly committed set: the run starts from it, and Restart comes back to it.
   void Commit(const TAstrels& bodies);
   // The committed set, with the counts, the readings' reference and any meeting reset.
@@ -33,6 +46,11 @@ class TRun {
   // AdvanceExtended with the records rounded from it), so that N steps give the same bits
   // however they are grouped. Stops after a step that leaves a value that is not a
   // finite number, and records the meeting. Returns the number of steps taken.
+  // With Radau the time moves on by the same dt × count, in one go: the method lands on its
+  // end exactly, and the records take its extended state rounded once. Where its step falls
+  // below the floor (or a value stops being a number), the run stops after the step of dt in
+  // which that happened, with a meeting, values that are not numbers, and the state at the
+  // start of that step to stand at.
   int Advance(TAstrels& bodies, float dt, int count);
 
   // After a meeting: `bodies` go back to the state before the step that met, the last in
@@ -43,8 +61,15 @@ class TRun {
   // as they are; back to single it is what the records already hold, rounded once.
   void SetPrecision(TPrecision precision);
   TPrecision Precision() const { return precision_; }
-  // The extended state while the run keeps one (in extended precision, from its first
-  // step), or null: the records are then the whole state.
+  // Takes effect at the next step, which starts from the records as they are.
+  void SetMethod(TMethod method);
+  TMethod Method() const { return method_; }
+  // The steps the Radau method has taken since the commit.
+  unsigned long long InternalSteps() const { return internalSteps_; }
+  // The Radau method's own state: its step and prediction, and its counts.
+  const TRadau& Radau() const { return radau_; }
+  // The extended state while the run keeps one (in extended precision or with Radau, from
+  // its first step), or null: the records are then the whole state.
   const TPhases* Phases() const { return phasesKept_ ? &phases_ : nullptr; }
   // The conservation of the state as the run keeps it.
   Conservation MeasureNow(const TAstrels& bodies) const { return Measure(bodies, Phases()); }
@@ -57,7 +82,12 @@ class TRun {
  private:
   TAstrels committed_;
   TAstrels before_;  // the state before the last step, to tell who met
+  int AdvanceRadau(TAstrels& bodies, float dt, int count);
+
   TPrecision precision_ = TPrecision::Single;
+  TMethod method_ = TMethod::Design;
+  TRadau radau_;
+  unsigned long long internalSteps_ = 0;
   TPhases phases_, phasesBefore_;
   bool phasesKept_ = false;
   unsigned long long steps_ = 0;

@@ -43,6 +43,7 @@ void TSession::Started() {
   watch_.Start();
   shownValid_ = false;
   rateSteps_ = 0;
+  rateInternalSteps_ = 0;
 }
 
 void TSession::ForgetHistory() {
@@ -150,12 +151,17 @@ void TSession::MeasureRate() {
   const unsigned long long steps = run_.Steps();
   stepsPerSecond_ = seconds > 0 && steps >= rateSteps_ ? double(steps - rateSteps_) / seconds : 0;
   rateSteps_ = steps;
+  const unsigned long long internal = run_.InternalSteps();
+  internalStepsPerSecond_ =
+      seconds > 0 && internal >= rateInternalSteps_ ? double(internal - rateInternalSteps_) / seconds : 0;
+  rateInternalSteps_ = internal;
 }
 
 std::vector<TAlert> TSession::Alerts(const TReadoutWords& words, std::string_view separator) const {
   // Single precision's coarse grid matters only while the state is kept in it.
-  const std::vector<std::size_t> coarse =
-      Precision() == TPrecision::Single ? CoarsenedBodies(bodies_, StepLength()) : std::vector<std::size_t>{};
+  const std::vector<std::size_t> coarse = Precision() == TPrecision::Single && Method() == TMethod::Design
+                                              ? CoarsenedBodies(bodies_, StepLength())
+                                              : std::vector<std::size_t>{};
   return WatchAlerts(watch_.Energy(), coarse, names_, separator, words);
 }
 

@@ -118,11 +118,13 @@ class TSession {
   // afresh starts the count afresh.
   void MeasureRate();
   double StepsPerSecond() const { return stepsPerSecond_; }
+  // The Radau method's own steps per second of wall time, between the same two measures.
+  double InternalStepsPerSecond() const { return internalStepsPerSecond_; }
   unsigned long long StepsTaken() const { return stepsTaken_; }  // every step of every run, for the curious
 
   // What the watch has to say as lines of text, loudest first: the energy error past a
-  // threshold and, while the state is kept in single precision, the bodies whose motion a
-  // step of the run's length coarsens. The window shows them, the runner prints them.
+  // threshold and, while the design's step keeps the state in single precision, the bodies
+  // whose motion a step of the run's length coarsens. The window shows them, the runner prints them.
   std::vector<TAlert> Alerts(const TReadoutWords& words, std::string_view separator) const;
   // Why the run stands, naming the bodies; empty while it does not.
   std::string MeetingLine(const TReadoutWords& words) const;
@@ -137,6 +139,9 @@ class TSession {
   // The precision the run keeps its state in, from the next step on.
   void SetPrecision(TPrecision precision) { run_.SetPrecision(precision); }
   TPrecision Precision() const { return run_.Precision(); }
+  // How the run advances, from the next step on, which starts from the bodies as they are.
+  void SetMethod(TMethod method) { run_.SetMethod(method); }
+  TMethod Method() const { return run_.Method(); }
 
   // Measures the run as it stands, from its extended state when it keeps one, and shows
   // the measure to the watch. The readout, the watch and the series share one measure of
@@ -185,6 +190,8 @@ class TSession {
   unsigned long long stepsTaken_ = 0;
   unsigned long long rateSteps_ = 0;
   double stepsPerSecond_ = 0;
+  unsigned long long rateInternalSteps_ = 0;
+  double internalStepsPerSecond_ = 0;
   std::chrono::steady_clock::time_point rateFrom_ = std::chrono::steady_clock::now();
   std::optional<std::chrono::milliseconds> sampleInterval_ = std::chrono::milliseconds(250);
   std::chrono::steady_clock::time_point lastSample_;

@@ -58,6 +58,13 @@ TEST(ReadoutText, TheExtendedStateIsNamedAfterTheRate) {
   readout.Dt = 60;
   readout.Extended = true;
   EXPECT_EQ("Шагов: 0 по 60 с, ×1, пауза, расширенная точность", ReadoutLines(readout, ",")[1]);
+  // The Gauss–Radau method keeps its state in extended precision too; it is named in its stead,
+  // with its own steps a second.
+  readout.HighAccuracy = true;
+  readout.InternalStepsPerSecond = 1234.4;
+  EXPECT_EQ("Шагов: 0 по 60 с, ×1, пауза, высокая точность, 1234 внутр. шаг/с", ReadoutLines(readout, ",")[1]);
+  readout.Extended = false;
+  EXPECT_EQ("Шагов: 0 по 60 с, ×1, пауза, высокая точность, 1234 внутр. шаг/с", ReadoutLines(readout, ",")[1]);
 }
 
 // The energy's remedy is the precision while single precision coarsens some body, and a

@@ -114,6 +114,9 @@ TEST_F(RunnerTest, BadArgumentsGetUsageAndStatusTwoAndWriteNothing) {
       {"--out", Path("in.nb"), Path("in.nb")},
       {"--csv", sameFolder, Path("in.nb")},
       {"--out", Path("x"), "--csv", Path("x"), Path("in.nb")},
+      {"--method", "euler", Path("in.nb")},
+      {"--method", "Radau", Path("in.nb")},
+      {"--method"},
   };
   for (const auto& args : cases) {
     EXPECT_EQ(2, Run(args));
@@ -495,6 +498,71 @@ TEST_F(RunnerTest, ExtendedPrecisionWritesItsStateAndSaysSo) {
   EXPECT_NE(std::string::npos, out_.str().find("precision:               single\n")) << out_.str();
   EXPECT_EQ(2, Run({"--precision", "double", Path("in.nb")}));
   EXPECT_NE(std::string::npos, err_.str().find("--precision takes single or extended")) << err_.str();
+}
+
+// With Radau the runner lands on every time it writes and on the end, in one advance
+// between them: the table and the final file are what a run advanced so gives, and the
+// report names the method and its own steps.
+TEST_F(RunnerTest, RadauLandsOnTheTimesItWritesAndCountsItsSteps) {
+  ASSERT_EQ(0, Run({"--slider", "100", "--steps", "1000", "--every", "300", "--method", "radau", "--csv", Path("t.csv"),
+                    "--out", Path("out.nb"), Path("in.nb")}));
+  TAstrels expected = bodies_;
+  TRun run;
+  run.Commit(expected);
+  run.SetMethod(TMethod::Radau);
+  for (const int count : {300, 300, 300, 100}) run.Advance(expected, 600, count);
+  EXPECT_TRUE(SameBits(expected, ReadInitialData(Path("out.nb")).Bodies));
+  std::ifstream csv(Path("t.csv"));
+  std::vector<std::string> steps;
+  std::string line, last;
+  std::getline(csv, line);
+  while (std::getline(csv, line))
+    if (line.find(",1,") != std::string::npos) {
+      steps.push_back(line.substr(0, line.find(',')));
+      last = line;
+    }
+  EXPECT_EQ((std::vector<std::string>{"0", "300", "600", "900", "1000"}), steps);
+  // The extended state with all its digits.
+  const TPhase& earth = (*run.Phases())[1];
+  std::istringstream fields(last);
+  std::vector<std::string> values;
+  for (std::string field; std::getline(fields, field, ',');) values.push_back(field);
+  ASSERT_EQ(11u, values.size()) << last;
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(earth.P[k], std::strtold(values[5 + k].c_str(), nullptr)) << values[5 + k];
+
+  // The method's steps are counted. A year at slider 1 costs the method what it costs at
+  // slider 100, and a report changes nothing of the final state.
+  auto internalSteps = [&](const char* slider, const char* steps) {
+    EXPECT_EQ(0, Run({"--slider", slider, "--steps", steps, "--method", "radau", "--report", Path("in.nb")}));
+    const std::string report = out_.str();
+    EXPECT_NE(std::string::npos, report.find("precision:               extended\n")) << report;
+    const std::string label = "method:                  radau, ";
+    const std::size_t at = report.find(label);
+    EXPECT_NE(std::string::npos, at) << report;
+    EXPECT_NE(std::string::npos, report.find(" internal steps\n", at)) << report;
+    return at == std::string::npos ? 0ull : std::stoull(report.substr(at + label.size()));
+  };
+  const unsigned long long slider100 = internalSteps("100", "52596"), slider1 = internalSteps("1", "5259600");
+  EXPECT_GT(slider100, 10u);
+  // The first step is the slider's, and steps grow at most fourfold: a hundred times shorter
+  // at the start costs four steps more.
+  EXPECT_LE(slider1, slider100 + 4);
+  EXPECT_GE(slider1 + 4, slider100);
+  ASSERT_EQ(0, Run({"--slider", "100", "--steps", "1000", "--method", "radau", "--report", "--out", Path("r.nb"),
+                    Path("in.nb")}));
+  ASSERT_EQ(0,
+            Run({"--slider", "100", "--steps", "1000", "--method", "radau", "--out", Path("plain.nb"), Path("in.nb")}));
+  EXPECT_TRUE(SameBits(ReadInitialData(Path("plain.nb")).Bodies, ReadInitialData(Path("r.nb")).Bodies));
+  ASSERT_EQ(0, Run({"--report", Path("in.nb")}));
+  EXPECT_NE(std::string::npos, out_.str().find("method:                  design\n")) << out_.str();
+
+  // Single precision's grid is not the method's: Neptune's motion at 6 s goes unwarned.
+  const TAstrels far = {MakeBody(2e30f, {0, 0, 0}), MakeBody(1e26f, {3.2e12f, 3.2e12f, 0}, {-3840, 3840, 0})};
+  WriteInitialData(Path("far.nb"), observer_, far);
+  ASSERT_EQ(0, Run({"--steps", "10", "--method", "radau", "--report", Path("far.nb")}));
+  EXPECT_EQ(std::string::npos, out_.str().find("warning:")) << out_.str();
+  ASSERT_EQ(0, Run({"--steps", "10", "--report", Path("far.nb")}));
+  EXPECT_NE(std::string::npos, out_.str().find("warning: single precision coarsens")) << out_.str();
 }
 
 // The report warns as the window's readout does, in the runner's words.

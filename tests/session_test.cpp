@@ -89,20 +89,25 @@ TEST_F(SessionTest, SamplesWhenAskedWhenDueAndAtAMeeting) {
   EXPECT_FALSE(session_.Advance(60, 1).Met) << "a meeting is reported once";
 }
 
-// The window stands at the last state whose values are numbers; a table of every step steps on.
+// The window stands at the last state whose values are numbers; a table of every step steps
+// on. Either method.
 TEST_F(SessionTest, AtAMeetingTheRunStandsOrStepsOn) {
   const TAstrels start{MakeBody(1e20f, {1e9f, 0, 0}), MakeBody(1e20f, {5, 5, 5}), MakeBody(1e20f, {5, 5, 5})};
-  for (const TAtMeeting atMeeting : {TAtMeeting::Stand, TAtMeeting::StepOn}) {
-    session_.SetAtMeeting(atMeeting);
-    session_.Commit(start);
-    EXPECT_TRUE(session_.Advance(60, 5).Met);
-    ASSERT_TRUE(session_.Run().Meeting().has_value());
-    EXPECT_EQ(1u, session_.Run().Meeting()->Step);
-    const bool stands = atMeeting == TAtMeeting::Stand;
-    EXPECT_EQ(stands, SameBits(start, session_.Bodies()));
-    EXPECT_EQ(stands, AllFinite(session_.Bodies()[1]));
-    EXPECT_EQ(stands ? 0u : 1u, session_.Run().Steps());
-  }
+  for (const TMethod method : {TMethod::Design, TMethod::Radau})
+    for (const TAtMeeting atMeeting : {TAtMeeting::Stand, TAtMeeting::StepOn}) {
+      SCOPED_TRACE(MethodName(method));
+      session_.SetMethod(method);
+      session_.SetAtMeeting(atMeeting);
+      session_.Commit(start);
+      EXPECT_TRUE(session_.Advance(60, 5).Met);
+      ASSERT_TRUE(session_.Run().Meeting().has_value());
+      EXPECT_EQ(1u, session_.Run().Meeting()->Step);
+      const bool stands = atMeeting == TAtMeeting::Stand;
+      EXPECT_EQ(stands, SameBits(start, session_.Bodies()));
+      EXPECT_EQ(stands, AllFinite(session_.Bodies()[1]));
+      EXPECT_EQ(stands ? 0u : 1u, session_.Run().Steps());
+      EXPECT_FALSE(session_.CanGo());
+    }
 }
 
 // The shown bodies are relative to the frame, follow every step, and the trails restart with
@@ -391,6 +396,19 @@ TEST_F(SessionTest, TheRateCountsTheStepsBetweenMeasures) {
   session_.Home();
   session_.MeasureRate();
   EXPECT_EQ(0, session_.StepsPerSecond()) << "Home's run has taken no step";
+  EXPECT_EQ(0, session_.InternalStepsPerSecond()) << "the design's step takes none of the method's";
+
+  // The method's own steps are counted alike.
+  session_.SetMethod(TMethod::Radau);
+  session_.Advance(60, 20);
+  session_.MeasureRate();
+  EXPECT_GT(session_.InternalStepsPerSecond(), 0);
+  session_.MeasureRate();
+  EXPECT_EQ(0, session_.InternalStepsPerSecond()) << "no step since the last measure";
+  session_.Advance(60, 5);
+  session_.Home();
+  session_.MeasureRate();
+  EXPECT_EQ(0, session_.InternalStepsPerSecond()) << "Home's run has taken no step";
 }
 
 // The watch's lines: the bodies single precision coarsens at the run's step, named, and none
@@ -411,6 +429,11 @@ TEST_F(SessionTest, TheAlertLinesFollowThePrecisionTheStepAndTheMeeting) {
   EXPECT_EQ("coarse: <Даль> (extended)", alerts[0].Text);
   session_.SetPrecision(TPrecision::Extended);
   EXPECT_TRUE(session_.Alerts(words, ".").empty());
+  // The Gauss–Radau method keeps its own state in extended precision, whatever the design's.
+  session_.SetPrecision(TPrecision::Single);
+  session_.SetMethod(TMethod::Radau);
+  EXPECT_TRUE(session_.Alerts(words, ".").empty());
+  session_.SetMethod(TMethod::Design);
 
   EXPECT_EQ("", session_.MeetingLine(words));
   TAstrels meeting = {MakeBody(1e20f, {1e9f, 0, 0}), MakeBody(1e20f, {5, 5, 5}), MakeBody(1e20f, {5, 5, 5})};

@@ -29,7 +29,8 @@ void PrintTo(const TSettings& s, std::ostream* out) {
        << ", saved " << s.LastSavedFile.toStdString() << ", picture " << s.LastPictureFile.toStdString()
        << (s.PictureWithReadout ? " with readout" : "") << (s.LeastBodySize ? ", least body size" : "") << ", plot "
        << s.LastPlotFile.toStdString() << ", plots " << (s.PlotsRect ? rect(*s.PlotsRect) : "-")
-       << (s.PlotsFromZero ? " from zero" : "") << ", language " << s.Language.toStdString() << "}";
+       << (s.PlotsFromZero ? " from zero" : "") << ", method " << (s.Method ? s.Method->toStdString() : "-")
+       << ", language " << s.Language.toStdString() << "}";
 }
 
 }  // namespace sferion
@@ -215,6 +216,11 @@ TEST_F(SettingsTest, AValueNotOfItsKindLeavesTheDefault) {
       {"[files]\nlastPlot=\" \"\n", defaults},
       {"[files]\nrecent=\"\", /home/u/a.nb, \" \"\n", with([](TSettings& s) { s.RecentFiles = {"/home/u/a.nb"}; })},
       {"[files]\nrecent=\"\"\n", defaults},
+      {"[run]\nmethod=radau\n", with([](TSettings& s) { s.Method = "radau"; })},
+      {"[run]\nmethod=design\n", with([](TSettings& s) { s.Method = "design"; })},
+      {"[run]\nmethod=Radau\n", defaults},
+      {"[run]\nmethod=euler\n", defaults},
+      {"[run]\nmethod=\n", defaults},
       {"language=de\n", defaults},
       {"language=EN\n", defaults},
       {"language=\n", defaults},

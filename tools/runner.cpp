@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iomanip>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -35,11 +36,16 @@ namespace {
 
 constexpr const char* Usage =
     "usage: sferion-run [--slider K] [--steps N] [--out OUT.nb] [--csv FILE] [--series FILE] [--every N]\n"
-    "                   [--precision single|extended] [--report] INPUT.nb\n"
+    "                   [--precision single|extended] [--method design|radau] [--report] INPUT.nb\n"
     "  --slider K   time-step slider position 1..100; each step is 6 x K seconds (default 1)\n"
     "  --steps N    number of steps (default 1)\n"
     "  --precision P  keep the state between steps in single precision, as the records store it\n"
     "               (single, the default), or in extended precision (extended)\n"
+    "  --method M   advance by the program's own step (design, the default), or by the\n"
+    "               15th-order Gauss-Radau method (radau), which keeps its state in extended\n"
+    "               precision, takes as many steps of its own as its tolerance of 1e-9 needs and\n"
+    "               lands exactly on every time it writes and on the end, so that the step only\n"
+    "               sets those times\n"
     "  --out FILE   write the final state as an initial-data file with the input's observer\n"
     "  --csv FILE   write every body's position and velocity after every step (step 0: the start);\n"
     "               in extended precision with all the digits of the extended state\n"
@@ -62,6 +68,7 @@ struct Options {
   unsigned long long Every = 1;
   bool Report = false;
   TPrecision Precision = TPrecision::Single;
+  TMethod Method = TMethod::Design;
   bool Help = false;
   bool Version = false;
 };
@@ -136,6 +143,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         options.Precision = TPrecision::Extended;
       } else {
         problem = "--precision takes single or extended, not '" + *text + "'";
+        return std::nullopt;
+      }
+    } else if (arg == "--method") {
+      const std::string* text = value();
+      if (!text) return std::nullopt;
+      if (*text == MethodName(TMethod::Design)) {
+        options.Method = TMethod::Design;
+      } else if (*text == MethodName(TMethod::Radau)) {
+        options.Method = TMethod::Radau;
+      } else {
+        problem = "--method takes design or radau, not '" + *text + "'";
         return std::nullopt;
       }
     } else if (arg == "--report") {
@@ -268,7 +286,7 @@ class ProgressBar {
 };
 
 void PrintReport(std::ostream& out, const Conservation& start, const Conservation& end, std::size_t bodies,
-                 unsigned long long steps, float dt, TPrecision precision) {
+                 unsigned long long steps, float dt, const TRun& run) {
   auto vector = [](const long double(&v)[3]) {
     std::ostringstream text;
     text << std::setprecision(9) << "(" << static_cast<double>(v[0]) << ", " << static_cast<double>(v[1]) << ", "
@@ -277,7 +295,12 @@ void PrintReport(std::ostream& out, const Conservation& start, const Conservatio
   };
   out << std::setprecision(12);
   out << bodies << " bodies, " << steps << " steps of " << dt << " s (" << static_cast<double>(steps) * dt << " s)\n";
-  out << "precision:               " << PrecisionName(precision) << "\n";
+  out << "method:                  " << MethodName(run.Method());
+  if (run.Method() == TMethod::Radau) out << ", " << run.InternalSteps() << " internal steps";
+  out << "\n";
+  // The method keeps its state in extended precision whatever the design's step would.
+  out << "precision:               "
+      << PrecisionName(run.Method() == TMethod::Radau ? TPrecision::Extended : run.Precision()) << "\n";
   out << "total energy, J:         start " << static_cast<double>(start.Total()) << "  end "
       << static_cast<double>(end.Total()) << "\n";
   out << "momentum, kg m/s:        start " << vector(start.Momentum) << "  end " << vector(end.Momentum) << "\n";
@@ -349,6 +372,7 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
     session.SetAtMeeting(TAtMeeting::StepOn);
     session.Commit(data.Observer, data.Bodies);
     session.SetPrecision(options->Precision);
+    session.SetMethod(options->Method);
     // A run of no steps has no step whose coarsening the report could warn of.
     if (options->Steps > 0) session.SetSlider(options->Slider);
     const float dt = StepLength(options->Slider);
@@ -390,9 +414,22 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
     ProgressBar bar(err, progress, options->Steps);
     const TStepsInARow backToBack;
     std::optional<TMeeting> met;  // the first, which later steps of values that are not numbers overwrite
-    for (unsigned long long step = 1; step <= options->Steps; ++step) {
+    // The design's step goes one step at a time. Radau goes in one advance to the next time
+    // something is written, and lands on it exactly: how often it stops, not the step, sets
+    // its cost. Where it stops shapes its steps, so the report's watch looks only where it
+    // stops anyway, and a report leaves the final state as it would be without one.
+    const bool writes = csv || series;
+    auto nextStop = [&](unsigned long long step) {
+      if (options->Method == TMethod::Design) return step + 1;
+      unsigned long long stop = options->Steps;
+      if (writes) stop = std::min(stop, (step / options->Every + 1) * options->Every);
+      return std::min(stop, step + static_cast<unsigned long long>(std::numeric_limits<int>::max()));
+    };
+    for (unsigned long long step = 0; step < options->Steps;) {
       // Past a meeting too: the values that are no longer numbers are part of the output.
-      if (session.Advance(dt, 1).Met) met = session.Run().Meeting();
+      const TChange change = session.Advance(dt, static_cast<int>(nextStop(step) - step));
+      if (change.Met) met = session.Run().Meeting();
+      step += static_cast<unsigned long long>(change.Steps);
       if (step % options->Every == 0 || step == options->Steps) record(step);
       if (options->Report && step % lookEvery == 0) session.Look();
       bar.Update(step);
@@ -427,7 +464,7 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
     const std::optional<std::string> notNumbers = NotNumbers(session, met);
     if (start) {
       const Conservation end = session.Look();
-      PrintReport(out, *start, end, session.Bodies().size(), options->Steps, dt, options->Precision);
+      PrintReport(out, *start, end, session.Bodies().size(), options->Steps, dt, session.Run());
       // Two runs ended alike when these match: the final records as an initial-data file holds them.
       out << "final records SHA-256:   " << Sha256Hex(InitialDataBytes(session.Observer(), session.Bodies())) << "\n";
       if (notNumbers) out << "warning: " << *notNumbers << "\n";

@@ -1,6 +1,8 @@
-// The precision of a run's state in a real window: the key and the menu's choice, what the
-// readout says, what is saved, and the watch's warnings appearing and clearing.
+// The precision of a run's state and the method that advances it, in a real window: the keys
+// and the menu's choices, what the readout says, what is saved, and the watch's warnings
+// appearing and clearing.
 #include <QAction>
+#include <QMenu>
 #include <QSlider>
 #include <QtTest>
 #include <cstring>
@@ -131,6 +133,65 @@ class PrecisionTest : public QObject {
     PressInView(Qt::Key_Home);
     QCOMPARE(Part<TViewOverlay>(*form_, "Overlay")->EnergyLevel(), 0);
     QVERIFY(AlertTexts().isEmpty());
+  }
+
+  // M advances by the Gauss–Radau method from the next step, as the menu's "Высокая точность"
+  // does; the records carry its state, the readout names it with its own steps a second, and
+  // the choice is remembered. The menu's "Схема программы" and M again go back.
+  void theKeyAndTheMenuChooseTheMethod() {
+    const TAstrels start = RandomCluster(8, 3);
+    Commit(start);
+    QAction* design = Part<QAction>(*form_, "DesignMethodAction");
+    QAction* radau = Part<QAction>(*form_, "RadauMethodAction");
+    QVERIFY(design->isChecked() && !radau->isChecked());
+    QCOMPARE(Part<QMenu>(*form_, "MethodMenu")->actions(), (QList<QAction*>{design, radau}));
+    PressInView(Qt::Key_M);
+    QVERIFY(!design->isChecked() && radau->isChecked());
+    QCOMPARE(form_->Session().Method(), TMethod::Radau);
+    const QString steps = Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines().value(1);
+    QVERIFY2(steps.contains(QStringLiteral(", высокая точность, ")) && steps.endsWith(QStringLiteral(" внутр. шаг/с")),
+             qPrintable(steps));
+
+    Part<QSlider>(*form_, "TrackBar1")->setValue(100);
+    QTRY_VERIFY(form_->Session().Run().Steps() >= 20);
+    // A second of the readout's clock has counted the method's steps.
+    QTRY_VERIFY(
+        !Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines().value(1).contains(QStringLiteral(", 0 внутр. шаг/с")));
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
+    const TRun& run = form_->Session().Run();
+    QVERIFY(run.InternalSteps() > 0);
+    // A step of the slider is a span of the method: the window's run is the method's over the
+    // same spans, one step each.
+    TRun expected;
+    expected.Commit(start);
+    expected.SetMethod(TMethod::Radau);
+    TAstrels bodies = start;
+    for (unsigned long long k = 0; k < run.Steps(); ++k) expected.Advance(bodies, 600, 1);
+    QVERIFY(SameBits(*expected.Phases(), *run.Phases()));
+    QVERIFY(SameBits(bodies, form_->Astrels()));
+
+    form_->SaveSettings();
+    QCOMPARE(TSettings::Load().Method, std::optional<QString>("radau"));
+    design->trigger();  // the menu's other choice
+    QVERIFY(design->isChecked() && !radau->isChecked());
+    QCOMPARE(form_->Session().Method(), TMethod::Design);
+    QVERIFY(!Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines().value(1).contains(QStringLiteral("высокая")));
+    design->trigger();  // chosen again, it stays chosen
+    QVERIFY(design->isChecked() && !radau->isChecked());
+    PressInView(Qt::Key_M);
+    PressInView(Qt::Key_M);
+    QCOMPARE(form_->Session().Method(), TMethod::Design);
+    form_->SaveSettings();
+    QCOMPARE(TSettings::Load().Method, std::optional<QString>("design"));
+
+    // A window started afresh takes the method kept.
+    TSettings kept = TSettings::Load();
+    kept.Method = "radau";
+    kept.Save();
+    form_ = std::make_unique<TForm1>();
+    form_->RestoreSettings();
+    QVERIFY(Part<QAction>(*form_, "RadauMethodAction")->isChecked());
+    QCOMPARE(form_->Session().Method(), TMethod::Radau);
   }
 };
 
