@@ -137,7 +137,7 @@ class PendingLoadTest : public QObject {
     const TableState table = form_->TableNow();
     const int steps = form_->BodyTable().History().Count();
     const QStringList recent = form_->RecentFileList();
-    form_->SetLoadLimit(2s);
+    form_->SetLoadLimit(3s);
     Write(BytesOf(Other).left(sent));
     QTimer trickle;
     connect(&trickle, &QTimer::timeout, this, [this] { QCOMPARE(::write(writer_, "", 1), ssize_t(1)); });
@@ -171,9 +171,9 @@ class PendingLoadTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!message_.isEmpty(), 30000);
     const QString given =
         language == "ru"
-            ? QStringLiteral("Загрузка «%1» прекращена: файл не пришёл целиком за 2 с. Ничего не изменено.")
+            ? QStringLiteral("Загрузка «%1» прекращена: файл не пришёл целиком за 3 с. Ничего не изменено.")
             : QStringLiteral(
-                  "Loading “%1” was given up: the file did not come whole within 2 s. "
+                  "Loading “%1” was given up: the file did not come whole within 3 s. "
                   "Nothing was changed.");
     QCOMPARE(message_, given.arg(QString::fromStdString(fifo_)));
     QVERIFY(!form_->LoadPending());
