@@ -16,6 +16,12 @@ namespace {
 
 // Eats the events of one key until its release: what is left of the key press that closed a
 // dialog, which the window that is active next must not take for a press of its own.
+//
+// A key held down is repeated by the display server as a release and a press at the same
+// moment. The toolkit marks such a release as a repeat only when it already has the press
+// that follows it, which a busy moment delays: a release that looks final may yet be
+// followed by a press of the same moment, which is a repeat all the same. So the key counts
+// as released only once another press comes, of another key or of this one later.
 class TKeySwallower : public QObject {
  public:
   explicit TKeySwallower(int key) : QObject(qApp), key_(key) { qApp->installEventFilter(this); }
@@ -25,12 +31,23 @@ class TKeySwallower : public QObject {
     const QEvent::Type type = event->type();
     if (finished_ || (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride))
       return false;
-    if (static_cast<QKeyEvent*>(event)->key() != key_) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != key_) {
       // Another key: the one that closed the dialog is no longer held.
-      if (type == QEvent::KeyPress) Finish();
+      if (type != QEvent::KeyRelease) Finish();
       return false;
     }
-    if (type == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) Finish();
+    if (type == QEvent::KeyRelease) {
+      released_ = !key->isAutoRepeat();
+      releasedAt_ = key->timestamp();
+      return true;
+    }
+    // A press, or the question before it whether it is a shortcut.
+    if (released_ && (key->timestamp() != releasedAt_ || releasedAt_ == 0)) {
+      Finish();  // pressed anew
+      return false;
+    }
+    released_ = false;
     return true;
   }
 
@@ -40,6 +57,8 @@ class TKeySwallower : public QObject {
     deleteLater();
   }
   int key_;
+  bool released_ = false;   // last seen going up, by the toolkit's account
+  quint64 releasedAt_ = 0;  // when, by the display server's clock (0: an event made up in the program)
   bool finished_ = false;
 };
 

@@ -278,6 +278,7 @@ void TForm1::ReleaseGraphics() {
 
 void TForm1::FormDestroy() {
   OnIdle.Unhook();
+  DropPendingLoad();
   // The table tells of its changes to widgets that are about to go.
   Table.SetListener(nullptr);
   // The surface releases the quadric while its context is still current, then the context.
@@ -399,6 +400,7 @@ void TForm1::Commit(const InitialData& data) {
 }
 
 void TForm1::CommitBodies(TAstrels bodies) {
+  DropPendingLoad();  // a file still coming would replace this set
   Panel1->hide();
   AfterBodiesChanged(session_.Commit(std::move(bodies)));
   TrackBar1->setEnabled(session_.StepChoosable());

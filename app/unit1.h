@@ -9,12 +9,15 @@
 #include <QPointF>
 #include <QRect>
 #include <QStringList>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/background_load.h"
 #include "app/idle_hook.h"
 #include "app/system_dialogs.h"
 #include "app/view_overlay.h"
@@ -75,8 +78,17 @@ class TForm1 : public QMainWindow {
   // the slider and the observer edits follow. The table, open or not, is closed.
   void Commit(const sferion::InitialData& data);
   // A file read and committed, the whole situation in view; throws when it cannot be read.
+  // A regular file is read at once, as every load reads it. A pipe or a device, which may
+  // keep a read waiting, is read away from the window: the call returns at once, the window
+  // goes on, and the set is committed when the file has come whole; a failure, or a file
+  // not whole within the load limit, is reported in a box then, with nothing committed.
+  // Another load, or a commit of another set, meanwhile drops the one under way.
   void LoadAndCommit(const QString& path);
   void OpenFromCommandLine(const QString& path);  // the same, a bad file reported in a box
+  // Whether a pipe or a device is being read for a load; and the bound for such a read
+  // (sferion::LoadLimit; a test shortens it).
+  bool LoadPending() const { return pendingLoad_ != nullptr; }
+  void SetLoadLimit(std::chrono::milliseconds limit) { loadLimit_ = limit; }
   // Steps the run `count` steps of dt, whatever the slider says, each sampled, and shows the
   // result: for a tool or a test that shows a run at a given point.
   void Advance(float dt, int count);
@@ -280,11 +292,12 @@ class TForm1 : public QMainWindow {
   QMenu* RecentMenu;
   QMenu* LanguageMenu;
 
-  void OpenAndCommit();       // Ctrl+O
-  void SaveCommitted();       // Ctrl+S: the committed set and the observer
-  bool SaveCommittedAsked();  // the same; whether a file was written
-  void SaveViewPicture();     // Ctrl+Shift+S
-  void ShowAbout();           // F1
+  void OpenAndCommit();                // Ctrl+O
+  void OpenFile(const QString& path);  // LoadAndCommit, the file then among the recent ones
+  void SaveCommitted();                // Ctrl+S: the committed set and the observer
+  bool SaveCommittedAsked();           // the same; whether a file was written
+  void SaveViewPicture();              // Ctrl+Shift+S
+  void ShowAbout();                    // F1
   QImage ViewPicture();
   void RememberFile(const QString& path);
   // The sets of bodies a file held when it was last read or written in this run, as the file
@@ -310,8 +323,16 @@ class TForm1 : public QMainWindow {
   // A text the user closed a cell editor with; `typed` when typed in, even to the old text.
   void StringGrid1Edited(int column, int row, const QString& text, bool typed);
 
-  // Reads a file into the table and the observer as "Загрузить" does after its dialog.
+  // Reads a file into the table and the observer as "Загрузить" does after its dialog, and
+  // remembers it among the recent files; at once or from the background, as LoadAndCommit.
   void LoadFile(const QString& path);
+  // Reads the file at `path` and hands its content to `use`: a regular file at once, its
+  // failure thrown; anything else from the background, its failure reported in a box.
+  void ReadFile(const QString& path, std::function<void(const sferion::InitialData&)> use);
+  void DropPendingLoad();  // the read under way, if any, stopped and forgotten
+  std::unique_ptr<sferion::TBackgroundLoad> pendingLoad_;
+  std::uint64_t loadNumber_ = 0;  // which read's result is awaited
+  std::chrono::milliseconds loadLimit_ = sferion::LoadLimit;
   // Fills the table with a system's bodies as one step of its history, `what` naming it as
   // PushTableEdit's does, and takes the system's observer.
   void FillTable(const char* what, const sferion::InitialData& data);

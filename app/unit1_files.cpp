@@ -161,18 +161,14 @@ void TForm1::BuildFileControls() {
 }
 
 void TForm1::OpenFromCommandLine(const QString& path) {
-  ReportErrors([&] {
-    LoadAndCommit(path);
-    RememberFile(path);
-  });
+  ReportErrors([&] { OpenFile(path); });
 }
 
 void TForm1::OpenAndCommit() {
   const std::optional<QString> path = OpenDialog1(LastOpenedFile);
   if (!path) return;
   LastOpenedFile = *path;
-  LoadAndCommit(*path);
-  RememberFile(*path);
+  OpenFile(*path);
 }
 
 void TForm1::SaveCommitted() { SaveCommittedAsked(); }
@@ -359,10 +355,6 @@ bool TForm1::FilterTableDrop(QObject* watched, QEvent* event) {
   const QString path = DroppedFile(drop->mimeData());
   if (path.isEmpty()) return true;
   drop->acceptProposedAction();
-  ReportErrors([&] {
-    LoadFile(path);
-    RewriteObserverEdits();
-    RememberFile(path);
-  });
+  ReportErrors([&] { LoadFile(path); });
   return true;
 }

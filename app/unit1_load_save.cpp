@@ -1,7 +1,12 @@
 // Load and save: moving a situation between an initial-data file and the body table.
+#include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QLocale>
+#include <filesystem>
 
+#include "app/error_report.h"
 #include "app/string_grid.h"
 #include "app/unit1.h"
 #include "data/body_table.h"
@@ -23,7 +28,59 @@ std::optional<QString> AskFile(QWidget* parent, const QString& lastFile, QFileDi
   return dialog.selectedFiles().first();
 }
 
+// Whether reading `path` may keep the reader waiting: a pipe, a device, a socket. A regular
+// file cannot; it, a folder, or a name with nothing behind it is read (or refused) at once.
+bool MayKeepAReadWaiting(const QString& path) {
+  std::error_code error;
+  switch (std::filesystem::status(path.toStdString(), error).type()) {
+    case std::filesystem::file_type::fifo:
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+    case std::filesystem::file_type::socket:
+    case std::filesystem::file_type::unknown:
+      return !error;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
+
+void TForm1::ReadFile(const QString& path, std::function<void(const InitialData&)> use) {
+  // The load asked for last is the one the user wants.
+  DropPendingLoad();
+  if (!MayKeepAReadWaiting(path)) {
+    use(LoadInitialData(path.toStdString(), loadLimit_, AtLimit::GiveUp));
+    return;
+  }
+  const std::uint64_t number = ++loadNumber_;
+  pendingLoad_ = std::make_unique<TBackgroundLoad>(
+      this, path.toStdString(), loadLimit_,
+      [this, number, path, use = std::move(use)](std::exception_ptr failure, const InitialData& data) {
+        if (number != loadNumber_ || !pendingLoad_) return;  // dropped since
+        DropPendingLoad();
+        ReportErrors([&] {
+          try {
+            if (failure) std::rethrow_exception(failure);
+          } catch (const CutShortError& cut) {
+            // Given up rather than taken as it stands: what came may be part of a file.
+            const double seconds = std::chrono::duration<double>(cut.Limit()).count();
+            throw InOutError(tr("Загрузка «%1» прекращена: файл не пришёл целиком за %2 с. Ничего не изменено.")
+                                 .arg(QDir::toNativeSeparators(path), QLocale().toString(seconds, 'g', 3))
+                                 .toStdString());
+          }
+          use(data);
+        });
+      });
+  QGuiApplication::setOverrideCursor(Qt::BusyCursor);  // the window works on, and waits for a file
+}
+
+void TForm1::DropPendingLoad() {
+  if (!pendingLoad_) return;
+  pendingLoad_.reset();
+  ++loadNumber_;
+  QGuiApplication::restoreOverrideCursor();
+}
 
 void TForm1::BuildFileDialogs() {
   OpenDialog1 = [this](const QString& last) { return AskFile(Panel1, last, QFileDialog::AcceptOpen); };
@@ -31,12 +88,18 @@ void TForm1::BuildFileDialogs() {
 }
 
 void TForm1::LoadFile(const QString& path) {
-  const InitialData data = LoadInitialData(path.toStdString());
-  FillTable(QT_TR_NOOP("загрузка\nзагрузку"), data);
-  NoteFiled(data.Bodies);
+  ReadFile(path, [this, path](const InitialData& data) {
+    // A table closed while its file was still coming wants it no more.
+    if (!Panel1->isVisible()) return;
+    FillTable(QT_TR_NOOP("загрузка\nзагрузку"), data);
+    NoteFiled(data.Bodies);
+    RewriteObserverEdits();
+    RememberFile(path);
+  });
 }
 
 void TForm1::FillTable(const char* what, const InitialData& data) {
+  DropPendingLoad();  // a file still coming would replace this
   TableState filled;
   for (const TAstrel& body : data.Bodies) {
     filled.Rows.push_back(FilledRow(body, DecimalSeparator()));
@@ -54,7 +117,6 @@ void TForm1::BitBtn1Click() {
   if (const std::optional<QString> path = OpenDialog1(LastOpenedFile)) {
     LastOpenedFile = *path;
     LoadFile(*path);
-    RememberFile(*path);
   }
   RewriteObserverEdits();
 }
@@ -73,6 +135,16 @@ void TForm1::BitBtn2Click() {
 
 // The file goes straight into the run; the table, when it next opens, shows what was committed.
 void TForm1::LoadAndCommit(const QString& path) {
-  Commit(LoadInitialData(path.toStdString()));
-  NoteFiled(session_.Committed());
+  ReadFile(path, [this](const InitialData& data) {
+    Commit(data);
+    NoteFiled(session_.Committed());
+  });
+}
+
+void TForm1::OpenFile(const QString& path) {
+  ReadFile(path, [this, path](const InitialData& data) {
+    Commit(data);
+    NoteFiled(session_.Committed());
+    RememberFile(path);
+  });
 }

@@ -22,9 +22,10 @@ using Record = std::array<char, RecordSize>;
 // wait, which a writer could make last for good with a byte now and then.
 class Source {
  public:
-  Source(const std::string& path, std::chrono::milliseconds limit)
+  Source(const std::string& path, std::chrono::milliseconds limit, std::stop_token stop)
       : path_(path),
         deadline_(std::chrono::steady_clock::now() + limit),
+        stop_(std::move(stop)),
         fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) {
     if (fd_ < 0) ThrowSystemError(errno, path);
   }
@@ -53,21 +54,28 @@ class Source {
   }
 
  private:
-  // Whether there is something to read (or an end or a failure to learn) before the deadline.
+  // Whether there is something to read (or an end or a failure to learn) before the deadline
+  // and before a stop is asked for.
   bool AwaitBytes() {
+    // A caller that may stop the read is heard within this, however long the bound.
+    constexpr std::chrono::milliseconds StopHeard{20};
     for (;;) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
+      if (stop_.stop_requested()) return false;
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
       if (left.count() <= 0) return false;
+      const bool lastWait = !stop_.stop_possible() || left <= StopHeard;
+      if (!lastWait) left = StopHeard;
       pollfd wanted{fd_, POLLIN, 0};
-      const int ready = ::poll(&wanted, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+      const int ready = ::poll(&wanted, 1, static_cast<int>(left.count()));
       if (ready > 0) return true;
-      if (ready == 0) return false;
-      if (errno != EINTR) ThrowSystemError(errno, path_);
+      if (ready == 0 && lastWait) return false;
+      if (ready < 0 && errno != EINTR) ThrowSystemError(errno, path_);
     }
   }
 
   std::string path_;
   std::chrono::steady_clock::time_point deadline_;
+  std::stop_token stop_;
   int fd_;
   bool ended_ = false;
 };
@@ -124,20 +132,32 @@ Record EncodeBody(const TAstrel& body) {
 
 }  // namespace
 
-void ReadInitialData(const std::string& path, const std::function<void(const TObserver&)>& onObserver,
-                     const std::function<void(const TAstrel&)>& onBody, std::chrono::milliseconds limit) {
-  Source file(path, limit);
+namespace {
+
+std::string BoundWords(std::chrono::milliseconds limit) {
+  return limit.count() % 1000 == 0 ? std::to_string(limit.count() / 1000) + " s"
+                                   : std::to_string(limit.count()) + " ms";
+}
+
+}  // namespace
+
+// The window's message is the design's for any short file; the plain words say that the
+// file was still coming, which a short file was not.
+CutShortError::CutShortError(std::chrono::milliseconds limit)
+    : InOutError("Read beyond end of file", "the file did not come whole within " + BoundWords(limit)), limit_(limit) {}
+
+bool ReadInitialData(const std::string& path, const std::function<void(const TObserver&)>& onObserver,
+                     const std::function<void(const TAstrel&)>& onBody, std::chrono::milliseconds limit,
+                     std::stop_token stop) {
+  Source file(path, limit, std::move(stop));
   Record record;
   if (file.ReadRecord(record) < RecordSize) {
-    // The window's message is the design's either way; the plain words say that the file
-    // was still coming, which a short file was not.
     if (!file.CutShort()) throw InOutError("Read beyond end of file");
-    const std::string bound =
-        limit.count() % 1000 == 0 ? std::to_string(limit.count() / 1000) + " s" : std::to_string(limit.count()) + " ms";
-    throw InOutError("Read beyond end of file", "the file did not come whole within " + bound);
+    throw CutShortError(limit);
   }
   onObserver(DecodeHeader(record));
   while (file.ReadRecord(record) == RecordSize) onBody(DecodeBody(record));
+  return !file.CutShort();
 }
 
 InitialData ReadInitialData(const std::string& path) {

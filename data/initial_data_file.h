@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,18 @@ inline constexpr std::size_t RecordSize = sizeof(TAstrel);
 // trickles a byte now and then cannot hold it for longer.
 inline constexpr std::chrono::milliseconds LoadLimit = std::chrono::seconds(10);
 
+// A read that a pipe or a device kept waiting until its limit, or that its caller stopped,
+// before the file had ended. Its texts are those of any short file; Limit() is the bound it
+// met, for a caller that words the failure its own way.
+class CutShortError : public InOutError {
+ public:
+  explicit CutShortError(std::chrono::milliseconds limit);
+  std::chrono::milliseconds Limit() const { return limit_; }
+
+ private:
+  std::chrono::milliseconds limit_;
+};
+
 // The whole content of a file, for callers that want it at once.
 struct InitialData {
   TObserver Observer;
@@ -37,10 +50,12 @@ std::string InitialDataBytes(const TObserver& observer, const TAstrels& bodies);
 // Throws sferion::InOutError; whatever was handed over before the failure stays with the
 // caller. Nothing waits for good: a FIFO without a writer reads as an empty file, and a pipe
 // or a device that has not ended `limit` after the file was opened ends there, however
-// lately its last bytes came.
-void ReadInitialData(const std::string& path, const std::function<void(const TObserver&)>& onObserver,
+// lately its last bytes came; so does one whose caller asks `stop` to stop. Returns whether
+// the file ended of itself (false: it was cut short there). A file cut short before its
+// first record is whole throws sferion::CutShortError.
+bool ReadInitialData(const std::string& path, const std::function<void(const TObserver&)>& onObserver,
                      const std::function<void(const TAstrel&)>& onBody,
-                     std::chrono::milliseconds limit = sferion::LoadLimit);
+                     std::chrono::milliseconds limit = sferion::LoadLimit, std::stop_token stop = {});
 
 sferion::InitialData ReadInitialData(const std::string& path);
 

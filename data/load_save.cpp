@@ -20,19 +20,22 @@ InOutError TooManyBodiesError(const std::string& path) {
 
 }  // namespace
 
-InitialData LoadInitialData(const std::string& path, std::chrono::milliseconds limit) {
+InitialData LoadInitialData(const std::string& path, std::chrono::milliseconds limit, AtLimit atLimit,
+                            std::stop_token stop) {
   InitialData data;
+  bool ended;
   try {
-    ReadInitialData(
+    ended = ReadInitialData(
         path, [&](const TObserver& observer) { data.Observer = observer; },
         [&](const TAstrel& body) {
           if (data.Bodies.size() == MaxBodies) throw TooManyBodies{};
           data.Bodies.push_back(body);
         },
-        limit);
+        limit, stop);
   } catch (const TooManyBodies&) {
     throw TooManyBodiesError(path);
   }
+  if (!ended && (atLimit == AtLimit::GiveUp || stop.stop_requested())) throw CutShortError(limit);
   return data;
 }
 

@@ -16,6 +16,7 @@
 #include <limits>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "data/load_save.h"
 #include "model/body_name.h"
@@ -330,6 +331,70 @@ TEST_F(InitialDataFileTest, AFifoWhoseWriterTricklesEndsAtTheBound) {
       EXPECT_TRUE(ended) << name << " " << c.size;
       EXPECT_TRUE(stillWriting) << name << " " << c.size;
       EXPECT_EQ(c.outcome, reading.get()) << name << " " << c.size;
+    }
+}
+
+// The window takes nothing of a file that had not ended at the bound: what came may be part
+// of a file. The runner takes what came, as before.
+TEST_F(InitialDataFileTest, ALoadAtTheBoundIsGivenUpOrTakenAsAsked) {
+  using namespace std::chrono_literals;
+  const std::string fifo = PathOf("pipe.nb");
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  struct Case {
+    std::size_t size;  // of the bytes written before the silence
+    AtLimit atLimit;
+    std::string outcome;
+  };
+  const std::string bytes = InitialDataBytes(TObserver{}, {Sample(1), Sample(2)});
+  for (const Case& c :
+       {Case{52 * 3, AtLimit::TakeWhatCame, "bodies: 2"}, Case{52 * 3, AtLimit::GiveUp, "cut short at 80 ms"},
+        Case{52 * 2 + 30, AtLimit::GiveUp, "cut short at 80 ms"}, Case{20, AtLimit::GiveUp, "cut short at 80 ms"},
+        Case{20, AtLimit::TakeWhatCame, "cut short at 80 ms"}}) {
+    int writer = WriterWith(fifo, bytes.substr(0, c.size));
+    std::future<std::string> reading = std::async(std::launch::async, [&] {
+      try {
+        return "bodies: " + std::to_string(LoadInitialData(fifo, 80ms, c.atLimit).Bodies.size());
+      } catch (const CutShortError& cut) {
+        return "cut short at " + std::to_string(cut.Limit().count()) + " ms";
+      }
+    });
+    auto leave = [&] { ::close(std::exchange(writer, -1)); };
+    EXPECT_TRUE(EndsOnItsOwn(reading, leave)) << c.size;
+    EXPECT_EQ(c.outcome, reading.get()) << c.size;
+    if (writer >= 0) leave();
+  }
+  // A whole file whose writer has left is no less whole for a load that would give up.
+  const int writer = WriterWith(fifo, bytes);
+  std::future<InitialData> reading =
+      std::async(std::launch::async, [&] { return LoadInitialData(fifo, 60s, AtLimit::GiveUp); });
+  for (int waiting = 1; ::ioctl(writer, FIONREAD, &waiting) == 0 && waiting > 0;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ::close(writer);
+  EXPECT_EQ(2u, reading.get().Bodies.size());
+}
+
+// A load that its caller stops ends within moments, however far its bound, and gives up
+// what came, however it was asked to treat the bound.
+TEST_F(InitialDataFileTest, ALoadStoppedEndsAtOnceAndIsGivenUp) {
+  using namespace std::chrono_literals;
+  const std::string fifo = PathOf("pipe.nb");
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  const std::string bytes = InitialDataBytes(TObserver{}, {Sample(1), Sample(2)});
+  for (const std::size_t size : {std::size_t{0}, std::size_t{52 * 2}})
+    for (const AtLimit atLimit : {AtLimit::TakeWhatCame, AtLimit::GiveUp}) {
+      int writer = WriterWith(fifo, bytes.substr(0, size));
+      auto leave = [&] { ::close(std::exchange(writer, -1)); };
+      std::stop_source stop;
+      std::future<std::string> reading = std::async(std::launch::async, [&] {
+        return MessageOf([&] { LoadInitialData(fifo, std::chrono::hours(1), atLimit, stop.get_token()); });
+      });
+      // The reader is waiting on the silent writer, with an hour to go, when it is stopped.
+      std::this_thread::sleep_for(50ms);
+      EXPECT_EQ(std::future_status::timeout, reading.wait_for(0s)) << size;
+      stop.request_stop();
+      EXPECT_TRUE(EndsOnItsOwn(reading, leave)) << size;
+      EXPECT_EQ("Read beyond end of file", reading.get()) << size;
+      if (writer >= 0) leave();
     }
 }
 

@@ -320,6 +320,10 @@ Examples are in the right-click menu.</translation>
         <translation>Initial data (*.nb)</translation>
     </message>
     <message>
+        <source>Загрузка «%1» прекращена: файл не пришёл целиком за %2 с. Ничего не изменено.</source>
+        <translation>Loading “%1” was given up: the file did not come whole within %2 s. Nothing was changed.</translation>
+    </message>
+    <message>
         <source>загрузка
 загрузку</source>
         <translation>loading</translation>
