@@ -243,6 +243,7 @@ void TForm1::RetranslateView() {
   RetranslateCaptions();
   RetranslateTableHistory();
   RetranslateSystemControls();
+  RetranslatePlaceControls();
   ShowStepLength();
 }
 
