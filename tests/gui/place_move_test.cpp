@@ -146,7 +146,12 @@ class PlaceMoveTest : public QObject {
     QTest::mouseMove(View(), place);
     QTRY_VERIFY(Overlay()->PlacingShown().has_value());
     QCOMPARE(Overlay()->PlacingShown()->Marker, QPointF(place));
-    form_->grab().save(QStringLiteral("/tmp/place_marker.png"));
+    Wait(200);  // a grab at once may still show the marker where the pointer first was
+    const QImage window = form_->grab().toImage();
+    window.save(QStringLiteral("/tmp/place_marker.png"));
+    // The marker's cross, in the window as drawn.
+    const QColor cross = window.pixelColor(View()->mapTo(form_.get(), place + QPoint(0, -9)));
+    QVERIFY2(cross.red() > 180 && cross.green() > 150 && cross.blue() < 140, qPrintable(cross.name()));
     QTest::mouseClick(View(), Qt::LeftButton, {}, place);
     const TAstrels placed = Saved();
     QCOMPARE(placed.size(), 3u);
