@@ -220,7 +220,9 @@ bool TForm1::FilterEditGesture(QEvent* event) {
       if (mouse->button() != Qt::LeftButton) return placing_;
       const QPoint at = mouse->position().toPoint();
       if (placing_) {
-        if (const std::optional<TPoint3> point = OnPlacingPlane(at)) placePressed_ = std::pair{at, *point};
+        // The second press of a double click would put a second body where the first went.
+        if (event->type() == QEvent::MouseButtonPress)
+          if (const std::optional<TPoint3> point = OnPlacingPlane(at)) placePressed_ = std::pair{at, *point};
         ShowPlacing(at, std::nullopt);
         return true;
       }
