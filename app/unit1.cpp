@@ -161,6 +161,7 @@ void TForm1::BuildLayout() {
   connect(Panel4, &QOpenGLWidget::frameSwapped, this, [this] { OnIdle.FrameShown(); });
   BuildExploreControls();
   BuildPickControls();
+  BuildPlaceControls();
   BuildPlotControls();
   BuildFileControls();
   BuildSystemControls();
@@ -402,6 +403,7 @@ void TForm1::Commit(const InitialData& data) {
 void TForm1::CommitBodies(TAstrels bodies) {
   DropPendingLoad();  // a file still coming would replace this set
   Panel1->hide();
+  viewEdited_ = false;  // an edit in the view sets it again after its commit
   AfterBodiesChanged(session_.Commit(std::move(bodies)));
   TrackBar1->setEnabled(session_.StepChoosable());
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <chrono>
 #include <cstdint>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +29,7 @@
 #include "data/readout_text.h"
 #include "model/bodies.h"
 #include "model/orbit.h"
+#include "model/vector3.h"
 #include "session/session.h"
 #include "view/logical_palette.h"
 #include "view/view_fitting.h"
@@ -268,6 +270,39 @@ class TForm1 : public QMainWindow {
   void FollowBody(std::size_t index);
   void RefreshDetails();  // with the readout
   std::optional<sferion::TViewOverlay::Ring> PickedRing();
+
+  // Editing the set in the view while the run stands (unit1_place.cpp): a picked body dragged
+  // with Ctrl moves, N places new bodies until Esc; each edit a step of the table's history,
+  // committed as OK commits the table, and taken back with Ctrl+Z in the view.
+  QAction* PlaceAction = nullptr;
+  QAction* ViewUndoAction = nullptr;
+  QAction* ViewRedoAction = nullptr;
+  bool placing_ = false;
+  // The press that places a body: where, and the point of the plane under it.
+  std::optional<std::pair<QPoint, std::array<double, 3>>> placePressed_;
+  std::optional<std::pair<std::size_t, QPoint>> moving_;  // the body a Ctrl+drag takes, and where it was taken
+  // The committed set is the table's after an edit in the view, with no step of the run
+  // since: the table's history goes on from there.
+  bool viewEdited_ = false;
+  unsigned long long viewEditSteps_ = 0;
+  void BuildPlaceControls();
+  void RetranslatePlaceControls();
+  bool ViewEditsChained() const;
+  bool ViewEditable() const;  // paused, the table closed
+  void FollowViewEdits();
+  void CommitViewEdit(const std::function<void()>& edit);
+  void StepViewEdit(bool redo);
+  void MoveBody(std::size_t index, const QPoint& from, const QPoint& to);
+  void StartPlacing();
+  void StopPlacing();
+  std::pair<std::array<double, 3>, std::array<double, 3>> PlacingPlane() const;  // a point, the unit normal
+  std::optional<std::array<double, 3>> OnPlacingPlane(const QPoint& at) const;
+  // The velocity relative to the body it will orbit that a drag from the press to `to` gives,
+  // and its speed as text; nothing for a press that has not dragged.
+  std::optional<sferion::TVector3> DraggedVelocity(const QPoint& to, QString* speedText) const;
+  void ShowPlacing(const QPoint& at, const std::optional<QPoint>& dragTo);
+  void PlaceBody(const QPoint& releasedAt);
+  bool FilterEditGesture(QEvent* event);
 
   // The plot window, drawing the session's series and the chosen pair's orbit.
   sferion::TPlotWindow* Plots = nullptr;

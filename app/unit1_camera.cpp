@@ -38,6 +38,8 @@ void TForm1::ShowAll() {
 
 bool TForm1::FilterViewEvent(QObject* watched, QEvent* event) {
   if (watched != Panel4) return false;
+  // Ctrl on a body while the run stands, and placing bodies, take the mouse first.
+  if (FilterEditGesture(event)) return true;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {

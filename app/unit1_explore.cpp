@@ -268,6 +268,7 @@ void TForm1::RetranslateView() {
   RetranslateCaptions();
   RetranslateTableHistory();
   RetranslateSystemControls();
+  RetranslatePlaceControls();
   ShowStepLength();
 }
 

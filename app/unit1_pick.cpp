@@ -29,7 +29,13 @@ void TForm1::BuildPickControls() {
   Details->OnDismissed = [this] { PickBody(std::nullopt); };
   FollowAction = AddViewAction(Qt::Key_F, &TForm1::FollowPicked);
   UnpickAction = AddViewAction(Qt::Key_Escape, nullptr);
-  connect(UnpickAction, &QAction::triggered, this, [this] { PickBody(std::nullopt); });
+  connect(UnpickAction, &QAction::triggered, this, [this] {
+    // Esc leaves placing bodies first; the body picked stays, for its plane.
+    if (placing_)
+      StopPlacing();
+    else
+      PickBody(std::nullopt);
+  });
   FollowAction->setEnabled(false);
   UnpickAction->setEnabled(false);
 }
@@ -86,7 +92,7 @@ void TForm1::RefreshDetails() {
   if (!Details) return;  // the readout is refreshed while the window is still being built
   const std::optional<TBodyDetails> details = session_.SelectedDetails();
   FollowAction->setEnabled(details.has_value());
-  UnpickAction->setEnabled(details.has_value());
+  UnpickAction->setEnabled(details.has_value() || placing_);
   if (!details) {
     Details->hide();
     return;

@@ -174,8 +174,10 @@ void TForm1::FloatPanel1() {
 void TForm1::Button1Click() {
   session_.Pause();
   FollowRun();
-  // The bodies may have moved since the table was last open: its old history goes with it.
-  Table.Open(session_.Bodies(), DecimalSeparator());
+  // The bodies may have moved since the table was last open: its old history goes with it,
+  // unless it holds the edits in the view that made the set as it stands.
+  if (!ViewEditsChained()) Table.Open(session_.Bodies(), DecimalSeparator());
+  viewEdited_ = false;
   if (session_.Bodies().empty())
     StringGrid1->SetEmptyLook();
   else

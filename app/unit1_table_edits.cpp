@@ -125,6 +125,7 @@ void TForm1::RetranslateTableHistory() {
 }
 
 void TForm1::ShowTableHistory() {
+  if (ViewUndoAction) FollowViewEdits();
   const TTableHistory& history = Table.History();
   TableUndoAction->setEnabled(history.CanUndo());
   TableUndoAction->setText(history.CanUndo() ? tr("Отменить %1").arg(StepActionName(history.UndoWhat()))

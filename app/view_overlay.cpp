@@ -145,6 +145,12 @@ void TViewOverlay::SetRing(const std::optional<Ring>& ring) {
   update(before | RingArea());
 }
 
+void TViewOverlay::SetPlacing(const std::optional<Placing>& placing) {
+  if (placing == placing_) return;
+  placing_ = placing;
+  update();
+}
+
 std::vector<std::pair<QString, QColor>> TViewOverlay::PanelLines() const {
   std::vector<std::pair<QString, QColor>> shown;
   for (int k = 0; k < lines_.size(); ++k) {
@@ -237,6 +243,36 @@ void TViewOverlay::Draw(QPainter& painter, int layers) const {
     painter.drawEllipse(ring_->At, ring_->Radius, ring_->Radius);
     painter.setPen(QPen(RingColour, 1.5));
     painter.drawEllipse(ring_->At, ring_->Radius, ring_->Radius);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+  }
+  if ((layers & RingLayer) && placing_) {
+    // A cross in a circle where the body would go; an arrow along its velocity while dragged.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    const QPointF at = placing_->Marker;
+    constexpr double Reach = 7;
+    for (const auto& [colour, width] : {std::pair{OutlineColour, 3.5}, std::pair{RingColour, 1.5}}) {
+      painter.setPen(QPen(colour, width));
+      painter.drawEllipse(at, Reach, Reach);
+      painter.drawLine(at - QPointF(Reach + 4, 0), at + QPointF(Reach + 4, 0));
+      painter.drawLine(at - QPointF(0, Reach + 4), at + QPointF(0, Reach + 4));
+      if (placing_->ArrowTo && QLineF(at, *placing_->ArrowTo).length() > 1) {
+        const QLineF shaft(at, *placing_->ArrowTo);
+        painter.drawLine(shaft);
+        QLineF barb = QLineF::fromPolar(10, shaft.angle() + 150).translated(shaft.p2());
+        painter.drawLine(barb);
+        barb = QLineF::fromPolar(10, shaft.angle() - 150).translated(shaft.p2());
+        painter.drawLine(barb);
+      }
+    }
+    if (placing_->ArrowTo && !placing_->Speed.isEmpty()) {
+      const QPointF textAt = *placing_->ArrowTo + QPointF(8, -8);
+      painter.setPen(QPen(OutlineColour, 1));
+      for (const QPointF& shift : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
+        painter.drawText(textAt + shift, placing_->Speed);
+      painter.setPen(QPen(RingColour, 1));
+      painter.drawText(textAt, placing_->Speed);
+    }
     painter.setRenderHint(QPainter::Antialiasing, false);
   }
   if (layers & ReadoutLayer) {

@@ -41,8 +41,17 @@ class TViewOverlay : public QWidget {
     bool operator==(const Ring&) const = default;
   };
 
-  // What Draw draws, as flags. A picture of the view has no ring: it marks a choice of the
-  // moment, not the scene.
+  // While a body is being placed with the mouse: a marker where it would go, and while the
+  // mouse drags from there, an arrow along its velocity with the speed written beside it.
+  struct Placing {
+    QPointF Marker;                  // in the view's pixels
+    std::optional<QPointF> ArrowTo;  // the drag's end
+    QString Speed;
+    bool operator==(const Placing&) const = default;
+  };
+
+  // What Draw draws, as flags. A picture of the view has no ring nor placing marker: they
+  // mark a choice of the moment, not the scene.
   enum Layer {
     NameLayer = 1,
     ReadoutLayer = 2,
@@ -66,8 +75,10 @@ class TViewOverlay : public QWidget {
   // leaves the overlay as it is.
   void SetLabels(std::vector<Label> labels);
   const std::vector<Label>& Labels() const { return labels_; }
-  void SetHint(const QString& hint);              // lines apart by '\n'; empty: none
-  void SetRing(const std::optional<Ring>& ring);  // nothing: no ring
+  void SetHint(const QString& hint);                       // lines apart by '\n'; empty: none
+  void SetRing(const std::optional<Ring>& ring);           // nothing: no ring
+  void SetPlacing(const std::optional<Placing>& placing);  // nothing: no marker
+  const std::optional<Placing>& PlacingShown() const { return placing_; }
   const std::optional<Ring>& RingShown() const { return ring_; }
   const QStringList& ReadoutLines() const { return lines_; }
   const QString& Warning() const { return warning_; }
@@ -101,6 +112,7 @@ class TViewOverlay : public QWidget {
   QString hint_;
   std::vector<Label> labels_;
   std::optional<Ring> ring_;
+  std::optional<Placing> placing_;
   QRect RingArea() const;
   mutable std::optional<std::vector<std::pair<QRectF, QString>>> written_;
   // Each name laid out once, in the overlay's font: its width for placing it, and its
