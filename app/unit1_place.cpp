@@ -201,8 +201,8 @@ void TForm1::PlaceBody(const QPoint& releasedAt) {
   const T3DPoint origin = FrameOrigin(session_.Bodies(), session_.Frame());
   const TVector3 at{pressed->second[0] + origin.X, pressed->second[1] + origin.Y, pressed->second[2] + origin.Z};
   const auto [point, normal] = PlacingPlane();
-  const std::optional<TPlacedBody> placed =
-      PlacedBody(session_.Bodies(), at, Extended(normal), tr("Тело %1").arg(count + 1).toStdString(), velocity);
+  const std::optional<TBodyPlacedInView> placed =
+      BodyPlacedInView(session_.Bodies(), at, Extended(normal), tr("Тело %1").arg(count + 1).toStdString(), velocity);
   if (!placed) return;  // nothing there to orbit
   CommitViewEdit([&] {
     TableState added;

@@ -67,8 +67,8 @@ long double CircularSpeed(float centralMass, float mass, long double r) {
   return std::sqrt(GravitationalParameter(centralMass, mass) / r);
 }
 
-std::optional<TPlacedBody> PlacedBody(const TAstrels& bodies, const TVector3& at, const TVector3& normal,
-                                      std::string_view name, const std::optional<TVector3>& relative) {
+std::optional<TBodyPlacedInView> BodyPlacedInView(const TAstrels& bodies, const TVector3& at, const TVector3& normal,
+                                                  std::string_view name, const std::optional<TVector3>& relative) {
   const std::optional<std::size_t> puller = StrongestPuller(bodies, at);
   if (!puller) return std::nullopt;
   const TAstrel& central = bodies[*puller];
@@ -87,7 +87,7 @@ std::optional<TPlacedBody> PlacedBody(const TAstrels& bodies, const TVector3& at
     velocity = Scaled(along, CircularSpeed(central.M, mass, r) / Length(along));
   }
   const TAstrel body = BodyOnOrbit(central, {off, velocity}, mass, central.R / 10, name, LightColourBeside(bodies, at));
-  return TPlacedBody{body, *puller};
+  return TBodyPlacedInView{body, *puller};
 }
 
 }  // namespace sferion

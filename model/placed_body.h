@@ -37,11 +37,12 @@ long double CircularSpeed(float centralMass, float mass, long double r);
 // Its velocity relative to the puller is `relative` where given, else that of a circular
 // orbit in the plane square to `normal`, turning about `normal` as the right hand does. Its
 // place and velocity are rounded once to single. Nothing when no body pulls there.
-struct TPlacedBody {
+struct TBodyPlacedInView {
   TAstrel Body;
   std::size_t Primary = 0;  // the puller
 };
-std::optional<TPlacedBody> PlacedBody(const TAstrels& bodies, const TVector3& at, const TVector3& normal,
-                                      std::string_view name, const std::optional<TVector3>& relative = std::nullopt);
+std::optional<TBodyPlacedInView> BodyPlacedInView(const TAstrels& bodies, const TVector3& at, const TVector3& normal,
+                                                  std::string_view name,
+                                                  const std::optional<TVector3>& relative = std::nullopt);
 
 }  // namespace sferion

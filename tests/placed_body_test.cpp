@@ -71,7 +71,7 @@ TEST(LightColourBeside, TakesALightColourNoNeighbourHas) {
   EXPECT_NE(used[0].Color, used[1].Color);
 }
 
-TEST(PlacedBody, CircularAboutTheStrongestPullerWithItsNameMassAndRadius) {
+TEST(BodyPlacedInView, CircularAboutTheStrongestPullerWithItsNameMassAndRadius) {
   const TAstrels bodies = SunAndEarth();
   struct Case {
     TVector3 At, Normal;
@@ -84,7 +84,7 @@ TEST(PlacedBody, CircularAboutTheStrongestPullerWithItsNameMassAndRadius) {
       {{AU / 3, 0, 0}, {1, 0, 0}, 0},        // the normal along the radius: any way square to it
   };
   for (const Case& c : cases) {
-    const auto placed = PlacedBody(bodies, c.At, c.Normal, "Тело 3");
+    const auto placed = BodyPlacedInView(bodies, c.At, c.Normal, "Тело 3");
     ASSERT_TRUE(placed.has_value());
     EXPECT_EQ(c.Primary, placed->Primary);
     const TAstrel& body = placed->Body;
@@ -112,17 +112,17 @@ TEST(PlacedBody, CircularAboutTheStrongestPullerWithItsNameMassAndRadius) {
       EXPECT_GT(turn, 0);
     }
   }
-  EXPECT_FALSE(PlacedBody({}, {1, 0, 0}, {0, 0, 1}, "x").has_value());
+  EXPECT_FALSE(BodyPlacedInView({}, {1, 0, 0}, {0, 0, 1}, "x").has_value());
 }
 
-TEST(PlacedBody, ADraggedVelocityIsTakenRelativeToThePuller) {
+TEST(BodyPlacedInView, ADraggedVelocityIsTakenRelativeToThePuller) {
   const TAstrels bodies = SunAndEarth();
   const TVector3 at{AU, 1e8L, 0};
   const long double circular = CircularSpeed(EarthM, EarthM / 1000, 1e8L);
   EXPECT_NEAR(double(circular), std::sqrt(6.67e-11 * EarthM * 1.001 / 1e8), 1e-6 * double(circular));
   EXPECT_EQ(circular, DraggedSpeed(circular, PixelsPerCircularSpeed));
   EXPECT_EQ(circular / 2, DraggedSpeed(circular, PixelsPerCircularSpeed / 2));
-  const auto placed = PlacedBody(bodies, at, {0, 0, 1}, "x", TVector3{-500, 0, 700});
+  const auto placed = BodyPlacedInView(bodies, at, {0, 0, 1}, "x", TVector3{-500, 0, 700});
   ASSERT_TRUE(placed.has_value());
   EXPECT_EQ(1u, placed->Primary);
   EXPECT_EQ(-500.0f, placed->Body.V.X);
@@ -132,7 +132,7 @@ TEST(PlacedBody, ADraggedVelocityIsTakenRelativeToThePuller) {
 
 // A body placed with a plain click stays at its distance from its primary over one period
 // of the run that follows, the other bodies pulling at it too.
-TEST(PlacedBody, StaysOnItsCircleInTheRunThatFollows) {
+TEST(BodyPlacedInView, StaysOnItsCircleInTheRunThatFollows) {
   SetFloatingPointEnvironment();
   struct Case {
     TVector3 At, Normal;
@@ -148,7 +148,7 @@ TEST(PlacedBody, StaysOnItsCircleInTheRunThatFollows) {
   };
   for (const Case& c : cases) {
     TAstrels bodies = SunAndEarth();
-    const auto placed = PlacedBody(bodies, c.At, c.Normal, "Тело 3");
+    const auto placed = BodyPlacedInView(bodies, c.At, c.Normal, "Тело 3");
     ASSERT_TRUE(placed.has_value());
     bodies.push_back(placed->Body);
     const TOsculatingOrbit orbit = OrbitOfPair(bodies[placed->Primary], placed->Body);
