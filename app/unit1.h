@@ -26,6 +26,7 @@
 #include "model/bodies.h"
 #include "session/session.h"
 #include "view/logical_palette.h"
+#include "view/velocity_arrows.h"
 #include "view/view_fitting.h"
 
 class GLUquadric;  // the form only holds one
@@ -226,6 +227,8 @@ class TForm1 : public QMainWindow {
   QAction* LabelsAction;
   QAction* LeastSizeAction;  // every body drawn at least LeastBodyPixels across
   QAction* PrecisionAction;  // checked: a run's state kept in extended precision
+  QAction* ArrowsAction;     // checked: each body's velocity in the frame drawn as an arrow
+  QAction* OrbitsAction;     // checked: each body's osculating orbit about its primary drawn
   QMenu* TrailLengthMenu;
   QMenu* FrameMenu;
 
@@ -369,6 +372,7 @@ class TForm1 : public QMainWindow {
   void RetranslateView();
   void RetranslateCaptions();
   sferion::TReadoutWords ReadoutWords() const;
+  QString ArrowsLine(double longest) const;
   bool FilterTableDrop(QObject* watched, QEvent* event);
   void NoteWindowShown(const QObject* watched, const QEvent* event);
   void FillFrameMenu(QMenu* menu);
@@ -376,6 +380,8 @@ class TForm1 : public QMainWindow {
   bool KeepControlKeys(QObject* watched, QEvent* event);
   void ApplyCamera(const TObserver& observer);
   std::vector<double> DrawnRadiiNow();
+  // The velocity arrows of the bodies as shown now, in the view's frame and projection.
+  sferion::TArrows ArrowsNow();
   void FollowRowCount();
   void BuildTableHistory();
   void RetranslateTableHistory();

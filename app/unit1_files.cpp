@@ -209,7 +209,8 @@ void TForm1::ShowAbout() {
                      "кнопка (или Shift) сдвигает, щелчок по телу — сведения о нём, двойной щелчок — "
                      "следовать за ним. <b>Клавиши:</b> пробел — пуск и пауза, → — шаг, "
                      "Home — к началу, + и − — скорость, A — показать всё, H — показания, T — следы, "
-                     "L — подписи, P — тела не меньше 3 пикселей, E — расширенная точность, G — графики, "
+                     "L — подписи, V — стрелки скоростей, O — орбиты, P — тела не меньше 3 пикселей, E — расширенная "
+                     "точность, G — графики, "
                      "F — следовать за выбранным телом, Esc — снять выбор, Ctrl+O — открыть, "
                      "Ctrl+S — сохранить, "
                      "Ctrl+Shift+S — снимок вида, Ctrl+Q — выход, F1 — эта справка.</p>")
@@ -242,6 +243,8 @@ void TForm1::RestoreSettings() {
   PictureReadoutAction->setChecked(settings.PictureWithReadout);
   LeastSizeAction->setChecked(settings.LeastBodySize);
   PrecisionAction->setChecked(settings.ExtendedPrecision.value_or(false));
+  ArrowsAction->setChecked(settings.Arrows.value_or(false));
+  OrbitsAction->setChecked(settings.Orbits.value_or(false));
   LastPlotFile = settings.LastPlotFile;
   Plots->FromZero->setChecked(settings.PlotsFromZero);
   if (settings.PlotsRect)
@@ -270,6 +273,8 @@ void TForm1::SaveSettings() {
   settings.PictureWithReadout = PictureReadoutAction->isChecked();
   settings.LeastBodySize = LeastSizeAction->isChecked();
   settings.ExtendedPrecision = PrecisionAction->isChecked();
+  settings.Arrows = ArrowsAction->isChecked();
+  settings.Orbits = OrbitsAction->isChecked();
   settings.LastPlotFile = LastPlotFile;
   settings.PlotsFromZero = Plots->FromZero->isChecked();
   settings.Save();

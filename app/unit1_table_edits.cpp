@@ -190,6 +190,8 @@ void TForm1::PasteTableRows() {
   TableState& rows = std::get<TableState>(read);
   const int count = static_cast<int>(rows.Rows.size());
   const int at = StringGrid1->currentRow() >= 0 ? StringGrid1->currentRow() + 1 : BodyRowCount();
+  // Rows of a text come without colours: black would leave them unseen on the view.
+  ColourPastedRows(rows, Table.Colors(), at);
   Refusing(tooMany, [&] { Table.Insert(QT_TR_NOOP("вставка строк\nвставку строк"), at, std::move(rows)); });
   StringGrid1->ShowRows(at, count);
 }

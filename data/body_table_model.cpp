@@ -234,6 +234,25 @@ void TBodyTable::PutColour(int row, TColor color) {
   Tell({TTableChange::ColourChanged, row, 1});
 }
 
+void ColourPastedRows(TableState& rows, const std::vector<TColor>& table, int at) {
+  const std::size_t given = std::min(rows.Colors.size(), rows.Rows.size());
+  rows.Colors.resize(rows.Rows.size());
+  const std::size_t place =
+      static_cast<std::size_t>(std::clamp<long long>(at, 0, static_cast<long long>(table.size())));
+  constexpr TColor None = -1;  // no neighbour there: no packed colour is negative
+  const TColor below = place < table.size() ? table[place] : None;
+  for (std::size_t k = given; k < rows.Rows.size(); ++k) {
+    const TColor above = k > 0 ? rows.Colors[k - 1] : place > 0 ? table[place - 1] : None;
+    // The last row's lower neighbour is the table's row after the paste.
+    const TColor next = k + 1 == rows.Rows.size() ? below : None;
+    for (const TColor colour : PastedColours)
+      if (colour != above && colour != next) {
+        rows.Colors[k] = colour;
+        break;
+      }
+  }
+}
+
 std::variant<TableState, RowsTextError> PastedRows(const std::optional<std::string>& exact, std::string_view text,
                                                    std::string_view separator, std::size_t room) {
   if (exact && !OversizedPaste(*exact, room))

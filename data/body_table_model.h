@@ -19,6 +19,7 @@
 #include "data/body_table.h"
 #include "data/table_text.h"
 #include "model/bodies.h"
+#include "model/colour.h"
 
 namespace sferion {
 
@@ -165,6 +166,17 @@ class TBodyTable {
   TTableHistory history_;
   Listener listener_;
 };
+
+// The light colours a pasted row without a colour of its own is given, all plain to see on
+// the view's black: pale yellow, sky blue, pale green, pink, apricot, lavender.
+inline constexpr TColor PastedColours[] = {PackColor(255, 230, 128), PackColor(128, 192, 255),
+                                           PackColor(144, 238, 144), PackColor(255, 160, 200),
+                                           PackColor(255, 192, 128), PackColor(192, 160, 255)};
+
+// Gives each row of `rows` past its colours (rows read from a text carry none) one of
+// PastedColours: the first that neither of its neighbours has, once the rows stand before
+// row `at` of a table with the colours `table`. The rows' own colours are kept, black too.
+void ColourPastedRows(TableState& rows, const std::vector<TColor>& table, int at);
 
 // The rows a paste puts in: the program's own exact rows when the clipboard holds them and
 // they read, or else rows of a spreadsheet or a text, as RowsFromText reads them. A text
