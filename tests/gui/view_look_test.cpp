@@ -439,8 +439,9 @@ class ViewLookTest : public QObject {
       for (int x = 0; x < on.width(); ++x)
         if (off.pixel(x, y) == qRgb(0, 0, 0) && on.pixel(x, y) != qRgb(0, 0, 0)) {
           const QColor c = on.pixelColor(x, y);
-          QVERIFY2(c.red() == 0 && c.green() == c.blue(), qPrintable(c.name()));
+          QVERIFY2(c.blue() == 0 && c.red() == c.green(), qPrintable(c.name()));
           if (key == Qt::Key_O) QVERIFY2(c.green() < 140, qPrintable(c.name()));
+          if (key == Qt::Key_V) QCOMPARE(c.green(), 255);
           ++added;
         }
     // The arrow is a fifth of the view's height; the orbit a circle some hundreds across.
@@ -471,9 +472,9 @@ class ViewLookTest : public QObject {
     slow.V = {0, 2.5f, 0};
     Commit({slow}, TObserver{});
     Press(Qt::Key_V);
-    QVERIFY(Part<TViewOverlay>(*form_, "Overlay")
-                ->ReadoutLines()
-                .contains(QStringLiteral("Стрелки: самая длинная — 2,5 м/с")));
+    const QStringList lines = Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines();
+    QVERIFY2(lines.contains(QStringLiteral("Стрелки: самая длинная — %1 м/с").arg(QLocale().toString(2.5))),
+             qPrintable(lines.join('|')));
     dynamic_cast<TApplication*>(QCoreApplication::instance())->SetLanguage("en");
     QTRY_VERIFY(Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines().contains("Arrows: longest 2.5 m/s"));
     QCOMPARE(Part<QAction>(*form_, "ArrowsAction")->text(), QString("Velocity arrows"));
