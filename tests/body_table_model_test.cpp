@@ -420,24 +420,28 @@ TEST(BodyTableModel, PastedRowsWithoutAColourGetALightOneUnlikeTheirNeighbours) 
     std::vector<TColor> table;
     int at;
     std::vector<TColor> own;  // the colours the pasted rows bring
-    std::size_t rows;
+    std::vector<bool> without;
     std::vector<TColor> expected;
   } cases[] = {
-      {"into an empty table", {}, 0, {}, 3, {yellow, blue, yellow}},
-      {"after a yellow row", {yellow}, 1, {}, 1, {blue}},
-      {"between yellow and blue", {yellow, blue}, 1, {}, 1, {green}},
-      {"before a yellow row", {yellow, 0xFFFFFF}, 0, {}, 2, {yellow, blue}},
-      {"the last of two before a blue row", {blue}, 0, {}, 2, {yellow, green}},
-      {"rows with their colours, black too", {yellow}, 1, {0, 0x123456}, 2, {0, 0x123456}},
-      {"a place past the end", {blue}, 7, {}, 1, {yellow}},
+      {"into an empty table", {}, 0, {0, 0, 0}, {true, true, true}, {yellow, blue, yellow}},
+      {"after a yellow row", {yellow}, 1, {0}, {true}, {blue}},
+      {"between yellow and blue", {yellow, blue}, 1, {0}, {true}, {green}},
+      {"before a yellow row", {yellow, 0xFFFFFF}, 0, {0, 0}, {true, true}, {yellow, blue}},
+      {"the last of two before a blue row", {blue}, 0, {0, 0}, {true, true}, {yellow, green}},
+      {"rows with their colours, black too", {yellow}, 1, {0, 0x123456}, {false, false}, {0, 0x123456}},
+      {"one with, one without", {}, 0, {0x123456, 0, 0}, {false, true, false}, {0x123456, yellow, 0}},
+      {"a place past the end", {blue}, 7, {0}, {true}, {yellow}},
   };
   for (const auto& c : cases) {
     TableState rows;
-    rows.Rows.resize(c.rows);
+    rows.Rows.resize(c.own.size());
     rows.Colors = c.own;
-    ColourPastedRows(rows, c.table, c.at);
+    ColourPastedRows(rows, c.without, c.table, c.at);
     EXPECT_EQ(rows.Colors, c.expected) << c.name;
   }
+  EXPECT_EQ(RowsWithoutColour("А\t1\t1\t0\t0\t0\t0\t0\t0\n\n#000000\tБ\t1\t1\t0\t0\t0\t0\t0\t0\n"
+                              "\tВ\t1\t1\t0\t0\t0\t0\t0\t0\n"),
+            (std::vector<bool>{true, false, true}));
   for (const TColor colour : PastedColours) EXPECT_GT(LumaOf(colour), 0.5) << std::hex << colour;
 }
 
