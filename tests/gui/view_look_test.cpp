@@ -14,6 +14,7 @@
 #include "app/view_overlay.h"
 #include "model/angles.h"
 #include "model/body_name.h"
+#include "model/colour.h"
 #include "model/orbit.h"
 #include "tests/gui/gui_test_main.h"
 #include "tests/gui/window_support.h"
@@ -464,6 +465,37 @@ class ViewLookTest : public QObject {
     Press(Qt::Key(key));
     QVERIFY(!Part<QAction>(*form_, qPrintable(action))->isChecked());
     QCOMPARE(ViewPixels(*form_), off);
+  }
+
+  // A body too dark to see on black is ringed a little wider than its disc; a bright one is
+  // drawn as it always was.
+  void aDarkBodyIsRinged_data() {
+    QTest::addColumn<int>("colour");
+    QTest::addColumn<bool>("ringed");
+    QTest::newRow("black") << 0 << true;
+    QTest::newRow("pure blue") << int(PackColor(0, 0, 255)) << true;
+    QTest::newRow("red") << int(PackColor(255, 0, 0)) << false;
+  }
+  void aDarkBodyIsRinged() {
+    QFETCH(int, colour);
+    QFETCH(bool, ringed);
+    Commit({Coloured(0xFFFFFF, {0, 0, -100}, 8)}, TObserver{});
+    const QRect disc = LitBox(ViewPixels(*form_));
+    QVERIFY(disc.width() > 20);
+    Commit({Coloured(TColor(colour), {0, 0, -100}, 8)}, TObserver{});
+    const QImage seen = ViewPixels(*form_);
+    // Lit pixels outside the disc: the ring's, light grey.
+    int outside = 0;
+    for (int y = 0; y < seen.height(); ++y)
+      for (int x = 0; x < seen.width(); ++x)
+        if (!disc.adjusted(-1, -1, 1, 1).contains(x, y) && seen.pixel(x, y) != qRgb(0, 0, 0)) {
+          QVERIFY2(qGray(seen.pixel(x, y)) > 60, qPrintable(seen.pixelColor(x, y).name()));
+          ++outside;
+        }
+    if (ringed)
+      QVERIFY2(outside > disc.width() * 2, qPrintable(QString::number(outside)));
+    else
+      QCOMPARE(outside, 0);
   }
 
   // The arrows' scale in the readout, in either language and in m/s for slow bodies.
