@@ -44,6 +44,8 @@ void ForEachEntry(Visit&& visit) {
   visit("files/lastPicture", &TSettings::LastPictureFile, IsPath);
   visit("view/pictureWithReadout", &TSettings::PictureWithReadout, Anything<bool>);
   visit("view/leastBodySize", &TSettings::LeastBodySize, Anything<bool>);
+  visit("view/arrows", &TSettings::Arrows, Anything<bool>);
+  visit("view/orbits", &TSettings::Orbits, Anything<bool>);
   visit("run/extendedPrecision", &TSettings::ExtendedPrecision, Anything<bool>);
   visit("run/method", &TSettings::Method, IsMethod);
   visit("files/lastPlot", &TSettings::LastPlotFile, IsPath);

@@ -24,6 +24,9 @@ struct TSettings {
   QString LastPlotFile;             // files/lastPlot
   bool PictureWithReadout = false;  // view/pictureWithReadout
   bool LeastBodySize = false;       // view/leastBodySize: every body drawn a few pixels across
+  // view/arrows, view/orbits: the velocity arrows and the osculating orbits drawn; empty (off,
+  // as before they existed) until the window says.
+  std::optional<bool> Arrows, Orbits;
   // run/extendedPrecision: a run's state kept in extended precision; empty (single, as
   // before the choice existed) until the window says.
   std::optional<bool> ExtendedPrecision;

@@ -27,6 +27,8 @@
 #include "data/body_table.h"
 #include "model/advance_bodies.h"
 #include "view/drawing_surface.h"
+#include "view/orbit_curves.h"
+#include "view/reference_frame.h"
 #include "view/scene_drawing.h"
 
 using namespace sferion;
@@ -191,6 +193,8 @@ void TForm1::BuildLayout() {
       {LabelsAction, "LabelsAction"},
       {LeastSizeAction, "LeastSizeAction"},
       {PrecisionAction, "PrecisionAction"},
+      {ArrowsAction, "ArrowsAction"},
+      {OrbitsAction, "OrbitsAction"},
       {FollowAction, "FollowAction"},
       {UnpickAction, "UnpickAction"},
       {MethodMenu, "MethodMenu"},
@@ -358,12 +362,20 @@ std::vector<double> TForm1::DrawnRadiiNow() {
                                       : std::vector<double>{};
 }
 
+TArrows TForm1::ArrowsNow() {
+  return VelocityArrows(session_.Shown(), FrameMotion(session_.Bodies(), session_.Frame()).Velocity,
+                        session_.Observer(), Projection);
+}
+
 void TForm1::PaintView() {
   const TAstrels& shown = session_.Shown();
   ApplyProjection(Projection);
   const std::vector<double> radii = DrawnRadiiNow();
   DrawScene(shown, session_.Observer(), *Spheres, radii);
+  DrawDarkOutlines(shown, session_.Observer(), radii);
   if (session_.TrailsOn()) DrawTrails(session_.Trails(), shown);
+  if (OrbitsAction->isChecked()) DrawOrbits(OrbitCurves(shown), shown);
+  if (ArrowsAction->isChecked()) DrawArrows(ArrowsNow(), shown);
   // Placed already by the fit, unless the view is drawn after a change that did not refit
   // it (a loaded observer, a toggled option): then the overlay is repainted after it.
   Overlay->SetLabels(ViewLabels());

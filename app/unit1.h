@@ -9,9 +9,9 @@
 #include <QPointF>
 #include <QRect>
 #include <QStringList>
+#include <array>
 #include <chrono>
 #include <cstdint>
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +32,7 @@
 #include "model/vector3.h"
 #include "session/session.h"
 #include "view/logical_palette.h"
+#include "view/velocity_arrows.h"
 #include "view/view_fitting.h"
 
 class GLUquadric;  // the form only holds one
@@ -246,6 +247,8 @@ class TForm1 : public QMainWindow {
   QMenu* MethodMenu;
   QAction* DesignMethodAction;  // checked: a run advances by the program's own step
   QAction* RadauMethodAction;   // checked: by the Gauss–Radau method; M toggles it
+  QAction* ArrowsAction;        // checked: each body's velocity in the frame drawn as an arrow
+  QAction* OrbitsAction;        // checked: each body's osculating orbit about its primary drawn
   QMenu* TrailLengthMenu;
   QMenu* FrameMenu;
 
@@ -432,6 +435,7 @@ class TForm1 : public QMainWindow {
   void RetranslateView();
   void RetranslateCaptions();
   sferion::TReadoutWords ReadoutWords() const;
+  QString ArrowsLine(double longest) const;
   bool FilterTableDrop(QObject* watched, QEvent* event);
   void NoteWindowShown(const QObject* watched, const QEvent* event);
   void FillFrameMenu(QMenu* menu);
@@ -439,6 +443,8 @@ class TForm1 : public QMainWindow {
   bool KeepControlKeys(QObject* watched, QEvent* event);
   void ApplyCamera(const TObserver& observer);
   std::vector<double> DrawnRadiiNow();
+  // The velocity arrows of the bodies as shown now, in the view's frame and projection.
+  sferion::TArrows ArrowsNow();
   void FollowRowCount();
   void BuildTableHistory();
   void RetranslateTableHistory();

@@ -15,6 +15,7 @@
 #include "model/advance_bodies.h"
 #include "view/camera.h"
 #include "view/drawing_surface.h"
+#include "view/velocity_arrows.h"
 
 using namespace sferion;
 
@@ -55,7 +56,10 @@ void TForm1::BuildExploreControls() {
   LabelsAction = AddViewAction(Qt::Key_L, nullptr);
   LeastSizeAction = AddViewAction(Qt::Key_P, nullptr);
   PrecisionAction = AddViewAction(Qt::Key_E, nullptr);
-  for (QAction* toggle : {ReadoutAction, TrailsAction, LabelsAction, LeastSizeAction, PrecisionAction})
+  ArrowsAction = AddViewAction(Qt::Key_V, nullptr);
+  OrbitsAction = AddViewAction(Qt::Key_O, nullptr);
+  for (QAction* toggle :
+       {ReadoutAction, TrailsAction, LabelsAction, LeastSizeAction, PrecisionAction, ArrowsAction, OrbitsAction})
     toggle->setCheckable(true);
   ReadoutAction->setChecked(true);
   connect(TrailsAction, &QAction::toggled, this, [this](bool on) {
@@ -64,6 +68,11 @@ void TForm1::BuildExploreControls() {
   });
   connect(LabelsAction, &QAction::toggled, this, [this] { Panel4->update(); });
   connect(LeastSizeAction, &QAction::toggled, this, [this] { Panel4->update(); });
+  connect(OrbitsAction, &QAction::toggled, this, [this] { Panel4->update(); });
+  connect(ArrowsAction, &QAction::toggled, this, [this] {
+    Panel4->update();
+    RefreshReadout();  // the arrows' scale is said there
+  });
   connect(PrecisionAction, &QAction::toggled, this, [this](bool extended) {
     session_.SetPrecision(extended ? TPrecision::Extended : TPrecision::Single);
     RefreshReadout();
@@ -197,11 +206,20 @@ void TForm1::RefreshReadout() {
   readout.MomentumChange = RelativeMomentumChange(run.AtCommit(), now);
   QStringList lines;
   for (const std::string& line : ReadoutLines(readout, DecimalSeparator())) lines << QString::fromStdString(line);
+  if (ArrowsAction->isChecked()) lines << ArrowsLine(ArrowsNow().Longest);
   std::vector<TViewOverlay::Alert> alerts;
   for (const TAlert& alert : session_.Alerts(readout.Words, DecimalSeparator()))
     alerts.push_back({QString::fromStdString(alert.Text), alert.Level == TAlarm::Red});
   Overlay->SetReadout(lines, QString::fromStdString(session_.MeetingLine(readout.Words)), alerts,
                       static_cast<int>(session_.Watch().Energy().Level));
+}
+
+// The arrows' scale: the speed of the longest, in km/s, or in m/s below one km/s.
+QString TForm1::ArrowsLine(double longest) const {
+  const QLocale locale;
+  if (!(longest > 0)) return tr("Стрелки: все тела покоятся");
+  if (longest >= 1000) return tr("Стрелки: самая длинная — %1 км/с").arg(locale.toString(longest / 1000, 'f', 1));
+  return tr("Стрелки: самая длинная — %1 м/с").arg(locale.toString(longest, 'g', 3));
 }
 
 TReadoutWords TForm1::ReadoutWords() const {
@@ -240,6 +258,8 @@ void TForm1::RetranslateView() {
       {ReadoutAction, tr("Показания")},
       {TrailsAction, tr("Следы")},
       {LabelsAction, tr("Подписи")},
+      {ArrowsAction, tr("Стрелки скоростей")},
+      {OrbitsAction, tr("Орбиты")},
       {PlotsAction, tr("Графики")},
       {FollowAction, tr("Следовать за телом")},
       {UnpickAction, tr("Снять выбор")},

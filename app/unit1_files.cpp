@@ -253,7 +253,8 @@ void TForm1::ShowAbout() {
                      "кнопка (или Shift) сдвигает, щелчок по телу — сведения о нём, двойной щелчок — "
                      "следовать за ним. <b>Клавиши:</b> пробел — пуск и пауза, → — шаг, "
                      "Home — к началу, + и − — скорость, A — показать всё, H — показания, T — следы, "
-                     "L — подписи, P — тела не меньше 3 пикселей, E — расширенная точность, M — высокая точность, "
+                     "L — подписи, V — стрелки скоростей, O — орбиты, P — тела не меньше 3 пикселей, "
+                     "E — расширенная точность, M — высокая точность, "
                      "G — графики, F — следовать за выбранным телом, Esc — снять выбор, N — добавить тело мышью, "
                      "Ctrl+перетаскивание тела на паузе — передвинуть его, Ctrl+Z — отменить, Ctrl+O — открыть, "
                      "Ctrl+S — сохранить, "
@@ -288,6 +289,8 @@ void TForm1::RestoreSettings() {
   LeastSizeAction->setChecked(settings.LeastBodySize);
   PrecisionAction->setChecked(settings.ExtendedPrecision.value_or(false));
   RadauMethodAction->setChecked(settings.Method.value_or("design") == "radau");
+  ArrowsAction->setChecked(settings.Arrows.value_or(false));
+  OrbitsAction->setChecked(settings.Orbits.value_or(false));
   LastPlotFile = settings.LastPlotFile;
   Plots->FromZero->setChecked(settings.PlotsFromZero);
   if (settings.PlotsRect)
@@ -317,6 +320,8 @@ void TForm1::SaveSettings() {
   settings.LeastBodySize = LeastSizeAction->isChecked();
   settings.ExtendedPrecision = PrecisionAction->isChecked();
   settings.Method = QString::fromUtf8(MethodName(session_.Method()));
+  settings.Arrows = ArrowsAction->isChecked();
+  settings.Orbits = OrbitsAction->isChecked();
   settings.LastPlotFile = LastPlotFile;
   settings.PlotsFromZero = Plots->FromZero->isChecked();
   settings.Save();

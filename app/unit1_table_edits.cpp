@@ -191,7 +191,9 @@ void TForm1::PasteTableRows() {
   if (data && data->hasFormat(ExactRowsFormat)) exact = data->data(ExactRowsFormat).toStdString();
   const QString tooMany = tr("Тел в таблице стало бы %1, а их может быть не больше %2. Ничего не вставлено.");
   const std::size_t room = MaxBodies - std::min<std::size_t>(MaxBodies, static_cast<std::size_t>(BodyRowCount()));
-  auto read = PastedRows(exact, data ? data->text().toStdString() : std::string(), DecimalSeparator(), room);
+  std::vector<bool> withoutColour;
+  auto read =
+      PastedRows(exact, data ? data->text().toStdString() : std::string(), DecimalSeparator(), room, &withoutColour);
   if (const auto* error = std::get_if<RowsTextError>(&read)) {
     if (error->What == RowsTextError::TooManyRows)
       throw std::runtime_error(tooMany.arg(BodyRowCount() + error->Rows).arg(MaxBodies).toStdString());
@@ -203,6 +205,8 @@ void TForm1::PasteTableRows() {
   TableState& rows = std::get<TableState>(read);
   const int count = static_cast<int>(rows.Rows.size());
   const int at = StringGrid1->currentRow() >= 0 ? StringGrid1->currentRow() + 1 : BodyRowCount();
+  // Rows of a text come without colours: black would leave them unseen on the view.
+  ColourPastedRows(rows, withoutColour, Table.Colors(), at);
   Refusing(tooMany, [&] { Table.Insert(QT_TR_NOOP("вставка строк\nвставку строк"), at, std::move(rows)); });
   StringGrid1->ShowRows(at, count);
 }

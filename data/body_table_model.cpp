@@ -234,11 +234,33 @@ void TBodyTable::PutColour(int row, TColor color) {
   Tell({TTableChange::ColourChanged, row, 1});
 }
 
+void ColourPastedRows(TableState& rows, const std::vector<bool>& without, const std::vector<TColor>& table, int at) {
+  rows.Colors.resize(rows.Rows.size());
+  const std::size_t place =
+      static_cast<std::size_t>(std::clamp<long long>(at, 0, static_cast<long long>(table.size())));
+  constexpr TColor None = -1;  // no neighbour there: no packed colour is negative
+  const TColor below = place < table.size() ? table[place] : None;
+  for (std::size_t k = 0; k < rows.Rows.size() && k < without.size(); ++k) {
+    if (!without[k]) continue;
+    const TColor above = k > 0 ? rows.Colors[k - 1] : place > 0 ? table[place - 1] : None;
+    // The last row's lower neighbour is the table's row after the paste.
+    const TColor next = k + 1 == rows.Rows.size() ? below : None;
+    for (const TColor colour : PastedColours)
+      if (colour != above && colour != next) {
+        rows.Colors[k] = colour;
+        break;
+      }
+  }
+}
+
 std::variant<TableState, RowsTextError> PastedRows(const std::optional<std::string>& exact, std::string_view text,
-                                                   std::string_view separator, std::size_t room) {
+                                                   std::string_view separator, std::size_t room,
+                                                   std::vector<bool>* without) {
+  if (without) without->clear();
   if (exact && !OversizedPaste(*exact, room))
     if (std::optional<TableState> rows = RowsFromExactText(*exact)) return std::move(*rows);
   if (std::optional<RowsTextError> oversized = OversizedPaste(text, room)) return std::move(*oversized);
+  if (without) *without = RowsWithoutColour(text);
   return RowsFromText(text, separator);
 }
 

@@ -19,6 +19,7 @@
 #include "data/body_table.h"
 #include "data/table_text.h"
 #include "model/bodies.h"
+#include "model/colour.h"
 
 namespace sferion {
 
@@ -166,11 +167,25 @@ class TBodyTable {
   Listener listener_;
 };
 
+// The light colours a pasted row without a colour of its own is given, all plain to see on
+// the view's black: pale yellow, sky blue, pale green, pink, apricot, lavender.
+inline constexpr TColor PastedColours[] = {PackColor(255, 230, 128), PackColor(128, 192, 255),
+                                           PackColor(144, 238, 144), PackColor(255, 160, 200),
+                                           PackColor(255, 192, 128), PackColor(192, 160, 255)};
+
+// Gives each row of `rows` that came without a colour (`without`, as RowsWithoutColour
+// tells; rows past its end keep theirs) one of PastedColours: the first that neither of its
+// neighbours has, once the rows stand before row `at` of a table with the colours `table`.
+// The rows' own colours are kept, black too.
+void ColourPastedRows(TableState& rows, const std::vector<bool>& without, const std::vector<TColor>& table, int at);
+
 // The rows a paste puts in: the program's own exact rows when the clipboard holds them and
 // they read, or else rows of a spreadsheet or a text, as RowsFromText reads them. A text
 // with more rows than `room` (what the table can still take) or a field no cell can hold is
 // refused before it is read (OversizedPaste), so that it never becomes rows in memory.
+// `without`, when given, is set to which rows came without a colour (none of the exact ones).
 std::variant<TableState, RowsTextError> PastedRows(const std::optional<std::string>& exact, std::string_view text,
-                                                   std::string_view separator, std::size_t room = MaxBodies);
+                                                   std::string_view separator, std::size_t room = MaxBodies,
+                                                   std::vector<bool>* without = nullptr);
 
 }  // namespace sferion

@@ -233,4 +233,14 @@ std::variant<TableState, RowsTextError> RowsFromText(std::string_view text, std:
   return rows;
 }
 
+std::vector<bool> RowsWithoutColour(std::string_view text) {
+  std::vector<bool> without;
+  for (const std::string_view line : Lines(text)) {
+    if (Blank(line)) continue;
+    const std::vector<std::string_view> fields = Split(line, '\t');
+    without.push_back(fields.size() != ColumnCount || Blank(fields[0]));
+  }
+  return without;
+}
+
 }  // namespace sferion

@@ -65,5 +65,8 @@ std::optional<RowsTextError> OversizedPaste(std::string_view text, std::size_t r
 // cells keep the texts, a plain number's separator made the user's, and no kept values:
 // they are read at OK as typed cells are. Names are taken as they stand.
 std::variant<TableState, RowsTextError> RowsFromText(std::string_view text, std::string_view separator);
+// For each row RowsFromText reads from `text`, whether its line gave it no colour (nine
+// fields, or a blank colour field): black by the text, though no one chose it.
+std::vector<bool> RowsWithoutColour(std::string_view text);
 
 }  // namespace sferion

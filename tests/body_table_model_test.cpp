@@ -410,3 +410,56 @@ TEST(BodyTableModel, APasteThatIsNoRowsSaysWhy) {
 }
 
 }  // namespace
+
+// Rows a paste reads from a text carry no colour: each gets a light one its neighbours do not
+// have, while rows that carry their colour keep it, black included.
+TEST(BodyTableModel, PastedRowsWithoutAColourGetALightOneUnlikeTheirNeighbours) {
+  const TColor yellow = PastedColours[0], blue = PastedColours[1], green = PastedColours[2];
+  const struct {
+    const char* name;
+    std::vector<TColor> table;
+    int at;
+    std::vector<TColor> own;  // the colours the pasted rows bring
+    std::vector<bool> without;
+    std::vector<TColor> expected;
+  } cases[] = {
+      {"into an empty table", {}, 0, {0, 0, 0}, {true, true, true}, {yellow, blue, yellow}},
+      {"after a yellow row", {yellow}, 1, {0}, {true}, {blue}},
+      {"between yellow and blue", {yellow, blue}, 1, {0}, {true}, {green}},
+      {"before a yellow row", {yellow, 0xFFFFFF}, 0, {0, 0}, {true, true}, {yellow, blue}},
+      {"the last of two before a blue row", {blue}, 0, {0, 0}, {true, true}, {yellow, green}},
+      {"rows with their colours, black too", {yellow}, 1, {0, 0x123456}, {false, false}, {0, 0x123456}},
+      {"one with, one without", {}, 0, {0x123456, 0, 0}, {false, true, false}, {0x123456, yellow, 0}},
+      {"a place past the end", {blue}, 7, {0}, {true}, {yellow}},
+  };
+  for (const auto& c : cases) {
+    TableState rows;
+    rows.Rows.resize(c.own.size());
+    rows.Colors = c.own;
+    ColourPastedRows(rows, c.without, c.table, c.at);
+    EXPECT_EQ(rows.Colors, c.expected) << c.name;
+  }
+  EXPECT_EQ(RowsWithoutColour("А\t1\t1\t0\t0\t0\t0\t0\t0\n\n#000000\tБ\t1\t1\t0\t0\t0\t0\t0\t0\n"
+                              "\tВ\t1\t1\t0\t0\t0\t0\t0\t0\n"),
+            (std::vector<bool>{true, false, true}));
+  for (const TColor colour : PastedColours) EXPECT_GT(LumaOf(colour), 0.5) << std::hex << colour;
+}
+
+TEST(BodyTableModel, ADarkColourIsOneHardToSeeOnBlack) {
+  const struct {
+    TColor colour;
+    bool dark;
+  } cases[] = {
+      {0x000000, true},
+      {PackColor(0, 0, 255), true},
+      {PackColor(128, 0, 0), true},
+      {PackColor(30, 30, 30), true},
+      {PackColor(0, 0, 50), true},
+      {PackColor(255, 0, 0), false},
+      {PackColor(0, 60, 0), false},
+      {PackColor(128, 128, 128), false},
+      {0xFFFFFF, false},
+      {PastedColours[1], false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DarkOnBlack(c.colour), c.dark) << std::hex << c.colour;
+}

@@ -191,6 +191,8 @@ TEST_F(SettingsTest, AValueNotOfItsKindLeavesTheDefault) {
       {"[view]\npictureWithReadout=true\n", with([](TSettings& s) { s.PictureWithReadout = true; })},
       {"[view]\nleastBodySize=banana\n", defaults},
       {"[view]\nleastBodySize=true\n", with([](TSettings& s) { s.LeastBodySize = true; })},
+      {"[view]\narrows=banana\norbits=1\n", defaults},
+      {"[view]\narrows=true\norbits=false\n", with([](TSettings& s) { s.Arrows = true, s.Orbits = false; })},
       {"[plots]\nfromZero=banana\n", defaults},
       {"[plots]\nfromZero=true\n", with([](TSettings& s) { s.PlotsFromZero = true; })},
       {"[window]\nmaximized=yes\n", defaults},

@@ -1,9 +1,11 @@
 // Takes a picture of the main window with an initial-data file loaded and committed, for
 // the README and for looking at the view by eye:
-//   sferion-screenshot [--table] [--trails] [--labels] [--least-size] [--plots] INPUT.nb OUT.png [SLIDER STEPS]
+//   sferion-screenshot [--table] [--trails] [--labels] [--least-size] [--plots] [--arrows]
+//                      [--orbits] INPUT.nb OUT.png [SLIDER STEPS]
 // With --table the body table is open too, with --plots the plot window beside the main
 // window, and the picture is then the part of the screen that shows them; --trails,
-// --labels and --least-size turn on the view's trails, names and least body size.
+// --labels, --least-size, --arrows and --orbits turn on the view's trails, names, least body
+// size, velocity arrows and orbits.
 // Run it under an X server (xvfb-run -a -s "-screen 0 1280x1024x24" …).
 #include <QAction>
 #include <QScreen>
@@ -25,7 +27,8 @@
 using namespace sferion;
 
 int main(int argc, char** argv) {
-  bool withTable = false, withTrails = false, withLabels = false, withLeastSize = false, withPlots = false;
+  bool withTable = false, withTrails = false, withLabels = false, withLeastSize = false, withPlots = false,
+       withArrows = false, withOrbits = false;
   for (; argc > 1 && std::string(argv[1]).starts_with("--"); --argc, ++argv) {
     const std::string option = argv[1];
     withTable |= option == "--table";
@@ -33,10 +36,13 @@ int main(int argc, char** argv) {
     withLabels |= option == "--labels";
     withLeastSize |= option == "--least-size";
     withPlots |= option == "--plots";
+    withArrows |= option == "--arrows";
+    withOrbits |= option == "--orbits";
   }
   if (argc != 3 && argc != 5) {
     std::fprintf(stderr,
-                 "usage: sferion-screenshot [--table] [--trails] [--labels] [--least-size] [--plots] INPUT.nb OUT.png "
+                 "usage: sferion-screenshot [--table] [--trails] [--labels] [--least-size] [--plots] [--arrows] "
+                 "[--orbits] INPUT.nb OUT.png "
                  "[SLIDER STEPS]\n");
     return 2;
   }
@@ -54,6 +60,8 @@ int main(int argc, char** argv) {
   FormPart<QAction>(form, "TrailsAction")->setChecked(withTrails);
   FormPart<QAction>(form, "LabelsAction")->setChecked(withLabels);
   FormPart<QAction>(form, "LeastSizeAction")->setChecked(withLeastSize);
+  FormPart<QAction>(form, "ArrowsAction")->setChecked(withArrows);
+  FormPart<QAction>(form, "OrbitsAction")->setChecked(withOrbits);
   if (argc == 5) {
     // The steps the window would take at that slider position, without the clock of a
     // real run: the slider where it would stand, the run paused there, and a trail point and

@@ -4,6 +4,8 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <numbers>
+#include <optional>
 
 #include "model/colour.h"
 
@@ -92,6 +94,82 @@ void DrawTrails(const TTrails& trails, const TAstrels& bodies) {
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
   glPopAttrib();
+}
+
+namespace {
+
+// Lines without lighting, their depth tested but not written, the state put back after.
+class TLineState {
+ public:
+  TLineState() {
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_LIGHTING);
+    glDepthMask(GL_FALSE);
+  }
+  ~TLineState() { glPopAttrib(); }
+  TLineState(const TLineState&) = delete;
+  TLineState& operator=(const TLineState&) = delete;
+};
+
+}  // namespace
+
+void DrawOrbits(const std::vector<TOrbitCurve>& curves, const TAstrels& bodies) {
+  const TLineState state;
+  glEnableClientState(GL_VERTEX_ARRAY);
+  for (const TOrbitCurve& curve : curves) {
+    if (curve.Body >= bodies.size() || curve.Points.size() < 2) continue;
+    const std::array<float, 4> colour = DiffuseColour(bodies[curve.Body].Color);
+    glColor3f(colour[0] * OrbitDimming, colour[1] * OrbitDimming, colour[2] * OrbitDimming);
+    glVertexPointer(3, GL_FLOAT, sizeof(T3DPoint), curve.Points.data());
+    glDrawArrays(GL_LINE_STRIP, 0, static_cast<GLsizei>(curve.Points.size()));
+  }
+  glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void DrawDarkOutlines(const TAstrels& bodies, const TObserver& observer, const std::vector<double>& radii) {
+  std::optional<TLineState> state;  // only once a dark body is found: a scene without one is drawn as before
+  const TVector3 eye = EyePlace(observer);
+  constexpr int Segments = 48;
+  for (std::size_t k = 0; k < bodies.size(); ++k) {
+    const TAstrel& body = bodies[k];
+    if (!DarkOnBlack(body.Color)) continue;
+    const double radius = std::fabs(k < radii.size() ? radii[k] : double(body.R)) * DarkOutlineWidening;
+    // Two directions across the line of sight, in the bodies' coordinates.
+    const double sight[3] = {body.P.X - double(eye.X), body.P.Y - double(eye.Y), body.P.Z - double(eye.Z)};
+    const double sightLength = std::hypot(sight[0], sight[1], sight[2]);
+    if (!(radius > 0) || !std::isfinite(radius) || !(sightLength > 0) || !std::isfinite(sightLength)) continue;
+    const double n[3] = {sight[0] / sightLength, sight[1] / sightLength, sight[2] / sightLength};
+    const double helper[3] = {std::fabs(n[0]) < 0.9 ? 1.0 : 0.0, std::fabs(n[0]) < 0.9 ? 0.0 : 1.0, 0};
+    double u[3] = {n[1] * helper[2] - n[2] * helper[1], n[2] * helper[0] - n[0] * helper[2],
+                   n[0] * helper[1] - n[1] * helper[0]};
+    const double uLength = std::hypot(u[0], u[1], u[2]);
+    for (double& c : u) c /= uLength;
+    const double w[3] = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2], n[0] * u[1] - n[1] * u[0]};
+    if (!state) state.emplace();
+    glColor3f(DarkOutlineGrey, DarkOutlineGrey, DarkOutlineGrey);
+    glBegin(GL_LINE_LOOP);
+    for (int s = 0; s < Segments; ++s) {
+      const double angle = 2 * std::numbers::pi * s / Segments;
+      const double c = radius * std::cos(angle), d = radius * std::sin(angle);
+      glVertex3d(body.P.X + c * u[0] + d * w[0], body.P.Y + c * u[1] + d * w[1], body.P.Z + c * u[2] + d * w[2]);
+    }
+    glEnd();
+  }
+}
+
+void DrawArrows(const TArrows& arrows, const TAstrels& bodies) {
+  const TLineState state;
+  glBegin(GL_LINES);
+  for (const TArrow& arrow : arrows.Arrows) {
+    if (arrow.Body >= bodies.size()) continue;
+    const std::array<float, 4> colour = DiffuseColour(bodies[arrow.Body].Color);
+    glColor3f(colour[0], colour[1], colour[2]);
+    for (const T3DPoint* from : {&arrow.Tail, &arrow.HeadLeft, &arrow.HeadRight}) {
+      glVertex3f(from->X, from->Y, from->Z);
+      glVertex3f(arrow.Tip.X, arrow.Tip.Y, arrow.Tip.Z);
+    }
+  }
+  glEnd();
 }
 
 }  // namespace sferion

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "model/bodies.h"
+#include "view/orbit_curves.h"
 #include "view/trails.h"
+#include "view/velocity_arrows.h"
 #include "view/view_fitting.h"
 
 struct GLUquadric;
@@ -58,5 +60,21 @@ void DrawScene(const TAstrels& bodies, const TObserver& observer, TSpheres& sphe
 // After DrawScene, in its camera: each body's trail as a line in its colour, fading toward
 // the oldest point, without lighting. The state the scene relies on is put back.
 void DrawTrails(const TTrails& trails, const TAstrels& bodies);
+
+// After DrawScene, in its camera: each body's osculating orbit as a line in a dim version of
+// its colour, and each velocity arrow in its body's full colour, without lighting. A line
+// hides nothing behind it, and the bodies' spheres still hide the lines behind them.
+void DrawOrbits(const std::vector<TOrbitCurve>& curves, const TAstrels& bodies);
+void DrawArrows(const TArrows& arrows, const TAstrels& bodies);
+
+// After DrawScene, in its camera: a thin light ring about each body whose colour is too dark
+// to see on black (DarkOnBlack), a little wider than its disc as drawn (radii as DrawScene
+// takes them) and facing the eye, so that such a body still shows where it is.
+void DrawDarkOutlines(const TAstrels& bodies, const TObserver& observer, const std::vector<double>& radii = {});
+inline constexpr float DarkOutlineGrey = 0.5f;       // the ring's grey
+inline constexpr double DarkOutlineWidening = 1.15;  // its radius over the disc's
+
+// How bright an orbit is against its body: a share of each channel.
+inline constexpr float OrbitDimming = 0.45f;
 
 }  // namespace sferion

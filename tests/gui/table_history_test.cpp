@@ -313,7 +313,8 @@ class TableHistoryTest : public QObject {
     QCOMPARE(CellText(*form_, 1, 2), QStringLiteral("1.989E+30"));
     QCOMPARE(CellText(*form_, 2, 4), QStringLiteral("1.496E+11"));
     QCOMPARE(CellText(*form_, 2, 5), QString());
-    QCOMPARE(form_->TableNow().Colors, (std::vector<TColor>{0x0000FF, 0, 0xFF0000}));
+    // The sun's line has no colour: it gets the first light one its neighbours lack.
+    QCOMPARE(form_->TableNow().Colors, (std::vector<TColor>{0x0000FF, PastedColours[0], 0xFF0000}));
     QCOMPARE(ErrorBoxOf([&] { Click(Part<QPushButton>(*form_, "BitBtn5")); }),
              QStringLiteral("'' is not a valid floating point value."));
     QCOMPARE(Part<TStringGrid>(*form_, "StringGrid1")->currentRow(), 2);

@@ -14,6 +14,8 @@
 #include "app/view_overlay.h"
 #include "model/angles.h"
 #include "model/body_name.h"
+#include "model/colour.h"
+#include "model/orbit.h"
 #include "tests/gui/gui_test_main.h"
 #include "tests/gui/window_support.h"
 #include "tests/temporary_folder.h"
@@ -398,6 +400,117 @@ class ViewLookTest : public QObject {
     const QImage screen = OnScreen(*form_);
     QCOMPARE(screen.size(), picture.size());
     QCOMPARE(PixelsApart(picture, screen), 0);
+  }
+
+  // V draws each body's velocity as an arrow in its colour, O its orbit about its primary in
+  // a dim version of it: each changes the view, goes into a saved picture, is remembered, and
+  // off again leaves the view as it was to the pixel.
+  void arrowsAndOrbitsShowInTheViewAndItsPictures_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("arrows") << int(Qt::Key_V) << "ArrowsAction" << QStringLiteral("Стрелки скоростей");
+    QTest::newRow("orbits") << int(Qt::Key_O) << "OrbitsAction" << QStringLiteral("Орбиты");
+  }
+  void arrowsAndOrbitsShowInTheViewAndItsPictures() {
+    QFETCH(int, key);
+    QFETCH(QString, action);
+    QFETCH(QString, text);
+    const TemporaryFolder folder("guides");
+    const QString path = QString::fromStdString(folder / "view.png");
+    form_->SetPictureDialog([&](const QString&) { return std::optional<QString>(path); });
+    // A sun and a planet on a circle about it, seen from above the plane of the orbit.
+    const float speed = float(std::sqrt(double(GravitationalParameter(2e30L, 6e24L)) / 1.5e11));
+    TAstrel planet = Coloured(0x00FFFF, {1.5e11f, 0, 0}, 4e9f, 6e24f);
+    planet.V = {0, speed, 0};
+    Commit({Coloured(0x00FFFF, {0, 0, 0}, 1e10f, 2e30f), planet}, TObserver{0, 0, 7e11f, 30, 0, 0});
+    const QImage off = ViewPixels(*form_);
+    QAction* toggle = Part<QAction>(*form_, qPrintable(action));
+    QCOMPARE(ActionOnKey(*form_, Qt::Key(key)), toggle);
+    QCOMPARE(toggle->text(), text);
+    QVERIFY(!toggle->isChecked());
+
+    Press(Qt::Key(key));
+    QVERIFY(toggle->isChecked());
+    const QImage on = ViewPixels(*form_);
+    // Lit pixels off both spheres, in the body's hue: the arrow's full colour, or the orbit's
+    // dim one.
+    int added = 0;
+    for (int y = 0; y < on.height(); ++y)
+      for (int x = 0; x < on.width(); ++x)
+        if (off.pixel(x, y) == qRgb(0, 0, 0) && on.pixel(x, y) != qRgb(0, 0, 0)) {
+          const QColor c = on.pixelColor(x, y);
+          QVERIFY2(c.blue() == 0 && c.red() == c.green(), qPrintable(c.name()));
+          if (key == Qt::Key_O) QVERIFY2(c.green() < 140, qPrintable(c.name()));
+          if (key == Qt::Key_V) QCOMPARE(c.green(), 255);
+          ++added;
+        }
+    // The arrow is a fifth of the view's height; the orbit a circle some hundreds across.
+    QVERIFY2(added > (key == Qt::Key_V ? on.height() / 5 : 600), qPrintable(QString::number(added)));
+    const QString arrowsLine =
+        QStringLiteral("Стрелки: самая длинная — %1 км/с").arg(QLocale().toString(speed / 1000, 'f', 1));
+    QCOMPARE(Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines().contains(arrowsLine), key == Qt::Key_V);
+
+    QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    const QImage picture = QImage(path).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.size(), on.size());
+    QCOMPARE(PixelsApart(picture, on), 0);
+
+    form_->SaveSettings();
+    form_ = std::make_unique<TForm1>();
+    form_->RestoreSettings();
+    QVERIFY(Part<QAction>(*form_, qPrintable(action))->isChecked());
+    QVERIFY(ShowActive(*form_));
+    Commit({Coloured(0x00FFFF, {0, 0, 0}, 1e10f, 2e30f), planet}, TObserver{0, 0, 7e11f, 30, 0, 0});
+    Press(Qt::Key(key));
+    QVERIFY(!Part<QAction>(*form_, qPrintable(action))->isChecked());
+    QCOMPARE(ViewPixels(*form_), off);
+  }
+
+  // A body too dark to see on black is ringed a little wider than its disc; a bright one is
+  // drawn as it always was.
+  void aDarkBodyIsRinged_data() {
+    QTest::addColumn<int>("colour");
+    QTest::addColumn<bool>("ringed");
+    QTest::newRow("black") << 0 << true;
+    QTest::newRow("pure blue") << int(PackColor(0, 0, 255)) << true;
+    QTest::newRow("red") << int(PackColor(255, 0, 0)) << false;
+  }
+  void aDarkBodyIsRinged() {
+    QFETCH(int, colour);
+    QFETCH(bool, ringed);
+    Commit({Coloured(0xFFFFFF, {0, 0, -100}, 8)}, TObserver{});
+    const QRect disc = LitBox(ViewPixels(*form_));
+    QVERIFY(disc.width() > 20);
+    Commit({Coloured(TColor(colour), {0, 0, -100}, 8)}, TObserver{});
+    const QImage seen = ViewPixels(*form_);
+    // Lit pixels outside the disc: the ring's, light grey.
+    int outside = 0;
+    for (int y = 0; y < seen.height(); ++y)
+      for (int x = 0; x < seen.width(); ++x)
+        if (!disc.adjusted(-1, -1, 1, 1).contains(x, y) && seen.pixel(x, y) != qRgb(0, 0, 0)) {
+          QVERIFY2(qGray(seen.pixel(x, y)) > 60, qPrintable(seen.pixelColor(x, y).name()));
+          ++outside;
+        }
+    if (ringed)
+      QVERIFY2(outside > disc.width() * 2, qPrintable(QString::number(outside)));
+    else
+      QCOMPARE(outside, 0);
+  }
+
+  // The arrows' scale in the readout, in either language and in m/s for slow bodies.
+  void theArrowsScaleIsSaidInBothLanguages() {
+    TAstrel slow = Coloured(0xFFFFFF, {0, 0, -10}, 1, 1);
+    slow.V = {0, 2.5f, 0};
+    Commit({slow}, TObserver{});
+    Press(Qt::Key_V);
+    const QStringList lines = Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines();
+    QVERIFY2(lines.contains(QStringLiteral("Стрелки: самая длинная — %1 м/с").arg(QLocale().toString(2.5))),
+             qPrintable(lines.join('|')));
+    dynamic_cast<TApplication*>(QCoreApplication::instance())->SetLanguage("en");
+    QTRY_VERIFY(Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines().contains("Arrows: longest 2.5 m/s"));
+    QCOMPARE(Part<QAction>(*form_, "ArrowsAction")->text(), QString("Velocity arrows"));
+    QCOMPARE(Part<QAction>(*form_, "OrbitsAction")->text(), QString("Orbits"));
   }
 
   void theLeastSizeIsInTheMenuAndRemembered() {
