@@ -352,7 +352,11 @@ class TableHistoryTest : public QObject {
     QCOMPARE(pasted.M, static_cast<float>(SunMass));
     QCOMPARE(pasted.P.X, static_cast<float>(AstronomicalUnit / 2));
     QCOMPARE(pasted.P.Z, 1.0f);  // "1e", as the table's grammar reads it without a unit
+    // A row pasted without a colour gets a light one, while the added row starts black: the
+    // numbers are what the two must share.
+    QVERIFY(pasted.Color != 0);
     typed.Name = pasted.Name;
+    typed.Color = pasted.Color;
     QVERIFY(SameBits({pasted}, {typed}));
   }
 
