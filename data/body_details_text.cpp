@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/readout_text.h"
 #include "model/astronomical_units.h"
 
 namespace sferion {
@@ -45,21 +46,6 @@ std::string InUnit(long double value, long double unit, const std::string& word,
 std::string Exact(long double value, const std::string& unit, std::string_view separator) {
   if (!std::isfinite(static_cast<double>(value))) return NotANumber;
   return Printed("%.9g", static_cast<double>(value), separator) + " " + unit;
-}
-
-std::string Fill(const std::string& pattern, const std::vector<std::string>& arguments) {
-  std::string filled;
-  for (std::size_t at = 0; at < pattern.size(); ++at) {
-    const char next = at + 1 < pattern.size() ? pattern[at + 1] : 0;
-    const std::size_t k = static_cast<std::size_t>(next - '1');
-    if (pattern[at] == '%' && next >= '1' && next <= '9' && k < arguments.size()) {
-      filled += arguments[k];
-      ++at;
-    } else {
-      filled += pattern[at];
-    }
-  }
-  return filled;
 }
 
 }  // namespace

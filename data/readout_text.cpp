@@ -25,8 +25,8 @@ std::string ThreeDigits(double value, std::string_view separator) {
   return Printed(value >= 100 ? "%.0f" : value >= 10 ? "%.1f" : "%.2f", value, separator);
 }
 
-// `pattern` with %1 … %9 replaced by the arguments, in one pass: a body's name that holds
-// "%2" is written as it stands.
+}  // namespace
+
 std::string Fill(const std::string& pattern, const std::vector<std::string>& arguments) {
   std::string filled;
   for (std::size_t at = 0; at < pattern.size(); ++at) {
@@ -41,8 +41,6 @@ std::string Fill(const std::string& pattern, const std::vector<std::string>& arg
   }
   return filled;
 }
-
-}  // namespace
 
 std::string FormatDuration(long double seconds, std::string_view separator, const TReadoutWords& words) {
   static constexpr double UnitSeconds[] = {1, 60, 3600, 86400, 365.25 * 86400};

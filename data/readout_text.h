@@ -37,6 +37,10 @@ struct TReadoutWords {
 
 // Three significant digits in the largest unit that keeps the number at 1 or more:
 // "45,0 с", "3,20 мин", "1,50 ч", "12,3 сут", "1,52 лет" (a year of 365.25 days).
+// `pattern` with %1 … %9 replaced by the arguments, in one pass: a body's name that holds
+// "%2" is written as it stands.
+std::string Fill(const std::string& pattern, const std::vector<std::string>& arguments);
+
 std::string FormatDuration(long double seconds, std::string_view separator, const TReadoutWords& words = {});
 
 // A relative change: "+1,23e-08", "-4,00e-12", "0"; "—" when it is not a number.
