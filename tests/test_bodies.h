@@ -6,6 +6,7 @@
 #include <random>
 
 #include "model/bodies.h"
+#include "model/body_name.h"
 #include "model/extended_state.h"
 
 namespace sferion {
@@ -17,6 +18,20 @@ inline TAstrel MakeBody(float m, T3DPoint p, T3DPoint v = {}, float r = 1) {
   body.P = p;
   body.V = v;
   return body;
+}
+
+inline TAstrel NamedBody(const char* name, TColor color, float m, T3DPoint p, T3DPoint v = {}, float r = 1) {
+  TAstrel body = MakeBody(m, p, v, r);
+  body.Name = EncodeName(name);
+  body.Color = color;
+  return body;
+}
+
+// A planet and its moon, seen from 4e9 m up the z axis: each some 90 pixels from the view's
+// centre, the planet red on the left, the moon green on the right.
+inline TAstrels PlanetAndMoon() {
+  return {NamedBody("Планета", 0x0000FF, 6e26f, {-4e8f, 0, 0}, {0, -3, 0}, 4e7f),
+          NamedBody("Луна", 0x00FF00, 6e24f, {4e8f, 0, 0}, {0, 300, 0}, 4e7f)};
 }
 
 inline std::uint32_t Bits(float value) {

@@ -19,22 +19,6 @@ using namespace sferion;
 
 namespace {
 
-constexpr TColor RedColor = 0x0000FF, GreenColor = 0x00FF00;
-
-TAstrel Body(const char* name, TColor color, float m, T3DPoint p, T3DPoint v, float r) {
-  TAstrel body = MakeBody(m, p, v, r);
-  body.Name = EncodeName(name);
-  body.Color = color;
-  return body;
-}
-
-// A planet and its moon, seen from 4e9 m up the z axis: each some 90 pixels from the view's
-// centre, the planet red on the left, the moon green on the right.
-TAstrels PlanetAndMoon() {
-  return {Body("Планета", RedColor, 6e26f, {-4e8f, 0, 0}, {0, -3, 0}, 4e7f),
-          Body("Луна", GreenColor, 6e24f, {4e8f, 0, 0}, {0, 300, 0}, 4e7f)};
-}
-
 bool Reddish(const QColor& c) { return c.red() > 80 && c.green() < 40 && c.blue() < 40; }
 bool Greenish(const QColor& c) { return c.green() > 80 && c.red() < 40 && c.blue() < 40; }
 

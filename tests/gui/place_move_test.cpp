@@ -27,18 +27,6 @@ namespace {
 
 constexpr float Up = 4e9f;  // the observer, up the z axis looking down it
 
-TAstrel Body(const char* name, TColor color, float m, T3DPoint p, T3DPoint v, float r) {
-  TAstrel body = MakeBody(m, p, v, r);
-  body.Name = EncodeName(name);
-  body.Color = color;
-  return body;
-}
-
-TAstrels PlanetAndMoon() {
-  return {Body("Планета", 0x0000FF, 6e26f, {-4e8f, 0, 0}, {0, -3, 0}, 4e7f),
-          Body("Луна", 0x00FF00, 6e24f, {4e8f, 0, 0}, {0, 300, 0}, 4e7f)};
-}
-
 }  // namespace
 
 class PlaceMoveTest : public QObject {
