@@ -1,0 +1,1 @@
+// The precompiled header of the window tests is made with this target.
