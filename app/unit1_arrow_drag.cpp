@@ -40,8 +40,9 @@ std::optional<TVector3> TForm1::ArrowDragChange(const QPoint& to, QString* speed
   return change;
 }
 
-void TForm1::ChangeVelocity(std::size_t index, const TVector3& change) {
+void TForm1::ChangeVelocity(std::size_t index, const TVector3& inFrame) {
   if (index >= session_.Bodies().size()) return;
+  const TVector3 change = ChangeInFrame(session_.Bodies(), session_.Frame(), index, inFrame);
   TAstrel changed = session_.Bodies()[index];
   changed.V.X = static_cast<float>(changed.V.X + change.X);
   changed.V.Y = static_cast<float>(changed.V.Y + change.Y);

@@ -81,3 +81,34 @@ TEST(ArrowDragging, ATipBehindTheEyeOrNoScaleGivesNoChange) {
   EXPECT_FALSE(DraggedArrowChange(ahead, NAN, {0, 0}, {10, 10}, observer, Projection()).has_value());
   EXPECT_TRUE(DraggedArrowChange(ahead, 1, {0, 0}, {10, 10}, observer, Projection()).has_value());
 }
+
+TEST(ArrowDragging, TheChangeInTheFrameIsTheBodysOwnExceptAboutTheCentreOfMass) {
+  const TAstrels bodies = {MakeBody(3, {0, 0, 0}, {1, 0, 0}), MakeBody(1, {10, 0, 0}, {0, 2, 0}),
+                           MakeBody(0, {20, 0, 0}, {0, 0, 5})};
+  const TVector3 change{4, -8, 2};
+  struct Case {
+    const char* name;
+    TFrame frame;
+    std::size_t body;
+  };
+  for (const Case& c : {Case{"the world", {TFrame::World, 0}, 1}, Case{"another body", {TFrame::Body, 0}, 1},
+                        Case{"the centre of mass", {TFrame::CentreOfMass, 0}, 1},
+                        Case{"the centre of mass, a massless body", {TFrame::CentreOfMass, 0}, 2}}) {
+    SCOPED_TRACE(c.name);
+    const TVector3 own = ChangeInFrame(bodies, c.frame, c.body, change);
+    // Given that change, the body's velocity in the frame, measured afresh, changes by `change`.
+    TAstrels changed = bodies;
+    changed[c.body].V = {float(changed[c.body].V.X + own.X), float(changed[c.body].V.Y + own.Y),
+                         float(changed[c.body].V.Z + own.Z)};
+    const TVector3 before = FrameMotion(bodies, c.frame).Velocity, after = FrameMotion(changed, c.frame).Velocity;
+    EXPECT_NEAR(double((changed[c.body].V.X - after.X) - (bodies[c.body].V.X - before.X)), 4, 1e-5);
+    EXPECT_NEAR(double((changed[c.body].V.Y - after.Y) - (bodies[c.body].V.Y - before.Y)), -8, 1e-5);
+    EXPECT_NEAR(double((changed[c.body].V.Z - after.Z) - (bodies[c.body].V.Z - before.Z)), 2, 1e-5);
+  }
+  // All the mass in one body: its velocity about the centre of mass is nought whatever it is.
+  const TAstrels alone = {MakeBody(1, {0, 0, 0}, {1, 0, 0}), MakeBody(0, {1, 0, 0}, {0, 1, 0})};
+  const TVector3 same = ChangeInFrame(alone, {TFrame::CentreOfMass, 0}, 0, change);
+  EXPECT_EQ(same.X, change.X);
+  EXPECT_EQ(same.Y, change.Y);
+  EXPECT_EQ(same.Z, change.Z);
+}

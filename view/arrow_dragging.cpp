@@ -39,4 +39,14 @@ std::optional<TVector3> DraggedArrowChange(const TArrow& arrow, double scale, co
   return change;
 }
 
+TVector3 ChangeInFrame(const TAstrels& bodies, const TFrame& frame, std::size_t body, const TVector3& change) {
+  if (frame.Of != TFrame::CentreOfMass || body >= bodies.size()) return change;
+  long double mass = 0;
+  for (const TAstrel& each : bodies) mass += each.M;
+  const long double rest = mass - bodies[body].M;
+  if (!(rest > 0) || !std::isfinite(static_cast<double>(mass))) return change;
+  const long double by = mass / rest;
+  return {change.X * by, change.Y * by, change.Z * by};
+}
+
 }  // namespace sferion

@@ -7,6 +7,7 @@
 
 #include "model/bodies.h"
 #include "model/vector3.h"
+#include "view/reference_frame.h"
 #include "view/velocity_arrows.h"
 #include "view/view_fitting.h"
 
@@ -34,5 +35,11 @@ bool OnArrowHead(const TArrow& arrow, double x, double y, const TObserver& obser
 std::optional<TVector3> DraggedArrowChange(const TArrow& arrow, double scale, const std::array<double, 2>& from,
                                            const std::array<double, 2>& to, const TObserver& observer,
                                            const ViewProjection& projection);
+
+// The change of body `body`'s own velocity that changes its velocity in `frame` by `change`:
+// the same, but in the frame of the centre of mass, which the body's change moves along by its
+// share of the mass, more by that share. A body that holds all the mass keeps its velocity in
+// that frame whatever it is given: the change itself then.
+TVector3 ChangeInFrame(const TAstrels& bodies, const TFrame& frame, std::size_t body, const TVector3& change);
 
 }  // namespace sferion
