@@ -14,6 +14,7 @@
 #include "tests/gui/window_support.h"
 #include "tests/test_bodies.h"
 #include "view/arrow_dragging.h"
+#include "view/reference_frame.h"
 
 using namespace sferion;
 
@@ -37,8 +38,13 @@ class ArrowDragTest : public QObject {
     const std::optional<QPointF> at = form_->BodyOnScreen(body);
     return at ? at->toPoint() : QPoint(-1, -1);
   }
+  // How the view's frame moves among `bodies`.
+  TVector3 InFrame(const TAstrels& bodies) const { return FrameMotion(bodies, form_->Session().Frame()).Velocity; }
   // The arrows as the view draws them now.
-  TArrows Arrows() const { return VelocityArrows(form_->Session().Shown(), {}, form_->Observer(), form_->LastFit()); }
+  TArrows Arrows() const {
+    return VelocityArrows(form_->Session().Shown(), InFrame(form_->Session().Bodies()), form_->Observer(),
+                          form_->LastFit());
+  }
   QPointF TipOf(std::size_t body) const {
     const std::optional<TArrow> arrow = ArrowOf(Arrows(), body);
     if (!arrow) return {-100, -100};
@@ -134,6 +140,28 @@ class ArrowDragTest : public QObject {
     QVERIFY(SameBits(form_->Session().Committed(), before));
     QTest::keyClick(View(), Qt::Key_Y, Qt::ControlModifier);
     QVERIFY(SameBits(Saved(), changed));
+  }
+
+  // About the centre of mass the arrow is the velocity there: the moon's own velocity changes
+  // by its share of the mass more, as the centre moves along with it.
+  void inTheFrameOfTheCentreOfMassTheArrowIsTheVelocityThere() {
+    form_->SetFrame(TFrame{TFrame::CentreOfMass, 0});
+    const TAstrels before = PlanetAndMoon();
+    QTest::mouseClick(View(), Qt::LeftButton, {}, At(1));
+    SetArrows(true);
+    const double scale = Arrows().Scale;
+    const QPoint from = TipOf(1).toPoint(), to = from + QPoint(60, 0);
+    Drag(from, to);
+    const TAstrels changed = form_->Session().Committed();
+    QCOMPARE(changed.size(), 2u);
+    const TVector3 was = InFrame(before), is = InFrame(changed);
+    const double expected = 60 * MetresPerPixel() / scale;
+    const double dx = double((changed[1].V.X - is.X) - (before[1].V.X - was.X));
+    const double dy = double((changed[1].V.Y - is.Y) - (before[1].V.Y - was.Y));
+    QVERIFY2(std::fabs(dx - expected) < 1e-3 * expected, qPrintable(QStringLiteral("%1 %2").arg(dx).arg(expected)));
+    QVERIFY(std::fabs(dy) < 1e-3 * expected);
+    // The moon's own velocity took more than the arrow's change: the planet's hundredth of it.
+    QVERIFY(changed[1].V.X > 1.005 * expected);
   }
 
   void aDragFromElsewhereOrWhileRunningOrWithoutArrowsTurnsTheScene() {
