@@ -26,6 +26,7 @@
 #include "app/view_overlay.h"
 #include "data/body_table.h"
 #include "model/advance_bodies.h"
+#include "view/depth_holding.h"
 #include "view/drawing_surface.h"
 #include "view/orbit_curves.h"
 #include "view/reference_frame.h"
@@ -326,6 +327,14 @@ void TForm1::FormResize() {
   Projection = FitProjection(session_.Shown(), session_.Observer(), Panel4->width(), Panel4->height());
   Projection.Width = qRound(Panel4->width() * ratio);
   Projection.Height = qRound(Panel4->height() * ratio);
+  // The orbits and arrows are held within the depth range while they are drawn; the fit of
+  // the bodies alone stays as designed otherwise.
+  if (OrbitsAction && (OrbitsAction->isChecked() || ArrowsAction->isChecked()))
+    Projection = HoldingInDepth(
+        Projection,
+        LinePoints(OrbitsAction->isChecked() ? OrbitCurves(session_.Shown()) : std::vector<TOrbitCurve>{},
+                   ArrowsAction->isChecked() ? ArrowsNow() : TArrows{}),
+        session_.Observer());
   // The names for the frame to come, placed before it is drawn: the overlay is painted
   // before the view in the window's repaint, so names set while the view draws would take
   // a second repaint of the whole window.

@@ -245,10 +245,10 @@ class TForm1 : public QMainWindow {
   QAction* LeastSizeAction;  // every body drawn at least LeastBodyPixels across
   QAction* PrecisionAction;  // checked: a run's state kept in extended precision
   QMenu* MethodMenu;
-  QAction* DesignMethodAction;  // checked: a run advances by the program's own step
-  QAction* RadauMethodAction;   // checked: by the Gauss–Radau method; M toggles it
-  QAction* ArrowsAction;        // checked: each body's velocity in the frame drawn as an arrow
-  QAction* OrbitsAction;        // checked: each body's osculating orbit about its primary drawn
+  QAction* DesignMethodAction;      // checked: a run advances by the program's own step
+  QAction* RadauMethodAction;       // checked: by the Gauss–Radau method; M toggles it
+  QAction* ArrowsAction = nullptr;  // checked: each body's velocity in the frame drawn as an arrow
+  QAction* OrbitsAction = nullptr;  // checked: each body's osculating orbit about its primary drawn
   QMenu* TrailLengthMenu;
   QMenu* FrameMenu;
 
@@ -306,6 +306,21 @@ class TForm1 : public QMainWindow {
   void ShowPlacing(const QPoint& at, const std::optional<QPoint>& dragTo);
   void PlaceBody(const QPoint& releasedAt);
   bool FilterEditGesture(QEvent* event);
+
+  // The head of the picked body's velocity arrow dragged while the run stands
+  // (unit1_arrow_drag.cpp): the velocity follows it, one step of the table's history as a
+  // Ctrl+drag is. The arrow as it was taken, its scale and where the press was.
+  struct TArrowTaken {
+    sferion::TArrow Arrow;
+    double Scale = 0;
+    sferion::TVector3 Velocity;  // the body's in the view's frame when taken
+    QPoint From;
+  };
+  std::optional<TArrowTaken> arrowTaken_;
+  // The change of velocity a drag of the taken head to `to` gives, and its speed then as text.
+  std::optional<sferion::TVector3> ArrowDragChange(const QPoint& to, QString* speedText) const;
+  void ChangeVelocity(std::size_t index, const sferion::TVector3& change);
+  bool FilterArrowDrag(QEvent* event);
 
   // The plot window, drawing the session's series and the chosen pair's orbit.
   sferion::TPlotWindow* Plots = nullptr;

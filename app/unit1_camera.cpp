@@ -38,8 +38,9 @@ void TForm1::ShowAll() {
 
 bool TForm1::FilterViewEvent(QObject* watched, QEvent* event) {
   if (watched != Panel4) return false;
-  // Ctrl on a body while the run stands, and placing bodies, take the mouse first.
-  if (FilterEditGesture(event)) return true;
+  // Ctrl on a body while the run stands, placing bodies and the head of the picked body's
+  // arrow take the mouse first.
+  if (FilterEditGesture(event) || FilterArrowDrag(event)) return true;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {

@@ -68,9 +68,10 @@ void TForm1::BuildExploreControls() {
   });
   connect(LabelsAction, &QAction::toggled, this, [this] { Panel4->update(); });
   connect(LeastSizeAction, &QAction::toggled, this, [this] { Panel4->update(); });
-  connect(OrbitsAction, &QAction::toggled, this, [this] { Panel4->update(); });
+  // Refitted: the depth range holds the lines while they are drawn.
+  connect(OrbitsAction, &QAction::toggled, this, [this] { FormResize(); });
   connect(ArrowsAction, &QAction::toggled, this, [this] {
-    Panel4->update();
+    FormResize();
     RefreshReadout();  // the arrows' scale is said there
   });
   connect(PrecisionAction, &QAction::toggled, this, [this](bool extended) {

@@ -21,6 +21,9 @@ const QColor PanelColour(20, 24, 32, 170);
 const QColor OutlineColour(0, 0, 0);
 const QColor LabelColour(230, 230, 230), ReadoutColour(210, 230, 210), WarningColour(255, 70, 70);
 const QColor AmberColour(255, 190, 60);
+// A name's line to its body: the name's colour, dimmed, so that it reads as a pointer rather
+// than as a trail or an orbit.
+const QColor LeaderColour = LabelColour.darker(170);
 // The readout's line that shows the energy error, coloured by its level.
 constexpr int EnergyLine = 2;
 const QColor HintColour(200, 210, 225);
@@ -76,6 +79,26 @@ QStringList Wrapped(const QString& text, double width, const QFontMetricsF& metr
   }
   if (!line.isEmpty()) lines << line;
   return lines;
+}
+
+// An arrow from `from` to `to` with the painter's pen: a shaft and two barbs at the head.
+void DrawArrow(QPainter& painter, const QPointF& from, const QPointF& to) {
+  const QLineF shaft(from, to);
+  if (shaft.length() <= 1) return;
+  painter.drawLine(shaft);
+  painter.drawLine(QLineF::fromPolar(10, shaft.angle() + 150).translated(shaft.p2()));
+  painter.drawLine(QLineF::fromPolar(10, shaft.angle() - 150).translated(shaft.p2()));
+}
+
+// A speed beside an arrow's head, outlined so that it reads over a lit sphere.
+void WriteSpeed(QPainter& painter, const QPointF& head, const QString& speed) {
+  if (speed.isEmpty()) return;
+  const QPointF textAt = head + QPointF(8, -8);
+  painter.setPen(QPen(OutlineColour, 1));
+  for (const QPointF& shift : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
+    painter.drawText(textAt + shift, speed);
+  painter.setPen(QPen(RingColour, 1));
+  painter.drawText(textAt, speed);
 }
 
 }  // namespace
@@ -151,6 +174,12 @@ void TViewOverlay::SetPlacing(const std::optional<Placing>& placing) {
   update();
 }
 
+void TViewOverlay::SetArrowDrag(const std::optional<ArrowDrag>& drag) {
+  if (drag == arrowDrag_) return;
+  arrowDrag_ = drag;
+  update();
+}
+
 std::vector<std::pair<QString, QColor>> TViewOverlay::PanelLines() const {
   std::vector<std::pair<QString, QColor>> shown;
   for (int k = 0; k < lines_.size(); ++k) {
@@ -218,16 +247,30 @@ const std::vector<std::pair<QRectF, QString>>& TViewOverlay::WrittenLabels() con
   const std::vector<std::optional<TBox>> boxes =
       PlaceLabels(requests, {0, 0, double(width()), double(height())}, taken);
   std::vector<std::pair<QRectF, QString>>& written = written_.emplace();
+  leaders_.clear();
   for (std::size_t k = 0; k < boxes.size(); ++k)
-    if (const std::optional<TBox>& box = boxes[k])
+    if (const std::optional<TBox>& box = boxes[k]) {
       written.emplace_back(QRectF(box->Left, box->Top, box->Width, box->Height), labels_[k].Text);
+      if (const std::optional<TLeaderLine> line = LeaderLine(requests[k], *box))
+        leaders_.emplace_back(line->X1, line->Y1, line->X2, line->Y2);
+    }
   return written;
+}
+
+const std::vector<QLineF>& TViewOverlay::LeaderLines() const {
+  WrittenLabels();
+  return leaders_;
 }
 
 void TViewOverlay::Draw(QPainter& painter, int layers) const {
   painter.save();
   painter.setFont(font());
   const QFontMetricsF metrics(font());
+  if (layers & NameLayer) {
+    // Under the names, so that a line that crosses another name does not cut it.
+    painter.setPen(QPen(LeaderColour, 1));
+    for (const QLineF& line : LeaderLines()) painter.drawLine(line);
+  }
   if (layers & NameLayer)
     for (const auto& [box, text] : WrittenLabels()) {
       if (Printable(text))
@@ -256,23 +299,18 @@ void TViewOverlay::Draw(QPainter& painter, int layers) const {
       painter.drawEllipse(at, Reach, Reach);
       painter.drawLine(at - QPointF(Reach + 4, 0), at + QPointF(Reach + 4, 0));
       painter.drawLine(at - QPointF(0, Reach + 4), at + QPointF(0, Reach + 4));
-      if (placing_->ArrowTo && QLineF(at, *placing_->ArrowTo).length() > 1) {
-        const QLineF shaft(at, *placing_->ArrowTo);
-        painter.drawLine(shaft);
-        QLineF barb = QLineF::fromPolar(10, shaft.angle() + 150).translated(shaft.p2());
-        painter.drawLine(barb);
-        barb = QLineF::fromPolar(10, shaft.angle() - 150).translated(shaft.p2());
-        painter.drawLine(barb);
-      }
+      if (placing_->ArrowTo) DrawArrow(painter, at, *placing_->ArrowTo);
     }
-    if (placing_->ArrowTo && !placing_->Speed.isEmpty()) {
-      const QPointF textAt = *placing_->ArrowTo + QPointF(8, -8);
-      painter.setPen(QPen(OutlineColour, 1));
-      for (const QPointF& shift : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
-        painter.drawText(textAt + shift, placing_->Speed);
-      painter.setPen(QPen(RingColour, 1));
-      painter.drawText(textAt, placing_->Speed);
+    if (placing_->ArrowTo) WriteSpeed(painter, *placing_->ArrowTo, placing_->Speed);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+  }
+  if ((layers & RingLayer) && arrowDrag_) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const auto& [colour, width] : {std::pair{OutlineColour, 3.5}, std::pair{RingColour, 1.5}}) {
+      painter.setPen(QPen(colour, width));
+      DrawArrow(painter, arrowDrag_->From, arrowDrag_->To);
     }
+    WriteSpeed(painter, arrowDrag_->To, arrowDrag_->Speed);
     painter.setRenderHint(QPainter::Antialiasing, false);
   }
   if (layers & ReadoutLayer) {

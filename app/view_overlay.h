@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QLineF>
 #include <QPointF>
 #include <QRectF>
 #include <QStaticText>
@@ -50,6 +51,14 @@ class TViewOverlay : public QWidget {
     bool operator==(const Placing&) const = default;
   };
 
+  // While the head of a body's velocity arrow is dragged: the arrow from the body's centre to
+  // where the head is taken, with the speed it stands for written beside the head.
+  struct ArrowDrag {
+    QPointF From, To;  // in the view's pixels
+    QString Speed;
+    bool operator==(const ArrowDrag&) const = default;
+  };
+
   // What Draw draws, as flags. A picture of the view has no ring nor placing marker: they
   // mark a choice of the moment, not the scene.
   enum Layer {
@@ -79,6 +88,8 @@ class TViewOverlay : public QWidget {
   void SetRing(const std::optional<Ring>& ring);           // nothing: no ring
   void SetPlacing(const std::optional<Placing>& placing);  // nothing: no marker
   const std::optional<Placing>& PlacingShown() const { return placing_; }
+  void SetArrowDrag(const std::optional<ArrowDrag>& drag);  // nothing: no arrow dragged
+  const std::optional<ArrowDrag>& ArrowDragShown() const { return arrowDrag_; }
   const std::optional<Ring>& RingShown() const { return ring_; }
   const QStringList& ReadoutLines() const { return lines_; }
   const QString& Warning() const { return warning_; }
@@ -95,6 +106,8 @@ class TViewOverlay : public QWidget {
   // no room clear of the others and of the readout are not written. Placed once for the
   // names, the readout and the size they are placed among.
   const std::vector<std::pair<QRectF, QString>>& WrittenLabels() const;
+  // The lines from the bodies to their names written away from beside them, with those names.
+  const std::vector<QLineF>& LeaderLines() const;
   // The chosen layers, in the overlay's own pixels, onto whatever `painter` paints on.
   void Draw(QPainter& painter, int layers) const;
 
@@ -113,8 +126,10 @@ class TViewOverlay : public QWidget {
   std::vector<Label> labels_;
   std::optional<Ring> ring_;
   std::optional<Placing> placing_;
+  std::optional<ArrowDrag> arrowDrag_;
   QRect RingArea() const;
   mutable std::optional<std::vector<std::pair<QRectF, QString>>> written_;
+  mutable std::vector<QLineF> leaders_;  // placed with written_
   // Each name laid out once, in the overlay's font: its width for placing it, and its
   // glyphs, which its nine writings a frame, and the frames after, only put in place.
   struct TLaidOut {

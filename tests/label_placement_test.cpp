@@ -227,3 +227,67 @@ TEST(PlaceLabels, TheSameAsCheckingEveryNamePlaced) {
 }
 
 }  // namespace
+
+TEST(LeaderLine, JoinsTheDiscsEdgeToTheNearestPointOfANameWrittenAwayFromHome) {
+  const TLabelRequest body = Name(300, 200, 10, 1);
+  const TLabelRequest point = Name(300, 200, 0, 1);
+  const double h = body.Height;
+  struct Case {
+    const char* name;
+    TLabelRequest label;
+    TBox box;
+    std::optional<TLeaderLine> line;
+  };
+  const Case cases[] = {
+      {"at home, right of the disc", body, Right(body), std::nullopt},
+      {"home is where it starts", body, HomePlace(body), std::nullopt},
+      // Left of the disc: the box's right edge at its middle, the gap away from the edge.
+      {"left of the disc", body, Left(body), TLeaderLine{290, 200, 300 - 10 - LabelGap, 200}},
+      // A line below on the right: the box's top left corner is nearest, along the diagonal.
+      {"below right, a corner nearest",
+       body,
+       {320, 220, 50, h},
+       TLeaderLine{300 + 10 / std::sqrt(2.0), 200 + 10 / std::sqrt(2.0), 320, 220}},
+      // Straight above: the bottom edge's point over the centre.
+      {"above", body, {275, 150, 50, h}, TLeaderLine{300, 190, 300, 150 + h}},
+      // A disc too small to have an edge: from its centre.
+      {"from the centre of a point", point, {340, 180, 50, h}, TLeaderLine{300, 200, 340, 194}},
+      // Moved, but reaching into the disc, or over its centre: plainly its own name.
+      {"touching the disc", body, {305, 185, 50, h}, std::nullopt},
+      {"over the centre", body, {280, 195, 50, h}, std::nullopt},
+      {"a centre that is no number", Name(NAN, 200, 10, 1), {400, 100, 50, h}, std::nullopt},
+      {"a box that is no number", body, {NAN, 100, 50, h}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<TLeaderLine> line = LeaderLine(c.label, c.box);
+    ASSERT_EQ(line.has_value(), c.line.has_value());
+    if (!line) continue;
+    EXPECT_NEAR(line->X1, c.line->X1, 1e-9);
+    EXPECT_NEAR(line->Y1, c.line->Y1, 1e-9);
+    EXPECT_NEAR(line->X2, c.line->X2, 1e-9);
+    EXPECT_NEAR(line->Y2, c.line->Y2, 1e-9);
+  }
+}
+
+TEST(LeaderLine, EveryNameOfACrowdBesideItsHomeGetsOneAndNoneAtHome) {
+  // Eight bodies in one spot: the heaviest's name goes home, the others stack about it.
+  std::vector<TLabelRequest> crowd;
+  for (int k = 0; k < 8; ++k) crowd.push_back(Name(450 + k * 0.5, 250, 2, 10 - k));
+  const std::vector<std::optional<TBox>> placed = PlaceLabels(crowd, View, {});
+  int lines = 0;
+  for (std::size_t k = 0; k < crowd.size(); ++k) {
+    if (!placed[k]) continue;
+    const std::optional<TLeaderLine> line = LeaderLine(crowd[k], *placed[k]);
+    EXPECT_EQ(line.has_value(), *placed[k] != HomePlace(crowd[k])) << k;
+    if (!line) continue;
+    ++lines;
+    // It starts on the disc's edge and ends on the box's outline.
+    EXPECT_NEAR(std::hypot(line->X1 - crowd[k].X, line->Y1 - crowd[k].Y), 2, 1e-9) << k;
+    const TBox& box = *placed[k];
+    EXPECT_TRUE(line->X2 >= box.Left && line->X2 <= box.Right() && line->Y2 >= box.Top && line->Y2 <= box.Bottom());
+    EXPECT_TRUE(line->X2 == box.Left || line->X2 == box.Right() || line->Y2 == box.Top || line->Y2 == box.Bottom());
+  }
+  EXPECT_EQ(placed[0], HomePlace(crowd[0]));
+  EXPECT_GE(lines, 5);
+}

@@ -146,4 +146,18 @@ std::vector<std::optional<TBox>> PlaceLabels(const std::vector<TLabelRequest>& l
   return placed;
 }
 
+TBox HomePlace(const TLabelRequest& label) { return PlacesAbout(label, std::fabs(label.Radius))[0]; }
+
+std::optional<TLeaderLine> LeaderLine(const TLabelRequest& label, const TBox& box) {
+  if (!Sound(label) ||
+      !(std::isfinite(box.Left) && std::isfinite(box.Top) && std::isfinite(box.Right()) && std::isfinite(box.Bottom())))
+    return std::nullopt;
+  if (box == HomePlace(label)) return std::nullopt;
+  const double x = std::clamp(label.X, box.Left, box.Right()), y = std::clamp(label.Y, box.Top, box.Bottom());
+  const double r = std::fabs(label.Radius), dx = x - label.X, dy = y - label.Y;
+  const double distance = std::hypot(dx, dy);
+  if (!(distance > r)) return std::nullopt;  // the name lies on the disc, or touches it
+  return TLeaderLine{label.X + dx / distance * r, label.Y + dy / distance * r, x, y};
+}
+
 }  // namespace sferion

@@ -41,4 +41,19 @@ inline constexpr double LabelGap = 4;
 std::vector<std::optional<TBox>> PlaceLabels(const std::vector<TLabelRequest>& labels, const TBox& view,
                                              const std::vector<TBox>& taken);
 
+// The place a name is tried first and written in wherever it is free: right of its disc.
+TBox HomePlace(const TLabelRequest& label);
+
+// A thin line from a body to its name, for a name written away from its home place, where it
+// might be taken for another body's.
+struct TLeaderLine {
+  double X1 = 0, Y1 = 0;  // on the disc's edge, towards the name (its centre for no disc)
+  double X2 = 0, Y2 = 0;  // the point of the name's box nearest the body's centre
+  bool operator==(const TLeaderLine&) const = default;
+};
+
+// The line that joins `label`'s body to its name written in `box`; nothing for a name at its
+// home place, a box that reaches the disc, or anything not a number.
+std::optional<TLeaderLine> LeaderLine(const TLabelRequest& label, const TBox& box);
+
 }  // namespace sferion

@@ -189,6 +189,8 @@ class LanguageTest : public QObject {
       TypeIntoCell(form, 0, 3, "x1");
       Part<QPushButton>(form, "BitBtn5")->click();
     });
+    QTest::newRow("the about box, every key and gesture")
+        << std::function([](TForm1& form, const QString&) { QTest::keyClick(&form, Qt::Key_F1); });
   }
   void englishMessagesHaveNoRussian() {
     QFETCH(std::function<void(TForm1&, const QString&)>, cause);
@@ -200,6 +202,38 @@ class LanguageTest : public QObject {
       const QString shown = box.Title + " | " + box.Text + " | " + box.Buttons.join(' ');
       QVERIFY2(!HasCyrillic(shown), qPrintable(shown));
       QCOMPARE(box.Title, QStringLiteral("Sferion"));
+    }
+  }
+
+  // The about box names every key of the view's menu, and the mouse's gestures, in English as
+  // in Russian.
+  void theAboutBoxNamesEveryKeyAndGesture() {
+    for (const QString language : {"en", "ru"}) {
+      Choose(language);
+      const QList<BoxTexts> boxes = BoxesOf([&] { QTest::keyClick(form_.get(), Qt::Key_F1); });
+      QCOMPARE(boxes.size(), 1);
+      const QString about = boxes[0].Text;
+      QStringList keys;
+      std::function<void(const QMenu*)> collect = [&](const QMenu* menu) {
+        for (const QAction* action : menu->actions()) {
+          if (action->menu()) collect(action->menu());
+          if (!action->shortcut().isEmpty()) keys << action->shortcut().toString(QKeySequence::PortableText);
+        }
+      };
+      collect(Part<QMenu>(*form_, "ViewMenu"));
+      QVERIFY(keys.size() > 20);
+      for (QString key : keys) {
+        if (key == "Right") key = QStringLiteral("→");
+        if (key == "-") key = QStringLiteral("−");
+        if (key == "Space") key = language == "en" ? QStringLiteral("Space") : QStringLiteral("пробел");
+        // The key as a word of its own: "N" in "N adds", not in "N-body".
+        const QRegularExpression named("(^|[\\s,>(])" + QRegularExpression::escape(key) + "[\\s,]");
+        QVERIFY2(named.match(about).hasMatch(), qPrintable(language + ": " + key));
+      }
+      const QStringList gestures =
+          language == "en" ? QStringList{"double click", "Ctrl+drag of a body", "head of the picked body's arrow"}
+                           : QStringList{"двойной щелчок", "Ctrl+перетаскивание тела", "острия стрелки"};
+      for (const QString& gesture : gestures) QVERIFY2(about.contains(gesture), qPrintable(gesture));
     }
   }
 

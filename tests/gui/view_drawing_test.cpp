@@ -224,7 +224,8 @@ class ViewDrawingTest : public QObject {
   }
 
   // The names are written glyph for glyph as drawText writes them, each with its outline,
-  // in the boxes the overlay placed them in, as they move by fractions of a pixel.
+  // in the boxes the overlay placed them in, as they move by fractions of a pixel; the lines
+  // to displaced names are drawn under them.
   void namesAreWrittenAsDrawTextWritesThem_data() {
     QTest::addColumn<TAstrels>("bodies");
     QTest::addColumn<TObserver>("observer");
@@ -255,6 +256,9 @@ class ViewDrawingTest : public QObject {
       QPainter reference(&plain);
       reference.setFont(Part<TViewOverlay>(*form_, "Overlay")->font());
       const double ascent = QFontMetricsF(Part<TViewOverlay>(*form_, "Overlay")->font()).ascent();
+      // Under the names, the thin dim lines to the bodies of names put away from beside them.
+      reference.setPen(QPen(QColor(230, 230, 230).darker(170), 1));
+      for (const QLineF& line : Part<TViewOverlay>(*form_, "Overlay")->LeaderLines()) reference.drawLine(line);
       for (const auto& [box, text] : written) {
         const QPointF at = box.topLeft() + QPointF(1, 1 + ascent);
         reference.setPen(Qt::black);

@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QtTest>
 #include <algorithm>
+#include <cstring>
 
 #include "app/application.h"
 #include "app/view_overlay.h"
@@ -20,6 +21,9 @@
 #include "tests/gui/window_support.h"
 #include "tests/temporary_folder.h"
 #include "tests/test_bodies.h"
+#include "view/depth_holding.h"
+#include "view/orbit_curves.h"
+#include "view/velocity_arrows.h"
 #include "view/view_fitting.h"
 
 using namespace sferion;
@@ -465,6 +469,96 @@ class ViewLookTest : public QObject {
     Press(Qt::Key(key));
     QVERIFY(!Part<QAction>(*form_, qPrintable(action))->isChecked());
     QCOMPARE(ViewPixels(*form_), off);
+  }
+
+  // The fit counts the bodies only; with O on, the depth range also holds every orbit, so
+  // Neptune's is drawn whole after show all, and seen close to the plane of the orbits. With
+  // O and V off the fit is the bodies' alone, to the bit.
+  void theOrbitsAndArrowsLieWithinTheDepthRange_data() {
+    QTest::addColumn<TObserver>("observer");
+    QTest::addColumn<bool>("showAll");
+    QTest::newRow("show all") << TObserver{0, 0, 3e11f, 30, 30, 0} << true;
+    QTest::newRow("close to the plane") << TObserver{0, 0, 6e12f, 30, 85, 0} << false;
+  }
+  void theOrbitsAndArrowsLieWithinTheDepthRange() {
+    QFETCH(TObserver, observer);
+    QFETCH(bool, showAll);
+    form_->OpenFromCommandLine(QStringLiteral(SFERION_EXAMPLES "/solar-system.nb"));
+    Commit(form_->Session().Committed(), observer);
+    if (showAll) Press(Qt::Key_A);
+    const auto* view = Part<TDrawingSurface>(*form_, "Panel4");
+    const auto bodiesFit = [&] {
+      return FitProjection(form_->Session().Shown(), form_->Observer(), view->width(), view->height());
+    };
+    const auto sameBits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    QVERIFY(sameBits(form_->LastFit().Near, bodiesFit().Near) && sameBits(form_->LastFit().Far, bodiesFit().Far));
+    const QImage bare = ViewPixels(*form_);
+
+    Press(Qt::Key_O);
+    Press(Qt::Key_V);
+    const ViewProjection fit = form_->LastFit();
+    const std::vector<TOrbitCurve> orbits = OrbitCurves(form_->Session().Shown());
+    QVERIFY(orbits.size() >= 8);
+    const TArrows arrows = VelocityArrows(form_->Session().Shown(), {}, form_->Observer(), fit);
+    QVERIFY(!arrows.Arrows.empty());
+    // The bodies' fit alone would cut some of the lines: the case is one that needs holding.
+    const ViewProjection bodiesOnly = bodiesFit();
+    int cut = 0;
+    for (const T3DPoint& point : LinePoints(orbits, arrows)) {
+      const double depth = EyeDepth(point, form_->Observer());
+      QVERIFY2(depth >= fit.Near && depth <= fit.Far,
+               qPrintable(QStringLiteral("%1 outside %2 … %3").arg(depth).arg(fit.Near).arg(fit.Far)));
+      cut += depth < bodiesOnly.Near || depth > bodiesOnly.Far;
+    }
+    QVERIFY(cut > 0);
+    OnScreen(*form_).save(QStringLiteral("/tmp/orbits_in_depth_%1.png").arg(QTest::currentDataTag()).replace(' ', '_'));
+
+    Press(Qt::Key_O);
+    Press(Qt::Key_V);
+    QVERIFY(sameBits(form_->LastFit().Near, bodiesFit().Near) && sameBits(form_->LastFit().Far, bodiesFit().Far));
+    QCOMPARE(ViewPixels(*form_), bare);
+  }
+
+  // A name the crowd put away from beside its body is joined to it by a thin dim line; the
+  // name at its home place is not.
+  void aNameMovedAwayIsJoinedToItsBody() {
+    TAstrels crowd;
+    for (int k = 1; k <= 6; ++k) {
+      const QByteArray name = "Тело " + QByteArray::number(k);
+      crowd.push_back(Named(name.constData(), 0xFFFFFF, float(k), {float(k) * 2e8f, 0, -2e12f}, 1));
+    }
+    Commit(crowd, TObserver{});
+    const QImage without = OnScreen(*form_);
+    Press(Qt::Key_L);
+    const QImage with = OnScreen(*form_);
+    with.save(QStringLiteral("/tmp/leader_lines.png"));
+    const TViewOverlay* overlay = Part<TViewOverlay>(*form_, "Overlay");
+    const std::vector<std::pair<QRectF, QString>>& written = overlay->WrittenLabels();
+    QCOMPARE(written.size(), crowd.size());
+    // Six names fit about one spot: all but the heaviest's away from home.
+    QCOMPARE(overlay->LeaderLines().size(), crowd.size() - 1);
+    int drawn = 0, checked = 0;
+    for (const QLineF& line : overlay->LeaderLines()) {
+      // Along the line, clear of every name written over it: the line's grey, where without
+      // names the sky was black.
+      for (double t = 0.1; t <= 0.9; t += 0.1) {
+        const QPointF at = line.pointAt(t);
+        if (std::any_of(written.begin(), written.end(),
+                        [&](const auto& label) { return label.first.adjusted(-1, -1, 1, 1).contains(at); }))
+          continue;
+        ++checked;
+        bool grey = false;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint p = at.toPoint() + QPoint(dx, dy);
+            const QColor c = with.pixelColor(p);
+            grey |= c.red() == c.green() && c.green() == c.blue() && c.red() > 90 && c.red() < 180 &&
+                    without.pixel(p) != with.pixel(p);
+          }
+        drawn += grey;
+      }
+    }
+    QVERIFY2(checked >= 8 && drawn == checked, qPrintable(QStringLiteral("%1 of %2").arg(drawn).arg(checked)));
   }
 
   // A body too dark to see on black is ringed a little wider than its disc; a bright one is

@@ -1,0 +1,201 @@
+// The head of the picked body's velocity arrow dragged with the mouse while the run stands
+// sets the body's velocity: committed as a Ctrl+drag is, as a save shows, and taken back
+// with Ctrl+Z in the view. A press anywhere else, or while the run goes, turns the scene.
+#include <QAction>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+#include "app/view_overlay.h"
+#include "data/initial_data_file.h"
+#include "model/angles.h"
+#include "tests/gui/gui_test_main.h"
+#include "tests/gui/window_support.h"
+#include "tests/test_bodies.h"
+#include "view/arrow_dragging.h"
+#include "view/reference_frame.h"
+
+using namespace sferion;
+
+namespace {
+
+constexpr float Up = 4e9f;  // the observer, up the z axis looking down it
+const TObserver Above{0, 0, Up, 30, 0, 0};
+
+}  // namespace
+
+class ArrowDragTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TForm1> form_;
+  QTemporaryDir folder_;
+  int saves_ = 0;
+
+  TDrawingSurface* View() const { return Part<TDrawingSurface>(*form_, "Panel4"); }
+  TViewOverlay* Overlay() const { return Part<TViewOverlay>(*form_, "Overlay"); }
+  QPoint At(std::size_t body) const {
+    const std::optional<QPointF> at = form_->BodyOnScreen(body);
+    return at ? at->toPoint() : QPoint(-1, -1);
+  }
+  // How the view's frame moves among `bodies`.
+  TVector3 InFrame(const TAstrels& bodies) const { return FrameMotion(bodies, form_->Session().Frame()).Velocity; }
+  // The arrows as the view draws them now.
+  TArrows Arrows() const {
+    return VelocityArrows(form_->Session().Shown(), InFrame(form_->Session().Bodies()), form_->Observer(),
+                          form_->LastFit());
+  }
+  QPointF TipOf(std::size_t body) const {
+    const std::optional<TArrow> arrow = ArrowOf(Arrows(), body);
+    if (!arrow) return {-100, -100};
+    const auto tip = PointOnScreen(arrow->Tip, form_->Observer(), form_->LastFit());
+    return tip ? QPointF((*tip)[0], (*tip)[1]) : QPointF(-100, -100);
+  }
+  // What a metre spans on the screen at the depth of the plane z = 0.
+  double MetresPerPixel() const { return 2 * Up * std::tan(Radians(15.0)) / View()->height(); }
+  // The committed set as Ctrl+S writes it.
+  TAstrels Saved() {
+    const QString path = folder_.filePath(QStringLiteral("saved%1.nb").arg(++saves_));
+    form_->SetSaveDialog([path](const QString&) { return std::optional<QString>(path); });
+    QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
+    if (!QFile::exists(path)) return {};
+    return ReadInitialData(path.toStdString()).Bodies;
+  }
+  void Drag(const QPoint& from, const QPoint& to) {
+    QTest::mousePress(View(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(View(), (from + to) / 2);
+    QTest::mouseMove(View(), to);
+    QTest::mouseRelease(View(), Qt::LeftButton, {}, to);
+  }
+  void SetArrows(bool on) {
+    if (Part<QAction>(*form_, "ArrowsAction")->isChecked() != on) QTest::keyClick(View(), Qt::Key_V);
+  }
+
+ private slots:
+  void init() {
+    QVERIFY(folder_.isValid());
+    form_ = std::make_unique<TForm1>();
+    QVERIFY(ShowActive(*form_));
+    CommitBodies(*form_, PlanetAndMoon(), Above);
+    form_->FormResize();
+    QVERIFY(At(0).x() > 0 && At(1).x() > At(0).x() + 100);
+  }
+  void cleanup() { form_.reset(); }
+
+  void draggingTheHeadSetsTheVelocityAndCtrlZTakesItBack() {
+    const TAstrels before = Saved();
+    QVERIFY(SameBits(before, PlanetAndMoon()));
+    QTest::mouseClick(View(), Qt::LeftButton, {}, At(1));
+    QCOMPARE(form_->Session().Selected(), std::optional<std::size_t>(1));
+    SetArrows(true);
+    // The moon is the fastest: its arrow points up the screen by a fifth of the view.
+    const QPointF tip = TipOf(1);
+    QVERIFY2((tip - (QPointF(At(1)) - QPointF(0, ArrowShareOfHeight * View()->height()))).manhattanLength() < 2,
+             qPrintable(QStringLiteral("%1 %2").arg(tip.x()).arg(tip.y())));
+    const double scale = Arrows().Scale;
+    QVERIFY(scale > 0);
+
+    // Taken a pixel or two off the tip, and dragged 60 pixels right.
+    const QPoint from = tip.toPoint() + QPoint(2, 1), to = from + QPoint(60, 0);
+    QTest::mousePress(View(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(View(), from + QPoint(30, 0));
+    QTest::mouseMove(View(), to);
+    QTRY_VERIFY(Overlay()->ArrowDragShown().has_value());
+    const TViewOverlay::ArrowDrag shown = *Overlay()->ArrowDragShown();
+    QVERIFY((shown.From - QPointF(At(1))).manhattanLength() < 2);
+    QVERIFY((shown.To - (tip + QPointF(to - from))).manhattanLength() < 0.01);
+    Wait(100);
+    const QImage window = form_->grab().toImage();
+    window.save(QStringLiteral("/tmp/arrow_drag.png"));
+    // The dragged arrow's shaft, halfway along, in the window as drawn.
+    const QColor shaft = window.pixelColor(View()->mapTo(form_.get(), ((shown.From + shown.To) / 2).toPoint()));
+    QVERIFY2(shaft.red() > 180 && shaft.green() > 150 && shaft.blue() < 140, qPrintable(shaft.name()));
+    QTest::mouseRelease(View(), Qt::LeftButton, {}, to);
+    QVERIFY(!Overlay()->ArrowDragShown());
+    QCOMPARE(form_->Observer().W, 0.0f);  // the drag turned nothing
+
+    const TAstrels changed = Saved();
+    QCOMPARE(changed.size(), 2u);
+    QVERIFY(SameBits({changed[0]}, {before[0]}));
+    QVERIFY(SameBits({changed[1]}, {[&] {
+                       TAstrel same = before[1];
+                       same.V = changed[1].V;
+                       return same;
+                     }()}));
+    // 60 pixels to the right at the moon's depth, over the arrows' scale: that much along x.
+    const double expected = 60 * MetresPerPixel() / scale;
+    QVERIFY2(std::fabs(changed[1].V.X - expected) < 1e-3 * expected,
+             qPrintable(QStringLiteral("%1 %2").arg(changed[1].V.X).arg(expected)));
+    QVERIFY(std::fabs(changed[1].V.Y - 300) < 1e-3 * 300);
+    QCOMPARE(changed[1].V.Z, 0.0f);
+    // The speed written beside the head while dragging is the new one.
+    const double speed = std::hypot(double(changed[1].V.X), double(changed[1].V.Y));
+    QCOMPARE(shown.Speed, QString::number(speed / 1000, 'f', 2) + QStringLiteral(" км/с"));
+    QVERIFY(SameBits(form_->Session().Committed(), changed));
+    QCOMPARE(form_->BodyTable().History().UndoWhat(), "изменение скорости");
+    QCOMPARE(form_->Session().Selected(), std::optional<std::size_t>(1));
+
+    QTest::keyClick(View(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(SameBits(Saved(), before));
+    QVERIFY(SameBits(form_->Session().Committed(), before));
+    QTest::keyClick(View(), Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(SameBits(Saved(), changed));
+  }
+
+  // About the centre of mass the arrow is the velocity there: the moon's own velocity changes
+  // by its share of the mass more, as the centre moves along with it.
+  void inTheFrameOfTheCentreOfMassTheArrowIsTheVelocityThere() {
+    form_->SetFrame(TFrame{TFrame::CentreOfMass, 0});
+    const TAstrels before = PlanetAndMoon();
+    QTest::mouseClick(View(), Qt::LeftButton, {}, At(1));
+    SetArrows(true);
+    const double scale = Arrows().Scale;
+    const QPoint from = TipOf(1).toPoint(), to = from + QPoint(60, 0);
+    Drag(from, to);
+    const TAstrels changed = form_->Session().Committed();
+    QCOMPARE(changed.size(), 2u);
+    const TVector3 was = InFrame(before), is = InFrame(changed);
+    const double expected = 60 * MetresPerPixel() / scale;
+    const double dx = double((changed[1].V.X - is.X) - (before[1].V.X - was.X));
+    const double dy = double((changed[1].V.Y - is.Y) - (before[1].V.Y - was.Y));
+    QVERIFY2(std::fabs(dx - expected) < 1e-3 * expected, qPrintable(QStringLiteral("%1 %2").arg(dx).arg(expected)));
+    QVERIFY(std::fabs(dy) < 1e-3 * expected);
+    // The moon's own velocity took more than the arrow's change: the planet's hundredth of it.
+    QVERIFY(changed[1].V.X > 1.005 * expected);
+  }
+
+  void aDragFromElsewhereOrWhileRunningOrWithoutArrowsTurnsTheScene() {
+    struct Case {
+      const char* name;
+      bool arrows, running, onTip;
+    };
+    const Case cases[] = {
+        {"beside the head", true, false, false},
+        {"on the head while the run goes", true, true, true},
+        {"where the head would be, arrows off", false, false, true},
+    };
+    for (const Case& c : cases) {
+      CommitBodies(*form_, PlanetAndMoon(), Above);
+      form_->FormResize();
+      QTest::mouseClick(View(), Qt::LeftButton, {}, At(1));
+      QCOMPARE(form_->Session().Selected(), std::optional<std::size_t>(1));
+      SetArrows(true);
+      const QPoint tip = TipOf(1).toPoint();
+      SetArrows(c.arrows);
+      if (c.running) {
+        Part<QSlider>(*form_, "TrackBar1")->setValue(1);
+        QVERIFY(form_->Session().Running());
+      }
+      const QPoint from = c.onTip ? tip : tip + QPoint(-12, 12);
+      Drag(from, from + QPoint(40, 20));
+      QVERIFY2(form_->Observer().W == 20.0f && form_->Observer().V == 10.0f, c.name);
+      QVERIFY2(!Overlay()->ArrowDragShown(), c.name);
+      QVERIFY2(SameBits(form_->Session().Committed(), PlanetAndMoon()), c.name);
+      if (c.running) form_->PauseOrResume();
+      Part<QSlider>(*form_, "TrackBar1")->setValue(0);
+    }
+  }
+};
+
+SFERION_GUI_TEST_MAIN(ArrowDragTest)
+#include "arrow_drag_test.moc"
