@@ -65,9 +65,10 @@ struct TViewFrames::TState {
   QImage Frame;
 
   ~TState() {
-    if (Context) {
+    if (Context && Context->MakeCurrent()) {
       if (Spheres) Spheres->Release();
       if (Quadric) gluDeleteQuadric(Quadric);
+      Context->Release();
     }
   }
 };
@@ -86,6 +87,7 @@ TViewFrames::TViewFrames(int width, int height, TViewLayers layers) : state_(std
   s.Quadric = gluNewQuadric();
   gluQuadricDrawStyle(s.Quadric, GLU_FILL);
   s.Spheres.emplace(s.Quadric);
+  s.Context->Release();
   s.View = std::make_unique<QWidget>();
   s.View->setAttribute(Qt::WA_DontShowOnScreen);
   s.View->resize(width, height);
@@ -106,9 +108,12 @@ const QImage& TViewFrames::Draw(const TSession& session) {
   std::optional<TArrows> arrows;
   if (s.Layers.Arrows)
     arrows = VelocityArrows(shown, FrameMotion(session.Bodies(), session.Frame()).Velocity, observer, projection);
+  // Current only while it draws, so that a window's context on the same thread is left alone.
+  if (!s.Context->MakeCurrent()) throw InOutError("the OpenGL context cannot be made current");
   DrawView(shown, observer, projection, *s.Spheres, {}, s.Layers.Trails ? &s.Trails : nullptr, s.Layers.Orbits,
            arrows ? &*arrows : nullptr);
   s.Context->Read(s.Pixels);
+  s.Context->Release();
   s.Frame = QImage(s.Pixels.data(), s.Width, s.Height, s.Width * 4, QImage::Format_RGB32);
   if (s.Layers.Labels) s.Overlay->SetLabels(BodyLabels(shown, observer, projection, {}, session.Names(), 1.0));
   // The names and the readout as the window's picture of the view has them.

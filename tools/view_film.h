@@ -31,7 +31,9 @@ class TViewFrames {
   TViewFrames(const TViewFrames&) = delete;
   TViewFrames& operator=(const TViewFrames&) = delete;
 
-  // The view of the session as it stands, in QImage::Format_RGB32.
+  // The view of the session as it stands, in QImage::Format_RGB32. The frames' OpenGL
+  // context is current only within: a thread that has another one current (a window's)
+  // releases it first (QOpenGLWidget::doneCurrent).
   const QImage& Draw(const TSession& session);
 
   struct TState;

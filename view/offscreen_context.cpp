@@ -59,6 +59,7 @@ struct TOffscreenContext::TState {
 
   ~TState() {
     if (Context != EGL_NO_CONTEXT) {
+      eglMakeCurrent(Display, EGL_NO_SURFACE, EGL_NO_SURFACE, Context);
       if (Framebuffer) Gl.DeleteFramebuffers(1, &Framebuffer);
       if (Renderbuffers[0]) Gl.DeleteRenderbuffers(2, Renderbuffers);
       eglMakeCurrent(Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -146,6 +147,14 @@ TOffscreenContext::TOffscreenContext(std::unique_ptr<TState> state, int width, i
     : state_(std::move(state)), width_(width), height_(height) {}
 
 TOffscreenContext::~TOffscreenContext() = default;
+
+bool TOffscreenContext::MakeCurrent() {
+  if (!eglMakeCurrent(state_->Display, EGL_NO_SURFACE, EGL_NO_SURFACE, state_->Context)) return false;
+  state_->Gl.BindFramebuffer(GL_FRAMEBUFFER, state_->Framebuffer);
+  return true;
+}
+
+void TOffscreenContext::Release() { eglMakeCurrent(state_->Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
 
 void TOffscreenContext::Read(std::vector<std::uint8_t>& pixels) const {
   const std::size_t row = static_cast<std::size_t>(width_) * 4;
