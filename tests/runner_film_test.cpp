@@ -207,6 +207,36 @@ TEST_F(RunnerFilmTest, BadFilmOptionsAreRefusedPlainlyAndWriteNothing) {
   }
 }
 
+// Ctrl+C, or any signal that ends the run, takes the film under way with it.
+TEST_F(RunnerFilmTest, ASignalRemovesTheFilmUnderWay) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    std::vector<std::string> all = {SFERION_RUN, "--video", folder_ / "long.mp4", "--fps", "25", "--duration",
+                                    "3600",      Example()};
+    std::vector<char*> argv;
+    for (std::string& arg : all) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::unsetenv("DISPLAY");
+      ::signal(SIGINT, SIG_DFL);
+      ::signal(SIGTERM, SIG_DFL);
+      if (!std::freopen("/dev/null", "w", stderr)) ::_exit(126);
+      ::execv(SFERION_RUN, argv.data());
+      ::_exit(127);
+    }
+    // Waits for the film's temporary beside its name.
+    for (int attempt = 0; folder_.Entries().empty() && attempt < 1000; ++attempt) ::usleep(10000);
+    ASSERT_EQ(folder_.Entries().size(), 1u);
+    EXPECT_TRUE(folder_.Entries()[0].starts_with(".sferion-")) << folder_.Entries()[0];
+    ::kill(child, signal);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_TRUE(folder_.Entries().empty());
+  }
+}
+
 TEST_F(RunnerFilmTest, AFilmThatCannotBeWrittenFailsBeforeTheRun) {
   const std::string path = (folder_.Path() / "no folder" / "f.mp4").string();
   const TOutcome run = RunFilm({"--video", path, Example()}, folder_);
