@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "data/initial_data_file.h"
 #include "model/advance_bodies.h"
+#include "model/extended_gravity.h"
 #include "model/extended_state.h"
 #include "model/fp_environment.h"
 #include "model/gravity.h"
@@ -77,31 +80,59 @@ void BM_StepRatio(benchmark::State& state) {
       std::chrono::duration<double, std::micro>(referenceTime).count() / static_cast<double>(state.iterations());
 }
 
-// The step in extended precision against the records' extended-precision code, interleaved
-// as above: "ratio" is the extended state's time over the x87 single step's.
+// The bodies of a benchmark of n bodies: the shipped cluster at 254, a random one otherwise.
+TAstrels BenchBodies(std::size_t n) {
+  if (n == 254) return ReadInitialData(std::string(SFERION_EXAMPLES) + "/cluster-254.nb").Bodies;
+  return RandomCluster(n, 42);
+}
+
+// The step in extended precision against the records' step with its x87 pass, each step timed
+// alone and the steps taken in turn, so that a noisy machine slows all alike; the counters are
+// medians over the steps, and each "…_ratio" is that median over the x87 single step's:
+// "reference" the extended step with the x87 pass pair by pair, "x1" and "x2" the chosen
+// processor's double pass on one thread and on two, "chosen" AdvanceExtended as a run takes it
+// (steps back to back, its threads found by trial).
 void BM_ExtendedStateRatio(benchmark::State& state) {
   SetFloatingPointEnvironment();
   const std::size_t n = static_cast<std::size_t>(state.range(0));
-  TAstrels reference = RandomCluster(n, 42);
-  const TAstrels masses = reference;
-  TPhases phases = PhasesOf(reference);
+  const TAstrels start = BenchBodies(n);
+  const TExtendedPassEntry& pass = ExtendedPassOf(ChosenStepVariant());
+  state.SetLabel(std::string(pass.Name));
+  struct Runner {
+    std::string Name;
+    std::function<void()> Step;
+    std::vector<double> Times;  // µs
+  };
+  TAstrels single = start;
+  TPhases reference = PhasesOf(start), one = reference, two = reference, chosen = reference;
+  std::vector<Runner> runners = {
+      {"x87_single", [&] { AdvanceBodiesWith(TStepVariant::X87, 1, single, 600); }, {}},
+      {"reference", [&] { AdvanceExtendedX87(reference, start, 600); }, {}},
+      {"x1", [&] { AdvanceExtendedWith(pass, 1, one, start, 600); }, {}},
+      {"x2", [&] { AdvanceExtendedWith(pass, 2, two, start, 600); }, {}},
+      {"chosen",
+       [&] {
+         const TStepsInARow backToBack;
+         AdvanceExtended(chosen, start, 600);
+       },
+       {}},
+  };
   using Clock = std::chrono::steady_clock;
-  Clock::duration extendedTime{}, referenceTime{};
-  for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    AdvanceExtended(phases, masses, 600);
-    const Clock::time_point middle = Clock::now();
-    AdvanceBodiesWith(TStepVariant::X87, reference, 600);
-    referenceTime += Clock::now() - middle;
-    extendedTime += middle - start;
-    benchmark::DoNotOptimize(phases.data());
-    benchmark::DoNotOptimize(reference.data());
+  for (auto _ : state)
+    for (Runner& runner : runners) {
+      const Clock::time_point begin = Clock::now();
+      runner.Step();
+      runner.Times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - begin).count());
+    }
+  std::vector<double> medians;
+  for (Runner& runner : runners) {
+    std::nth_element(runner.Times.begin(), runner.Times.begin() + runner.Times.size() / 2, runner.Times.end());
+    medians.push_back(runner.Times[runner.Times.size() / 2]);
   }
-  state.counters["ratio"] = std::chrono::duration<double>(extendedTime) / std::chrono::duration<double>(referenceTime);
-  state.counters["extended_us"] =
-      std::chrono::duration<double, std::micro>(extendedTime).count() / static_cast<double>(state.iterations());
-  state.counters["x87_us"] =
-      std::chrono::duration<double, std::micro>(referenceTime).count() / static_cast<double>(state.iterations());
+  for (std::size_t k = 0; k < runners.size(); ++k) {
+    state.counters[runners[k].Name + "_us"] = medians[k];
+    if (k > 0) state.counters[runners[k].Name + "_ratio"] = medians[k] / medians[0];
+  }
 }
 
 BENCHMARK(BM_ExtendedStateRatio)->ArgName("bodies")->Arg(10)->Arg(50)->Arg(254)->MinTime(2);
