@@ -138,6 +138,18 @@ TEST_P(ExtendedPassTest, StaysWithinDoublesBoundAndGivesTheSameBitsEverywhere) {
     }
 }
 
+// The extended state's places are finer than any double: a kilometre between two bodies a
+// billion kilometres out is 2⁴⁶ of their extended grid, and only 2²³ of a double's. Each
+// place's low part keeps the difference that the high parts alone would lose.
+TEST_P(ExtendedPassTest, KeepsTheDifferenceOfPlacesFinerThanADouble) {
+  const TAstrels bodies = {MakeBody(1e20f, {}), MakeBody(3e19f, {}), MakeBody(2e30f, {})};
+  const Extended out = 1e12L;
+  const std::vector<TVector3> at = {{out + 0.3000037L, out / 3 + 0.0000071L, -out / 7 + 0.0000123L},
+                                    {out + 1000.7000061L, out / 3 + 0.0000029L, -out / 7 - 0.0000047L},
+                                    {0, 0, 0}};
+  ExpectWithinDoublesBound(bodies, at, Pass(bodies, at, 1), "a kilometre apart, a billion kilometres out");
+}
+
 // Where double precision might not hold a set's numbers the pass refuses it, and the step
 // takes the reference's result, NaN and infinity as they come.
 TEST_P(ExtendedPassTest, RefusesWhatDoublesMightNotHold) {
