@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@
 #include "tests/test_bodies.h"
 
 namespace sferion {
+
+// Failures name the pass.
+void PrintTo(const TExtendedPassEntry& pass, std::ostream* out) { *out << pass.Name; }
+
 namespace {
 
 using Extended = long double;
