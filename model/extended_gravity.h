@@ -4,7 +4,7 @@
 // and low, whose sum is the extended place exactly. A pair's difference is then the
 // difference of the highs plus that of the lows, within two units of a double's last place
 // of the extended one, and the pull and the sums keep double's relative precision, about
-// 1e-16: a thousandth of a millimetre a year at the Earth's distance.
+// 1e-16: over a year of the solar system at 600 s a step, a tenth of a millimetre at most.
 //
 // Each body's sums run over its partners in ascending order, in double, one rounding per
 // operation and none fused, whatever the width and whichever thread takes the body: every
