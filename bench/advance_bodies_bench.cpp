@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "data/initial_data_file.h"
 #include "model/advance_bodies.h"
+#include "model/extended_gravity.h"
 #include "model/extended_state.h"
 #include "model/fp_environment.h"
 #include "model/gravity.h"
@@ -77,31 +81,84 @@ void BM_StepRatio(benchmark::State& state) {
       std::chrono::duration<double, std::micro>(referenceTime).count() / static_cast<double>(state.iterations());
 }
 
-// The step in extended precision against the records' extended-precision code, interleaved
-// as above: "ratio" is the extended state's time over the x87 single step's.
+// The bodies of a benchmark of n bodies: the shipped cluster at 254, a random one otherwise.
+TAstrels BenchBodies(std::size_t n) {
+  if (n == 254) return ReadInitialData(std::string(SFERION_EXAMPLES) + "/cluster-254.nb").Bodies;
+  return RandomCluster(n, 42);
+}
+
+// The processor time this thread has taken, in µs: unlike the clock on the wall, it leaves
+// out the time other programs hold the processor, which on a busy machine falls more often
+// into a long step than into a short one, and so makes the median of long steps longer.
+double ThreadMicroseconds() {
+  timespec now;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
+}
+
+double Median(std::vector<double>& values) {
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+// The step in extended precision against the records' step with its x87 pass, each step timed
+// alone and the steps taken in turn, so that a noisy machine slows all alike; the counters are
+// medians over the steps, "…_us" on the wall clock and "…_cpu_us" in the caller's processor
+// time, and each "…_ratio" is a step's median processor time over the x87 single step's:
+// "reference" the extended step with the x87 pass pair by pair, "x1" the chosen processor's
+// double pass on one thread. "x2" (two threads) and "chosen" (AdvanceExtended as a run takes
+// it, steps back to back, its threads found by trial) are compared on the wall clock
+// ("…_wall_ratio"): the caller's processor time leaves out what its helper did.
 void BM_ExtendedStateRatio(benchmark::State& state) {
   SetFloatingPointEnvironment();
   const std::size_t n = static_cast<std::size_t>(state.range(0));
-  TAstrels reference = RandomCluster(n, 42);
-  const TAstrels masses = reference;
-  TPhases phases = PhasesOf(reference);
+  const TAstrels start = BenchBodies(n);
+  const TExtendedPassEntry& pass = ExtendedPassOf(ChosenStepVariant());
+  state.SetLabel(std::string(pass.Name));
+  struct Runner {
+    std::string Name;
+    bool OneThread;
+    std::function<void()> Step;
+    std::vector<double> Wall, Processor;  // µs
+  };
+  TAstrels single = start;
+  TPhases reference = PhasesOf(start), one = reference, two = reference, chosen = reference;
+  std::vector<Runner> runners = {
+      {"x87_single", true, [&] { AdvanceBodiesWith(TStepVariant::X87, 1, single, 600); }, {}, {}},
+      {"reference", true, [&] { AdvanceExtendedX87(reference, start, 600); }, {}, {}},
+      {"x1", true, [&] { AdvanceExtendedWith(pass, 1, one, start, 600); }, {}, {}},
+      {"x2", false, [&] { AdvanceExtendedWith(pass, 2, two, start, 600); }, {}, {}},
+      {"chosen",
+       false,
+       [&] {
+         const TStepsInARow backToBack;
+         AdvanceExtended(chosen, start, 600);
+       },
+       {},
+       {}},
+  };
   using Clock = std::chrono::steady_clock;
-  Clock::duration extendedTime{}, referenceTime{};
-  for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    AdvanceExtended(phases, masses, 600);
-    const Clock::time_point middle = Clock::now();
-    AdvanceBodiesWith(TStepVariant::X87, reference, 600);
-    referenceTime += Clock::now() - middle;
-    extendedTime += middle - start;
-    benchmark::DoNotOptimize(phases.data());
-    benchmark::DoNotOptimize(reference.data());
+  for (auto _ : state)
+    for (Runner& runner : runners) {
+      const double processor = ThreadMicroseconds();
+      const Clock::time_point begin = Clock::now();
+      runner.Step();
+      runner.Wall.push_back(std::chrono::duration<double, std::micro>(Clock::now() - begin).count());
+      runner.Processor.push_back(ThreadMicroseconds() - processor);
+    }
+  const double wall = Median(runners[0].Wall), processor = Median(runners[0].Processor);
+  state.counters["x87_single_us"] = wall;
+  state.counters["x87_single_cpu_us"] = processor;
+  for (std::size_t k = 1; k < runners.size(); ++k) {
+    Runner& runner = runners[k];
+    const double runnerWall = Median(runner.Wall), runnerProcessor = Median(runner.Processor);
+    state.counters[runner.Name + "_us"] = runnerWall;
+    state.counters[runner.Name + "_cpu_us"] = runnerProcessor;
+    if (runner.OneThread)
+      state.counters[runner.Name + "_ratio"] = runnerProcessor / processor;
+    else
+      state.counters[runner.Name + "_wall_ratio"] = runnerWall / wall;
   }
-  state.counters["ratio"] = std::chrono::duration<double>(extendedTime) / std::chrono::duration<double>(referenceTime);
-  state.counters["extended_us"] =
-      std::chrono::duration<double, std::micro>(extendedTime).count() / static_cast<double>(state.iterations());
-  state.counters["x87_us"] =
-      std::chrono::duration<double, std::micro>(referenceTime).count() / static_cast<double>(state.iterations());
 }
 
 BENCHMARK(BM_ExtendedStateRatio)->ArgName("bodies")->Arg(10)->Arg(50)->Arg(254)->MinTime(2);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/advance_bodies.h"
+#include "model/extended_gravity.h"
 #include "model/predictor_corrector.h"
 #include "model/vector3.h"
 
@@ -11,26 +12,6 @@ namespace sferion {
 namespace {
 
 using Extended = long double;
-
-// Each body's pull from every other, summed in registers. Every pair is met twice, so its
-// square root and division are paid twice: storing an 80-bit sum to memory for the partner,
-// as a pass over each pair once must, costs more than both.
-void Accelerations(const std::vector<Extended>& gm, const TVector3* at, TVector3* acc, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) {
-    const TVector3 si = at[i];
-    Extended ax = 0, ay = 0, az = 0;
-    for (std::size_t j = 0; j < n; ++j) {
-      if (j == i) continue;
-      const Extended dx = at[j].X - si.X, dy = at[j].Y - si.Y, dz = at[j].Z - si.Z;
-      const Extended squared = (dx * dx + dy * dy) + dz * dz;
-      const Extended pull = gm[j] / (squared * __builtin_sqrtl(squared));
-      ax += pull * dx;
-      ay += pull * dy;
-      az += pull * dz;
-    }
-    acc[i] = {ax, ay, az};
-  }
-}
 
 // The extended state as the step's state.
 struct TExtendedPhases {
@@ -65,13 +46,27 @@ void StoreSingles(const TPhases& phases, TAstrels& bodies) {
   }
 }
 
-void AdvanceExtended(TPhases& phases, const TAstrels& bodies, Extended dt) {
-  const std::size_t n = phases.size();
-  std::vector<Extended> gm(n);
-  for (std::size_t k = 0; k < n; ++k) gm[k] = GravitationalConstant * bodies[k].M;
+namespace {
+
+template <class Accelerations>
+void Step(TPhases& phases, Extended dt, Accelerations accelerations) {
   TExtendedPhases state{phases};
-  step::PredictorCorrector<TVector3>(state, n, dt,
-                                     [&](const TVector3* at, TVector3* acc) { Accelerations(gm, at, acc, n); });
+  step::PredictorCorrector<TVector3>(state, phases.size(), dt, accelerations);
+}
+
+}  // namespace
+
+void AdvanceExtended(TPhases& phases, const TAstrels& bodies, Extended dt) {
+  Step(phases, dt, [&](const TVector3* at, TVector3* acc) { ExtendedAccelerations(bodies, at, acc); });
+}
+
+void AdvanceExtendedWith(const TExtendedPassEntry& pass, int threads, TPhases& phases, const TAstrels& bodies,
+                         Extended dt) {
+  Step(phases, dt, [&](const TVector3* at, TVector3* acc) { ExtendedAccelerations(pass, threads, bodies, at, acc); });
+}
+
+void AdvanceExtendedX87(TPhases& phases, const TAstrels& bodies, Extended dt) {
+  Step(phases, dt, [&](const TVector3* at, TVector3* acc) { ExtendedAccelerationsX87(bodies, at, acc); });
 }
 
 }  // namespace sferion

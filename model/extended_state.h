@@ -33,8 +33,18 @@ TPhases PhasesOf(const TAstrels& bodies);  // exact: every single is an extended
 // Each place and speed rounded once to the record's single; nothing else changes.
 void StoreSingles(const TPhases& phases, TAstrels& bodies);
 
+struct TExtendedPassEntry;
+
 // One step of dt: predictor, corrector and the mean of the two accelerations, as
 // AdvanceBodies computes them, in extended precision throughout. The masses are the records'.
+// Each pair's pull is formed in double precision (model/extended_gravity.h), on the threads
+// that pay; the bits are the same on every processor and any number of threads.
 void AdvanceExtended(TPhases& phases, const TAstrels& bodies, long double dt);
+// The same step with a given pass on `threads` threads: the same bits.
+void AdvanceExtendedWith(const TExtendedPassEntry& pass, int threads, TPhases& phases, const TAstrels& bodies,
+                         long double dt);
+// The same scheme with every pull in extended precision, pair by pair, on the x87 unit: the
+// reference the double passes are judged against.
+void AdvanceExtendedX87(TPhases& phases, const TAstrels& bodies, long double dt);
 
 }  // namespace sferion
