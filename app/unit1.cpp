@@ -165,6 +165,7 @@ void TForm1::BuildLayout() {
   BuildPickControls();
   BuildPlaceControls();
   BuildPlotControls();
+  BuildTimelineControls();
   BuildFileControls();
   BuildSystemControls();
   RetranslateView();
@@ -201,6 +202,8 @@ void TForm1::BuildLayout() {
       {DesignMethodAction, "DesignMethodAction"},
       {RadauMethodAction, "RadauMethodAction"},
       {PlotsAction, "PlotsAction"},
+      {TimelineAction, "TimelineAction"},
+      {GoToAction, "GoToAction"},
       {OpenAction, "OpenAction"},
       {SaveAction, "SaveAction"},
       {PictureAction, "PictureAction"},
