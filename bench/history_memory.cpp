@@ -2,7 +2,9 @@
 // 254 bodies for many steps, as the window runs it, with the history's budget, and prints the
 // process's resident memory (VmRSS, and its peak VmHWM, from /proc/self/status) beside what the
 // history counts, every so many steps; at the end, a few steps gone to and the time each took.
-//   history_memory [STEPS] [BUDGET_MB] [single|extended]   (defaults: 1000000 256 single)
+//   history_memory [STEPS] [BUDGET_MB] [single|extended] [STEPS_PER_PASS]
+// (defaults: 1000000 256 single 100: the window's passes at its fastest; 1 is its slowest,
+// which checkpoints every step until the budget is full).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -35,22 +37,24 @@ int main(int argc, char** argv) {
   const unsigned long long steps = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1000000;
   const std::size_t budget = (argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 256) << 20;
   const bool extended = argc > 3 && std::string(argv[3]) == "extended";
+  const int perPass = argc > 4 ? std::max(1, std::atoi(argv[4])) : 100;
   const InitialData data = ReadInitialData(SFERION_EXAMPLES "/cluster-254.nb");
   TSession session;
   session.SetSampleInterval(std::chrono::milliseconds(250));
   session.SetHistoryBudget(budget);
   session.Commit(data.Observer, data.Bodies);
   if (extended) session.SetPrecision(TPrecision::Extended);
-  std::printf("%zu bodies, %llu steps, budget %zu MB, %s precision; before the run VmRSS %ld kB\n", data.Bodies.size(),
-              steps, budget >> 20, extended ? "extended" : "single", StatusKilobytes("VmRSS"));
+  std::printf("%zu bodies, %llu steps, %d a pass, budget %zu MB, %s precision; before the run VmRSS %ld kB\n",
+              data.Bodies.size(), steps, perPass, budget >> 20, extended ? "extended" : "single",
+              StatusKilobytes("VmRSS"));
   std::printf("%12s %12s %12s %10s %10s %12s %8s\n", "step", "VmRSS kB", "VmHWM kB", "history kB", "checkpts",
               "spacing", "s");
   const auto start = std::chrono::steady_clock::now();
   const float dt = StepLength(100);
   const unsigned long long report = steps >= 20 ? steps / 20 : 1;
   for (unsigned long long done = 0; done < steps;) {
-    // The window's passes: a hundred steps each at its fastest.
-    const int count = static_cast<int>(std::min<unsigned long long>(100, steps - done));
+    // The window's passes.
+    const int count = static_cast<int>(std::min<unsigned long long>(perPass, steps - done));
     if (session.Advance(dt, count).Steps < count) {
       std::printf("bodies met at step %llu\n", session.Run().Steps());
       break;

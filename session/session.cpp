@@ -103,11 +103,13 @@ TChange TSession::GoToStep(unsigned long long step) {
   const unsigned long long trailFrom = trailsOn_ ? history_.AdvancesBefore(step, trails_.Length() - 1) : ~0ull;
   trails_.Clear();
   TAstrels relative;
-  history_.Reach(step, reached, trailFrom, [&](const TRunState& state) {
-    if (frame_.Of == TFrame::World) return trails_.Record(state.Bodies);
-    RelativeTo(state.Bodies, FrameOrigin(state.Bodies, frame_), relative);
-    trails_.Record(relative);
-  });
+  // The end is the run kept as it was left: taken again only for its trails.
+  if (step < history_.End() || trailsOn_)
+    history_.Reach(step, reached, trailFrom, [&](const TRunState& state) {
+      if (frame_.Of == TFrame::World) return trails_.Record(state.Bodies);
+      RelativeTo(state.Bodies, FrameOrigin(state.Bodies, frame_), relative);
+      trails_.Record(relative);
+    });
   if (step == history_.End()) {
     // Back at the end: the run exactly as it was left, a meeting it stands at included.
     bodies_ = std::move(tip_->Bodies);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -219,6 +220,8 @@ class TimelineTest : public QObject {
     for (int k = 0; k < 60; ++k) form_->Advance(StepLength(100), 5);
     const unsigned long long end = form_->Session().Run().Steps();
     const TAstrels atEnd = form_->Astrels();
+    auto* plots = Part<TPlotWindow>(*form_, "Plots");
+    const qsizetype pointsAtEnd = plots->EnergyLine->count();
     PressInView(Qt::Key_J);
     auto* timeline = Part<TTimelineWindow>(*form_, "Timeline");
     QVERIFY(QTest::qWaitForWindowExposed(timeline));
@@ -249,10 +252,12 @@ class TimelineTest : public QObject {
     QVERIFY(SameBits(atEnd, form_->Astrels()));
     QVERIFY(!form_->Session().Browsing());
 
-    // Set going, then the slider taken back with its keys: the run pauses there.
+    // Set going, then the slider taken back with its keys in the timeline: the run pauses there.
     PressInView(Qt::Key_Space);
     QVERIFY(form_->Session().Running());
     QTRY_VERIFY(form_->Session().Run().Steps() > end);
+    timeline->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(timeline));
     slider->setFocus();
     QTest::keyClick(slider, Qt::Key_Home);
     QVERIFY(!form_->Session().Running());
@@ -270,13 +275,14 @@ class TimelineTest : public QObject {
     // The plots end at the step shown; the trails are drawn up to it.
     const TSeries& series = form_->Session().Series();
     QVERIFY(!series.Samples().empty() && series.Samples().back().Step <= shown);
-    auto* plots = Part<TPlotWindow>(*form_, "Plots");
-    QVERIFY(plots->EnergyLine->count() > 0);
-    QVERIFY(plots->EnergyLine->points().last().x() <= series.Samples().back().Time + 1e-9);
+    QVERIFY(plots->EnergyLine->count() > 0 && plots->EnergyLine->count() < pointsAtEnd);
+    QVERIFY(plots->EnergyLine->count() <= qsizetype(series.Samples().size()));
     QVERIFY(form_->Session().Trails().Bodies() == start.size());
     QVERIFY(NonBlackPixels(ViewPixels(*form_)) > 0);
 
-    // J closes it; Home still goes back to the committed set, and the history starts there.
+    // Back in the main window, J closes it; Home still goes back to the committed set, and the history starts there.
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     PressInView(Qt::Key_J);
     QVERIFY(!timeline->isVisible());
     PressInView(Qt::Key_Home);
