@@ -858,6 +858,42 @@ Examples are in the right-click menu.</translation>
         <source>Высокая точность</source>
         <translation>High accuracy</translation>
     </message>
+    <message>
+        <source>Хронология</source>
+        <translation>Timeline</translation>
+    </message>
+    <message>
+        <source>Перейти к шагу…</source>
+        <translation>Go to step…</translation>
+    </message>
+    <message>
+        <source>Шаг %1 из %2</source>
+        <translation>Step %1 of %2</translation>
+    </message>
+    <message>
+        <source>Шага %1 нет в записи: записаны шаги с %2 по %3.</source>
+        <translation>Step %1 is not in the record: steps %2 to %3 are recorded.</translation>
+    </message>
+    <message>
+        <source>Нужен номер шага или время с единицей (с, мин, ч, сут, лет), например «40 сут» или «1,5 года», а не «%1».</source>
+        <translation>A step number or a time with its unit (s, min, h, d, yr) is needed, such as “40 d” or “1.5 yr”, not “%1”.</translation>
+    </message>
+    <message>
+        <source>Времени %1 нет в записи: записано время с %2 по %3.</source>
+        <translation>The time %1 is not in the record: it runs from %2 to %3.</translation>
+    </message>
+    <message>
+        <source>Перейти к шагу</source>
+        <translation>Go to step</translation>
+    </message>
+    <message>
+        <source>Шаг или время</source>
+        <translation>Step or time</translation>
+    </message>
+    <message>
+        <source>Например: 1000, 40 сут, 1,5 года, 3600 с</source>
+        <translation>For example: 1000, 40 d, 1.5 yr, 3600 s</translation>
+    </message>
 </context>
 <context>
     <name>sferion::TPlotWindow</name>
@@ -956,6 +992,37 @@ Examples are in the right-click menu.</translation>
     <message>
         <source>Орбита: не замкнута, e = %1 ≥ 1</source>
         <translation>Orbit: not closed, e = %1 ≥ 1</translation>
+    </message>
+</context>
+<context>
+    <name>sferion::TTimelineWindow</name>
+    <message>
+        <source>Хронология</source>
+        <translation>Timeline</translation>
+    </message>
+    <message>
+        <source>К началу записи</source>
+        <translation>To the start of the record</translation>
+    </message>
+    <message>
+        <source>На контрольную точку назад</source>
+        <translation>One checkpoint back</translation>
+    </message>
+    <message>
+        <source>На контрольную точку вперёд</source>
+        <translation>One checkpoint forward</translation>
+    </message>
+    <message>
+        <source>К концу записи</source>
+        <translation>To the end of the record</translation>
+    </message>
+    <message>
+        <source>Перейти к шагу…</source>
+        <translation>Go to step…</translation>
+    </message>
+    <message>
+        <source>Ctrl+G</source>
+        <translation>Ctrl+G</translation>
     </message>
 </context>
 </TS>
