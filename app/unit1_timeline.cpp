@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QScreen>
 #include <QSignalBlocker>
 
@@ -66,12 +65,11 @@ void TForm1::GoToStep(unsigned long long step) {
 void TForm1::RefreshTimeline() {
   if (!Timeline || !Timeline->isVisible()) return;
   const TRunHistory& history = session_.History();
-  const QLocale locale;
   const unsigned long long step = session_.Run().Steps();
   const TReadoutWords words = ReadoutWords();
   const std::string time = Fill(words.Time, {FormatDuration(session_.Run().Time(), DecimalSeparator(), words)});
   Timeline->ShowSteps(history.First(), history.End(), step,
-                      tr("Шаг %1 из %2").arg(locale.toString(step), locale.toString(history.End())),
+                      tr("Шаг %1 из %2").arg(QString::number(step), QString::number(history.End())),
                       QString::fromStdString(time));
 }
 
@@ -94,8 +92,8 @@ void TForm1::TimelineButton(int which) {
 
 unsigned long long TForm1::StepOfText(const QString& text, QWidget* field) const {
   const TRunHistory& history = session_.History();
-  const QLocale locale;
-  const QString first = locale.toString(history.First()), last = locale.toString(history.End());
+  // Whole numbers as the readout writes them.
+  const QString first = QString::number(history.First()), last = QString::number(history.End());
   const QString trimmed = text.trimmed();
   bool whole = false;
   const unsigned long long step = trimmed.toULongLong(&whole);
@@ -124,7 +122,7 @@ unsigned long long TForm1::StepOfText(const QString& text, QWidget* field) const
 void TForm1::AskGoToStep() {
   if (session_.History().Empty()) return;
   TFieldsDialog dialog(this, tr("Перейти к шагу"), QStringLiteral("GoToStepDialog"));
-  QLineEdit* target = dialog.AddLine(tr("Шаг или время"), "Target", QLocale::c().toString(session_.Run().Steps()));
+  QLineEdit* target = dialog.AddLine(tr("Шаг или время"), "Target", QString::number(session_.Run().Steps()));
   target->selectAll();
   auto* hint = new QLabel(tr("Например: 1000, 40 сут, 1,5 года, 3600 с"), &dialog);
   hint->setObjectName("TargetHint");
