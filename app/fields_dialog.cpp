@@ -48,6 +48,9 @@ class TKeySwallower : public QObject {
       return false;
     }
     released_ = false;
+    // Taken as the dialog's, so that no shortcut of the window below (Escape lets the view's
+    // picked body go) takes it either.
+    if (type == QEvent::ShortcutOverride) event->accept();
     return true;
   }
 

@@ -163,6 +163,7 @@ void TForm1::BuildLayout() {
   BuildPickControls();
   BuildPlaceControls();
   BuildPlotControls();
+  BuildTimelineControls();
   BuildFileControls();
   BuildSystemControls();
   RetranslateView();
@@ -199,6 +200,8 @@ void TForm1::BuildLayout() {
       {DesignMethodAction, "DesignMethodAction"},
       {RadauMethodAction, "RadauMethodAction"},
       {PlotsAction, "PlotsAction"},
+      {TimelineAction, "TimelineAction"},
+      {GoToAction, "GoToAction"},
       {OpenAction, "OpenAction"},
       {SaveAction, "SaveAction"},
       {PictureAction, "PictureAction"},

@@ -52,6 +52,7 @@ class TStringGrid;
 class TSpheres;
 class TPlotWindow;
 class TBodyDetailsWindow;
+class TTimelineWindow;
 }  // namespace sferion
 
 class TForm1 : public QMainWindow {
@@ -102,6 +103,8 @@ class TForm1 : public QMainWindow {
   void ChangeSpeed(int direction);  // + and −
   void SetFrame(const sferion::TFrame& frame);
   void RefreshReadout();  // now, rather than at the readout's clock
+  // The run paused and shown at a step of its history, as the timeline and Ctrl+G show it.
+  void GoToStep(unsigned long long step);
   // Where body `index`'s centre is drawn in the view, in the view's own pixels from its top
   // left; nothing for a body not drawn (none such, at or behind the eye, not a number). A
   // click there picks it (the selection is the session's), a double click follows it.
@@ -329,6 +332,21 @@ class TForm1 : public QMainWindow {
   std::optional<sferion::TOsculatingOrbit> PairOrbit() const;  // of the plotted pair, as the run stands
   QAction* PlotsAction;
   QString LastPlotFile;
+
+  // "Хронология" (J): the run's history, gone through with its slider and buttons, and
+  // "Перейти к шагу…" (Ctrl+G), a step or a time typed.
+  sferion::TTimelineWindow* Timeline = nullptr;
+  QAction* TimelineAction;
+  QAction* GoToAction;
+  bool timelinePlaced_ = false;
+  void BuildTimelineControls();
+  void RetranslateTimelineControls();
+  void RefreshTimeline();
+  void TimelineButton(int which);
+  void AskGoToStep();
+  // The step a text of the dialog names: a step number, or a time with its unit; throws
+  // TFieldError with what is wrong.
+  unsigned long long StepOfText(const QString& text, QWidget* field) const;
 
   // Files beyond the table's buttons: the command line, drops, the context menu's shortcuts,
   // the examples, the recent files, and the settings kept between runs.

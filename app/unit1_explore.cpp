@@ -180,6 +180,7 @@ void TForm1::SetTrailLength(std::size_t points) {
 
 void TForm1::RefreshReadout() {
   RefreshDetails();
+  RefreshTimeline();
   // Until a set is committed the view stays black, so it says how to get one.
   const bool empty = session_.Bodies().empty();
   Overlay->SetHint(
@@ -290,6 +291,7 @@ void TForm1::RetranslateView() {
   RetranslateTableHistory();
   RetranslateSystemControls();
   RetranslatePlaceControls();
+  RetranslateTimelineControls();
   ShowStepLength();
 }
 

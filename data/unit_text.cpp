@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "data/number_text.h"
 #include "model/astronomical_units.h"
@@ -120,6 +121,41 @@ std::optional<float> TryParseQuantity(std::string_view text, TQuantity quantity,
   const float stored = static_cast<float>(converted->Value);
   if (!std::isfinite(stored)) return std::nullopt;
   return stored;
+}
+
+TFullNumber ReadDuration(std::string_view text, std::string_view separator) {
+  // Apart from the units of the table's cells, whose messages name the quantities they take.
+  static constexpr std::pair<std::string_view, long double> Durations[] = {
+      {"с", 1},
+      {"s", 1},
+      {"сек", 1},
+      {"sec", 1},
+      {"мин", 60},
+      {"min", 60},
+      {"ч", 3600},
+      {"h", 3600},
+      {"сут", Day},
+      {"d", Day},
+      {"day", Day},
+      {"days", Day},
+      {"год", 365.25L * Day},
+      {"года", 365.25L * Day},
+      {"лет", 365.25L * Day},
+      {"yr", 365.25L * Day},
+      {"year", 365.25L * Day},
+      {"years", 365.25L * Day},
+  };
+  for (const auto& [spelling, seconds] : Durations) {
+    const std::optional<std::string_view> number = BeforeUnit(text, spelling);
+    if (!number) continue;
+    const std::optional<TFullNumber> read = NumberBeforeUnit(*number, separator);
+    if (!read) continue;
+    if (read->Fault != TFullNumber::None) return *read;
+    const long double value = read->Value * seconds;
+    if (!std::isfinite(static_cast<double>(value))) return {TFullNumber::OutOfRange, 0};
+    return {TFullNumber::None, value};
+  }
+  return {};
 }
 
 TFullNumber ReadFullQuantity(std::string_view text, TQuantity quantity, std::string_view separator) {

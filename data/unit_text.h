@@ -46,4 +46,11 @@ std::optional<float> TryParseQuantity(std::string_view text, TQuantity quantity,
 // units. A unit of another quantity is NotInFull: no number of this one.
 TFullNumber ReadFullQuantity(std::string_view text, TQuantity quantity, std::string_view separator);
 
+// A duration typed with its unit, in seconds: "40 сут", "1,5 года", "3600 s", spaces
+// anywhere between and inside the unit, '.' or ',' or the separator given. The units:
+//   с s сек sec, мин min, ч h, сут d day days, год года лет yr year years (365.25 days).
+// The fault NotInFull for anything else, a plain number and a unit of another quantity
+// included; OutOfRange for a number beyond the range of doubles.
+TFullNumber ReadDuration(std::string_view text, std::string_view separator);
+
 }  // namespace sferion

@@ -92,6 +92,14 @@ void TRadau::Forget() {
   since_ = 0;
 }
 
+std::size_t TRadau::Footprint() const {
+  std::size_t values = 0;
+  for (const std::array<Values, 7>* set : {&reference_, &referencePredicted_, &b_, &g_, &predicted_})
+    for (const Values& each : *set) values += each.capacity();
+  for (const Values* each : {&x0_, &v0_, &a0_, &at_, &acc_}) values += each->capacity();
+  return sizeof(TRadau) + values * sizeof(long double);
+}
+
 // Each pair once: both bodies take their share of the one square root and division.
 void TRadau::Accelerations(const Values& at, Values& acc) {
   ++evaluations_;

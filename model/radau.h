@@ -69,6 +69,8 @@ class TRadau {
   // Force evaluations and refused steps since construction, for the benchmarks and the tests.
   unsigned long long Evaluations() const { return evaluations_; }
   unsigned long long Refused() const { return refused_; }
+  // The bytes the method holds, its own and on the heap.
+  std::size_t Footprint() const;
 
  private:
   using Values = std::vector<long double>;  // three components per body

@@ -45,8 +45,23 @@ std::pair<std::size_t, std::size_t> ClosestPair(const TAstrels& bodies) {
 }
 
 void TRun::Commit(const TAstrels& bodies) {
-  committed_ = bodies;
+  committed_ = std::make_shared<const TAstrels>(bodies);
   Restart();
+}
+
+TRun TRun::Checkpoint() const {
+  TRun copy = *this;
+  // The state before the last step is wanted only to stand before a meeting in it.
+  if (!meeting_ || meeting_->Step != steps_) {
+    copy.before_ = TAstrels();
+    copy.phasesBefore_ = TPhases();
+  }
+  return copy;
+}
+
+std::size_t TRun::Footprint() const {
+  return sizeof(TRun) + before_.capacity() * sizeof(TAstrel) +
+         (phases_.capacity() + phasesBefore_.capacity()) * sizeof(TPhase) + radau_.Footprint() - sizeof(TRadau);
 }
 
 const TAstrels& TRun::Restart() {
@@ -56,8 +71,8 @@ const TAstrels& TRun::Restart() {
   phasesKept_ = false;
   radau_.Forget();
   internalSteps_ = 0;
-  atCommit_ = Measure(committed_);
-  return committed_;
+  atCommit_ = Measure(*committed_);
+  return *committed_;
 }
 
 int TRun::Advance(TAstrels& bodies, float dt, int count) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -40,7 +41,7 @@ class TRun {
   void Commit(const TAstrels& bodies);
   // The committed set, with the counts, the readings' reference and any meeting reset.
   const TAstrels& Restart();
-  const TAstrels& Committed() const { return committed_; }
+  const TAstrels& Committed() const { return *committed_; }
 
   // Up to `count` steps of dt, each exactly one AdvanceBodies (or, in extended precision, one
   // AdvanceExtended with the records rounded from it), so that N steps give the same bits
@@ -79,8 +80,17 @@ class TRun {
   const Conservation& AtCommit() const { return atCommit_; }
   const std::optional<TMeeting>& Meeting() const { return meeting_; }
 
+  // The run as it stands, to come back to: a copy of the whole run, so that whatever the run
+  // keeps comes along, less what only the step just taken needs (the state before it), unless
+  // the run met in that step. Its continuation gives the same bits as the run's own. Copies
+  // share the committed set, which they only read.
+  TRun Checkpoint() const;
+  // The bytes a run holds, its own and on the heap: what a history of checkpoints counts.
+  // A member that holds memory of its own is added here.
+  std::size_t Footprint() const;
+
  private:
-  TAstrels committed_;
+  std::shared_ptr<const TAstrels> committed_ = std::make_shared<const TAstrels>();
   TAstrels before_;  // the state before the last step, to tell who met
   int AdvanceRadau(TAstrels& bodies, float dt, int count);
 

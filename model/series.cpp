@@ -36,6 +36,11 @@ void TSeries::Clear() {
   stopped_ = false;
 }
 
+void TSeries::DropAfter(unsigned long long step) {
+  std::erase_if(samples_, [step](const TSample& sample) { return sample.Step > step; });
+  stopped_ = false;
+}
+
 void TSeries::SetPair(std::size_t first, std::size_t second) {
   first_ = first;
   second_ = second;

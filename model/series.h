@@ -55,6 +55,8 @@ class TSeries {
   void Start(const TAstrels& committed);
   // Forgets the samples, keeping the reference and the pair.
   void Clear();
+  // Forgets the samples after `step`: the run is shown, or goes on, from there.
+  void DropAfter(unsigned long long step);
   // The pair whose distance is plotted. The history is kept, but the distance of the
   // samples taken so far is no number: it was another pair's.
   void SetPair(std::size_t first, std::size_t second);

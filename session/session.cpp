@@ -44,11 +44,100 @@ void TSession::Started() {
   shownValid_ = false;
   rateSteps_ = 0;
   rateInternalSteps_ = 0;
+  StartHistory();
+}
+
+void TSession::StartHistory() {
+  tip_.reset();
+  seriesCut_ = false;
+  seriesShown_.Clear();
+  if (historyKept_)
+    history_.Start(bodies_, run_, watch_);
+  else
+    history_.Clear();
+}
+
+void TSession::SetHistoryBudget(std::size_t bytes) {
+  historyKept_ = bytes > 0;
+  if (!historyKept_) {
+    Settle();
+    history_.Clear();
+    return;
+  }
+  history_.SetBudget(bytes);
+  if (history_.Empty()) StartHistory();
+}
+
+void TSession::Settle() {
+  if (!tip_) return;
+  history_.DropAfter(run_.Steps());
+  series_.DropAfter(run_.Steps());
+  tip_.reset();
+  seriesCut_ = false;
+  seriesShown_.Clear();
+}
+
+void TSession::SetPrecision(TPrecision precision) {
+  run_.SetPrecision(precision);
+  if (precision == TPrecision::Single) history_.PrecisionReset();
+}
+
+void TSession::SetMethod(TMethod method) {
+  if (method == run_.Method()) return;
+  Settle();
+  run_.SetMethod(method);
+  StartHistory();
+}
+
+TChange TSession::GoToStep(unsigned long long step) {
+  if (history_.Empty()) return {};
+  running_ = false;
+  step = std::clamp(step, history_.First(), history_.End());
+  if (!tip_) {
+    if (step == run_.Steps()) return {};
+    tip_ = TRunState{bodies_, run_, watch_};
+    tipResetPending_ = history_.ResetPending();
+  }
+  // The trails as the run drew them up to the step: a point after each of its last advances.
+  TRunState reached;
+  const unsigned long long trailFrom = trailsOn_ ? history_.AdvancesBefore(step, trails_.Length() - 1) : ~0ull;
+  trails_.Clear();
+  TAstrels relative;
+  // The end is the run kept as it was left: taken again only for its trails.
+  if (step < history_.End() || trailsOn_)
+    history_.Reach(step, reached, trailFrom, [&](const TRunState& state) {
+      if (frame_.Of == TFrame::World) return trails_.Record(state.Bodies);
+      RelativeTo(state.Bodies, FrameOrigin(state.Bodies, frame_), relative);
+      trails_.Record(relative);
+    });
+  if (step == history_.End()) {
+    // Back at the end: the run exactly as it was left, a meeting it stands at included.
+    bodies_ = std::move(tip_->Bodies);
+    run_ = std::move(tip_->Run);
+    watch_ = std::move(tip_->Watch);
+    tip_.reset();
+    history_.SetResetPending(tipResetPending_);
+    seriesCut_ = false;
+    seriesShown_.Clear();
+  } else {
+    history_.SetResetPending(false);
+    bodies_ = std::move(reached.Bodies);
+    run_ = std::move(reached.Run);
+    watch_ = std::move(reached.Watch);
+    seriesShown_ = series_;
+    seriesShown_.DropAfter(step);
+    seriesCut_ = true;
+  }
+  shownValid_ = false;
+  rateSteps_ = run_.Steps();
+  rateInternalSteps_ = run_.InternalSteps();
+  return {.Sampled = true};
 }
 
 void TSession::ForgetHistory() {
   trails_.Clear();
   series_.Clear();
+  seriesShown_.Clear();
 }
 
 // The pair stays where the bodies still have it.
@@ -64,15 +153,23 @@ TChange TSession::Advance(float dt, TSampling sampling) { return Advance(dt, ste
 
 TChange TSession::Advance(float dt, int count, TSampling sampling) {
   TChange change;
+  const bool settled = Browsing();
+  Settle();
   const bool metBefore = run_.Meeting().has_value();
+  const unsigned long long from = run_.Steps();
+  const long double timeFrom = run_.Time();
+  const TPrecision precision = run_.Precision();
   change.Steps = run_.Advance(bodies_, dt, count);
   stepsTaken_ += static_cast<unsigned long long>(change.Steps);
   change.Met = !metBefore && run_.Meeting().has_value();
   shownValid_ = false;
   // The state in which bodies met ends the plot, whenever the last sample was.
-  change.Sampled = Sample(change.Met ? TSampling::Now : sampling);
+  change.Sampled = Sample(change.Met ? TSampling::Now : sampling) || settled;
   if (change.Met && atMeeting_ == TAtMeeting::Stand) run_.StandBeforeMeeting(bodies_);
   if (trailsOn_) trails_.Record(Shown());
+  if (historyKept_ && run_.Steps() > from)
+    history_.Advanced(from, timeFrom, dt, count, static_cast<int>(run_.Steps() - from), precision, bodies_, run_,
+                      watch_);
   return change;
 }
 
@@ -90,6 +187,7 @@ Conservation TSession::Look() {
 }
 
 TChange TSession::SampleNow() {
+  if (tip_) return {};  // the samples after the step shown stay as they were
   const std::vector<TSample>& samples = series_.Samples();
   if (!samples.empty() && samples.back().Step == run_.Steps()) return {};
   return {.Sampled = Sample(TSampling::Now)};
@@ -186,6 +284,10 @@ void TSession::SetTrailLength(std::size_t points) { trails_.SetLength(points); }
 
 TChange TSession::SetPair(std::size_t first, std::size_t second) {
   series_.SetPair(first, second);
+  if (seriesCut_) {
+    seriesShown_.SetPair(first, second);
+    return {.Sampled = true};
+  }
   return {.Sampled = series_.Take(bodies_, run_.Steps(), static_cast<double>(run_.Time()), run_.Phases())};
 }
 

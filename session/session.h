@@ -20,6 +20,7 @@
 #include "model/run.h"
 #include "model/run_watch.h"
 #include "model/series.h"
+#include "session/run_history.h"
 #include "view/reference_frame.h"
 #include "view/trails.h"
 
@@ -137,11 +138,28 @@ class TSession {
   // momentum history is kept.
   TChange SetPair(std::size_t first, std::size_t second);
   // The precision the run keeps its state in, from the next step on.
-  void SetPrecision(TPrecision precision) { run_.SetPrecision(precision); }
+  void SetPrecision(TPrecision precision);
   TPrecision Precision() const { return run_.Precision(); }
   // How the run advances, from the next step on, which starts from the bodies as they are.
-  void SetMethod(TMethod method) { run_.SetMethod(method); }
+  // Another method starts the run's history afresh from there.
+  void SetMethod(TMethod method);
   TMethod Method() const { return run_.Method(); }
+
+  // The run's history: from the commit (or Home, or the last change of method) to the last
+  // step taken, every step within reach (see TRunHistory). Its checkpoints hold at most the
+  // budget's bytes; a budget of nothing keeps no history.
+  const TRunHistory& History() const { return history_; }
+  void SetHistoryBudget(std::size_t bytes);
+  // The run paused and shown at a step of its history (kept within it), bit for bit as it was
+  // then: the records, the extended state, the method's state, the watch; the trails made
+  // anew for the span they show, the series up to that step. The history stays whole until
+  // the run goes on from an earlier step: then what came after that step is forgotten and
+  // recorded anew. The precision is the run's at that step.
+  // Going on from an earlier step (Advance, Go, StepOnce) says the series sampled: it lost the
+  // samples after that step.
+  TChange GoToStep(unsigned long long step);
+  // An earlier step than the history's last is shown.
+  bool Browsing() const { return tip_.has_value(); }
 
   // Measures the run as it stands, from its extended state when it keeps one, and shows
   // the measure to the watch. The readout, the watch and the series share one measure of
@@ -162,13 +180,17 @@ class TSession {
   const TAstrels& Bodies() const { return bodies_; }
   const TAstrels& Committed() const { return run_.Committed(); }
   const TRun& Run() const { return run_; }
-  const TSeries& Series() const { return series_; }
+  // The series up to the step shown.
+  const TSeries& Series() const { return seriesCut_ ? seriesShown_ : series_; }
   const TTrails& Trails() const { return trails_; }
 
  private:
   void StartSeries();
   void Started();
   bool Sample(TSampling sampling);
+  void StartHistory();
+  // Going on from an earlier step: what the history held after it is forgotten.
+  void Settle();
 
   TAstrels bodies_;
   TObserver observer_;
@@ -176,6 +198,12 @@ class TSession {
   TSeries series_;
   TTrails trails_;
   TRunWatch watch_;
+  TRunHistory history_;
+  bool historyKept_ = true;
+  std::optional<TRunState> tip_;  // the run at its history's end, while an earlier step is shown
+  bool tipResetPending_ = false;
+  TSeries seriesShown_;  // the series up to that step, while it is shown
+  bool seriesCut_ = false;
   TLastMeasure measured_;
   bool trailsOn_ = false;
   TAtMeeting atMeeting_ = TAtMeeting::Stand;

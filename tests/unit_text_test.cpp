@@ -236,3 +236,40 @@ TEST(UnitText, CommittingAndSavingStoreTheConvertedValues) {
 }
 
 }  // namespace
+
+// A duration with its unit, in seconds, the separator either way; a plain number, a unit of
+// another quantity and a number not in full are no duration.
+TEST(UnitText, ADurationReadsInSeconds) {
+  const struct {
+    const char* text;
+    const char* separator;
+    TFullNumber::TFault fault;
+    long double seconds;
+  } cases[] = {
+      {"40 сут", ",", TFullNumber::None, 40 * 86400.0L},
+      {"1.5 года", ",", TFullNumber::None, 1.5L * 365.25L * 86400},
+      {"1,5 года", ".", TFullNumber::None, 1.5L * 365.25L * 86400},
+      {"3600 с", ".", TFullNumber::None, 3600},
+      {"3600s", ".", TFullNumber::None, 3600},
+      {" 2 лет ", ",", TFullNumber::None, 2 * 365.25L * 86400},
+      {"10000 мин", ",", TFullNumber::None, 600000},
+      {"3 h", ".", TFullNumber::None, 10800},
+      {"2 days", ".", TFullNumber::None, 172800},
+      {"1 yr", ".", TFullNumber::None, 365.25L * 86400},
+      {"1e999 years", ".", TFullNumber::OutOfRange, 0},
+      {"1e с", ".", TFullNumber::NotInFull, 0},
+      {"3600", ".", TFullNumber::NotInFull, 0},
+      {"5 km/s", ".", TFullNumber::NotInFull, 0},
+      {"5 м/с", ",", TFullNumber::NotInFull, 0},
+      {"5 кг", ",", TFullNumber::NotInFull, 0},
+      {"сут", ",", TFullNumber::NotInFull, 0},
+      {"", ",", TFullNumber::NotInFull, 0},
+  };
+  for (const auto& c : cases) {
+    const TFullNumber read = ReadDuration(c.text, c.separator);
+    EXPECT_EQ(c.fault, read.Fault) << c.text;
+    if (c.fault == TFullNumber::None) {
+      EXPECT_EQ(c.seconds, read.Value) << c.text;
+    }
+  }
+}

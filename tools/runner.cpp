@@ -475,6 +475,8 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
     // The run goes as the window's does, step by step; the series is written here at every
     // recorded step rather than sampled by the clock.
     TSession session;
+    // A run that only goes forward: no history to go back in.
+    session.SetHistoryBudget(0);
     session.SetSampleInterval(std::nullopt);
     session.SetAtMeeting(TAtMeeting::StepOn);
     session.Commit(data.Observer, data.Bodies);

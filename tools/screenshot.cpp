@@ -1,9 +1,10 @@
 // Takes a picture of the main window with an initial-data file loaded and committed, for
 // the README and for looking at the view by eye:
 //   sferion-screenshot [--table] [--trails] [--labels] [--least-size] [--plots] [--arrows]
-//                      [--orbits] INPUT.nb OUT.png [SLIDER STEPS]
+//                      [--orbits] [--timeline] INPUT.nb OUT.png [SLIDER STEPS]
 // With --table the body table is open too, with --plots the plot window beside the main
-// window, and the picture is then the part of the screen that shows them; --trails,
+// window, with --timeline the timeline under it, gone back to the run's middle step, and the
+// picture is then the part of the screen that shows them; --trails,
 // --labels, --least-size, --arrows and --orbits turn on the view's trails, names, least body
 // size, velocity arrows and orbits.
 // Run it under an X server (xvfb-run -a -s "-screen 0 1280x1024x24" …).
@@ -28,7 +29,7 @@ using namespace sferion;
 
 int main(int argc, char** argv) {
   bool withTable = false, withTrails = false, withLabels = false, withLeastSize = false, withPlots = false,
-       withArrows = false, withOrbits = false;
+       withArrows = false, withOrbits = false, withTimeline = false;
   for (; argc > 1 && std::string(argv[1]).starts_with("--"); --argc, ++argv) {
     const std::string option = argv[1];
     withTable |= option == "--table";
@@ -38,11 +39,12 @@ int main(int argc, char** argv) {
     withPlots |= option == "--plots";
     withArrows |= option == "--arrows";
     withOrbits |= option == "--orbits";
+    withTimeline |= option == "--timeline";
   }
   if (argc != 3 && argc != 5) {
     std::fprintf(stderr,
                  "usage: sferion-screenshot [--table] [--trails] [--labels] [--least-size] [--plots] [--arrows] "
-                 "[--orbits] INPUT.nb OUT.png "
+                 "[--orbits] [--timeline] INPUT.nb OUT.png "
                  "[SLIDER STEPS]\n");
     return 2;
   }
@@ -81,12 +83,18 @@ int main(int argc, char** argv) {
     FormPart<TPlotWindow>(form, "Plots")
         ->setGeometry(QRect(form.frameGeometry().topRight() + QPoint(8, 0), QSize(560, 640)));
   }
+  if (withTimeline) {
+    form.move(10, 10);
+    FormPart<QAction>(form, "TimelineAction")->setChecked(true);
+    form.GoToStep(form.Session().Run().Steps() / 2);
+  }
   QTest::qWait(300);
   // What the X server shows, as a person would see it.
   QRect shown = form.frameGeometry().adjusted(-20, -20, 20, 20);
   if (withPlots) shown = shown.united(FormPart<TPlotWindow>(form, "Plots")->frameGeometry().adjusted(-8, -8, 8, 8));
-  const QPixmap picture =
-      withTable || withPlots ? form.screen()->grabWindow(0).copy(shown) : form.screen()->grabWindow(form.winId());
+  if (withTimeline) shown = shown.united(FormPart<QWidget>(form, "Timeline")->frameGeometry().adjusted(-8, -8, 8, 8));
+  const QPixmap picture = withTable || withPlots || withTimeline ? form.screen()->grabWindow(0).copy(shown)
+                                                                 : form.screen()->grabWindow(form.winId());
   if (!picture.save(argv[2])) {
     std::fprintf(stderr, "sferion-screenshot: cannot write %s\n", argv[2]);
     return 1;

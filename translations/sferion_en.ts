@@ -236,8 +236,8 @@ Examples are in the right-click menu.</translation>
         <translation>Bodies at least 3 pixels across</translation>
     </message>
     <message>
-        <source>&lt;h3&gt;Сферион %1&lt;/h3&gt;&lt;p&gt;Гравитационная задача N тел: до 254 тел, шаг предиктор-корректор, перспективный вид.&lt;/p&gt;&lt;p&gt;Лицензия: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Мышь:&lt;/b&gt; левая кнопка поворачивает сцену, колесо приближает, средняя кнопка (или Shift) сдвигает, щелчок по телу — сведения о нём, двойной щелчок — следовать за ним. &lt;b&gt;Клавиши:&lt;/b&gt; пробел — пуск и пауза, → — шаг, Home — к началу, + и − — скорость, A — показать всё, H — показания, T — следы, L — подписи, V — стрелки скоростей, O — орбиты, P — тела не меньше 3 пикселей, E — расширенная точность, M — высокая точность, G — графики, F — следовать за выбранным телом, Esc — снять выбор, N — добавить тело мышью, Ctrl+перетаскивание тела на паузе — передвинуть его, перетаскивание острия стрелки выбранного тела на паузе — изменить его скорость, Ctrl+Z — отменить, Ctrl+Y — повторить, Ctrl+O — открыть, Ctrl+S — сохранить, Ctrl+Shift+S — снимок вида, Ctrl+Q — выход, F1 — эта справка.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Sferion %1&lt;/h3&gt;&lt;p&gt;The gravitational N-body problem: up to 254 bodies, a predictor-corrector step, a perspective view.&lt;/p&gt;&lt;p&gt;Licence: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Mouse:&lt;/b&gt; the left button turns the scene, the wheel comes closer, the middle button (or Shift) moves across, a click on a body shows its details, a double click follows it. &lt;b&gt;Keys:&lt;/b&gt; Space runs and pauses, → takes a step, Home goes back to the start, + and − change the speed, A shows all, H the readout, T trails, L labels, V velocity arrows, O orbits, P bodies at least 3 pixels across, E extended precision, M high accuracy, G the plots, F follows the picked body, Esc lets it go, N adds a body with the mouse, Ctrl+drag of a body while paused moves it, a drag of the head of the picked body&apos;s arrow while paused changes its velocity, Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+O opens, Ctrl+S saves, Ctrl+Shift+S saves a picture of the view, Ctrl+Q quits, F1 shows this.&lt;/p&gt;</translation>
+        <source>&lt;h3&gt;Сферион %1&lt;/h3&gt;&lt;p&gt;Гравитационная задача N тел: до 254 тел, шаг предиктор-корректор, перспективный вид.&lt;/p&gt;&lt;p&gt;Лицензия: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Мышь:&lt;/b&gt; левая кнопка поворачивает сцену, колесо приближает, средняя кнопка (или Shift) сдвигает, щелчок по телу — сведения о нём, двойной щелчок — следовать за ним. &lt;b&gt;Клавиши:&lt;/b&gt; пробел — пуск и пауза, → — шаг, Home — к началу, + и − — скорость, A — показать всё, H — показания, T — следы, L — подписи, V — стрелки скоростей, O — орбиты, P — тела не меньше 3 пикселей, E — расширенная точность, M — высокая точность, G — графики, J — хронология, Ctrl+G — перейти к шагу, F — следовать за выбранным телом, Esc — снять выбор, N — добавить тело мышью, Ctrl+перетаскивание тела на паузе — передвинуть его, перетаскивание острия стрелки выбранного тела на паузе — изменить его скорость, Ctrl+Z — отменить, Ctrl+Y — повторить, Ctrl+O — открыть, Ctrl+S — сохранить, Ctrl+Shift+S — снимок вида, Ctrl+Q — выход, F1 — эта справка.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Sferion %1&lt;/h3&gt;&lt;p&gt;The gravitational N-body problem: up to 254 bodies, a predictor-corrector step, a perspective view.&lt;/p&gt;&lt;p&gt;Licence: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Mouse:&lt;/b&gt; the left button turns the scene, the wheel comes closer, the middle button (or Shift) moves across, a click on a body shows its details, a double click follows it. &lt;b&gt;Keys:&lt;/b&gt; Space runs and pauses, → takes a step, Home goes back to the start, + and − change the speed, A shows all, H the readout, T trails, L labels, V velocity arrows, O orbits, P bodies at least 3 pixels across, E extended precision, M high accuracy, G the plots, J the timeline, Ctrl+G goes to a step, F follows the picked body, Esc lets it go, N adds a body with the mouse, Ctrl+drag of a body while paused moves it, a drag of the head of the picked body&apos;s arrow while paused changes its velocity, Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+O opens, Ctrl+S saves, Ctrl+Shift+S saves a picture of the view, Ctrl+Q quits, F1 shows this.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Набор тел изменён и не сохранён в файл. Сохранить его перед выходом?</source>
@@ -862,6 +862,42 @@ Examples are in the right-click menu.</translation>
         <source>Высокая точность</source>
         <translation>High accuracy</translation>
     </message>
+    <message>
+        <source>Хронология</source>
+        <translation>Timeline</translation>
+    </message>
+    <message>
+        <source>Перейти к шагу…</source>
+        <translation>Go to step…</translation>
+    </message>
+    <message>
+        <source>Шаг %1 из %2</source>
+        <translation>Step %1 of %2</translation>
+    </message>
+    <message>
+        <source>Шага %1 нет в записи: записаны шаги с %2 по %3.</source>
+        <translation>Step %1 is not in the record: steps %2 to %3 are recorded.</translation>
+    </message>
+    <message>
+        <source>Нужен номер шага или время с единицей (с, мин, ч, сут, лет), например «40 сут» или «1,5 года», а не «%1».</source>
+        <translation>A step number or a time with its unit (s, min, h, d, yr) is needed, such as “40 d” or “1.5 yr”, not “%1”.</translation>
+    </message>
+    <message>
+        <source>Времени %1 нет в записи: записано время с %2 по %3.</source>
+        <translation>The time %1 is not in the record: it runs from %2 to %3.</translation>
+    </message>
+    <message>
+        <source>Перейти к шагу</source>
+        <translation>Go to step</translation>
+    </message>
+    <message>
+        <source>Шаг или время</source>
+        <translation>Step or time</translation>
+    </message>
+    <message>
+        <source>Например: 1000, 40 сут, 1,5 года, 3600 с</source>
+        <translation>For example: 1000, 40 d, 1.5 yr, 3600 s</translation>
+    </message>
 </context>
 <context>
     <name>sferion::TPlotWindow</name>
@@ -960,6 +996,37 @@ Examples are in the right-click menu.</translation>
     <message>
         <source>Орбита: не замкнута, e = %1 ≥ 1</source>
         <translation>Orbit: not closed, e = %1 ≥ 1</translation>
+    </message>
+</context>
+<context>
+    <name>sferion::TTimelineWindow</name>
+    <message>
+        <source>Хронология</source>
+        <translation>Timeline</translation>
+    </message>
+    <message>
+        <source>К началу записи</source>
+        <translation>To the start of the record</translation>
+    </message>
+    <message>
+        <source>На контрольную точку назад</source>
+        <translation>One checkpoint back</translation>
+    </message>
+    <message>
+        <source>На контрольную точку вперёд</source>
+        <translation>One checkpoint forward</translation>
+    </message>
+    <message>
+        <source>К концу записи</source>
+        <translation>To the end of the record</translation>
+    </message>
+    <message>
+        <source>Перейти к шагу…</source>
+        <translation>Go to step…</translation>
+    </message>
+    <message>
+        <source>Ctrl+G</source>
+        <translation>Ctrl+G</translation>
     </message>
 </context>
 </TS>

@@ -1,7 +1,8 @@
 // The key that closes a dialog, pressed at the display server as a keyboard presses it: a
 // Return that accepts a "Создать" dialog, tapped or held until the server repeats it, is the
 // dialog's alone. The table below stays open and nothing is committed, whichever window the
-// server hands the rest of the key press to once the dialog has gone.
+// server hands the rest of the key press to once the dialog has gone; an Escape that closes
+// Ctrl+G's dialog leaves the view's picked body picked.
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
@@ -174,6 +175,46 @@ class DialogKeysTest : public QObject {
     QVERIFY(table->isVisible());
     keyboard_->Tap(XkEscape);
     QTRY_VERIFY(!grid->Editing());
+  }
+
+  // Ctrl+G's dialog over a picked body, closed with Escape held until the server repeats it:
+  // the dialog takes the whole press, and the view, which lets a body go on Escape, keeps it.
+  void escapeHeldInGoToStepStaysThere() {
+    CommitBodies(*form_, SunAndEarth(), TObserver{0, 0, 1e13f, 30, 0, 0});
+    form_->Advance(3600, 5);
+    const std::optional<QPointF> sun = form_->BodyOnScreen(0);
+    QVERIFY(sun);
+    QTest::mouseClick(Part<TDrawingSurface>(*form_, "Panel4"), Qt::LeftButton, {}, sun->toPoint());
+    QTRY_COMPARE(form_->Session().Selected(), std::optional<std::size_t>(0));
+    TPressCounter escapes(keyboard_->KeyCode(XkEscape));
+    qApp->installNativeEventFilter(&escapes);
+    bool opened = false, closed = false;
+    QPointer<QTimer> watch = WhenModalOpens([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QDialog*>(modal);
+      if (!dialog || dialog->objectName() != "GoToStepDialog") return;
+      opened = true;
+      if (!QTest::qWaitForWindowActive(dialog)) return;
+      QTest::qWait(50);  // the server's focus follows the toolkit's
+      keyboard_->Press(XkEscape);
+      closed = QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000);
+      if (dialog->isVisible()) dialog->reject();
+    });
+    Part<QAction>(*form_, "GoToAction")->trigger();
+    QTRY_VERIFY(opened);
+    delete watch.data();
+    QVERIFY(closed);
+    // Still down after the dialog has gone: the server repeats it to the main window.
+    QTRY_VERIFY_WITH_TIMEOUT(escapes.Presses >= 10, 10000);
+    keyboard_->Release(XkEscape);
+    QTest::qWait(200);
+    qApp->removeNativeEventFilter(&escapes);
+    QCOMPARE(form_->Session().Selected(), std::optional<std::size_t>(0));
+    QCOMPARE(form_->Session().Run().Steps(), 5ull);
+    // Once the key has come up, the next press of it is the view's again.
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(form_.get()));
+    Part<TDrawingSurface>(*form_, "Panel4")->setFocus();
+    keyboard_->Tap(XkEscape);
+    QTRY_COMPARE(form_->Session().Selected(), std::optional<std::size_t>());
   }
 };
 
