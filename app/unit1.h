@@ -249,6 +249,7 @@ class TForm1 : public QMainWindow {
   QAction* RadauMethodAction;   // checked: by the Gauss–Radau method; M toggles it
   QAction* ArrowsAction;        // checked: each body's velocity in the frame drawn as an arrow
   QAction* OrbitsAction;        // checked: each body's osculating orbit about its primary drawn
+  QAction* DriftAction;         // checked: the readout says how far single precision has moved bodies
   QMenu* TrailLengthMenu;
   QMenu* FrameMenu;
 

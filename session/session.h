@@ -123,9 +123,12 @@ class TSession {
   unsigned long long StepsTaken() const { return stepsTaken_; }  // every step of every run, for the curious
 
   // What the watch has to say as lines of text, loudest first: the energy error past a
-  // threshold and, while the design's step keeps the state in single precision, the bodies
-  // whose motion a step of the run's length coarsens. The window shows them, the runner prints them.
-  std::vector<TAlert> Alerts(const TReadoutWords& words, std::string_view separator) const;
+  // threshold and, while the design's step keeps the state in single precision and the drift
+  // is watched, the bodies that its roundings have moved far for their orbits. The window
+  // shows them, the runner prints them.
+  // `named`: the bodies a line names before it counts the rest.
+  std::vector<TAlert> Alerts(const TReadoutWords& words, std::string_view separator,
+                             std::size_t named = NamedInALine) const;
   // Why the run stands, naming the bodies; empty while it does not.
   std::string MeetingLine(const TReadoutWords& words) const;
 
@@ -142,6 +145,10 @@ class TSession {
   // How the run advances, from the next step on, which starts from the bodies as they are.
   void SetMethod(TMethod method) { run_.SetMethod(method); }
   TMethod Method() const { return run_.Method(); }
+  // Whether single precision's steps take a shadow run beside them, for the watch to say
+  // how far the roundings have moved each body (off: nothing computed). Off until set.
+  void SetDriftWatched(bool watched) { run_.SetDriftWatched(watched); }
+  bool DriftWatched() const { return run_.DriftWatched(); }
 
   // Measures the run as it stands, from its extended state when it keeps one, and shows
   // the measure to the watch. The readout, the watch and the series share one measure of
