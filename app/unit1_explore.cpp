@@ -59,9 +59,8 @@ void TForm1::BuildExploreControls() {
   DriftAction = AddViewAction(Qt::Key_D, nullptr);
   ArrowsAction = AddViewAction(Qt::Key_V, nullptr);
   OrbitsAction = AddViewAction(Qt::Key_O, nullptr);
-  for (QAction* toggle :
-       {ReadoutAction, TrailsAction, LabelsAction, LeastSizeAction, PrecisionAction, DriftAction, ArrowsAction,
-        OrbitsAction})
+  for (QAction* toggle : {ReadoutAction, TrailsAction, LabelsAction, LeastSizeAction, PrecisionAction, DriftAction,
+                          ArrowsAction, OrbitsAction})
     toggle->setCheckable(true);
   ReadoutAction->setChecked(true);
   // On from the start, as the settings have it unless the user turned it off.

@@ -119,7 +119,8 @@ std::vector<TAlert> WatchAlerts(const TEnergyAlarm& energy, const std::vector<TD
         ++more;
         continue;
       }
-      bodies += (listed++ ? ", " : "") + Fill(words.Drifted, {name(drift.Body), FormatLength(drift.Drift, separator, words)});
+      bodies +=
+          (listed++ ? ", " : "") + Fill(words.Drifted, {name(drift.Body), FormatLength(drift.Drift, separator, words)});
     }
     if (listed == 0) return;
     if (more) bodies += " " + Fill(words.MoreBodies, {std::to_string(more)});
@@ -128,8 +129,9 @@ std::vector<TAlert> WatchAlerts(const TEnergyAlarm& energy, const std::vector<TD
   driftLine(TAlarm::Red, words.DriftLost);
   driftLine(TAlarm::Amber, words.Drift);
   // Loudest first; of equal levels the energy first.
-  std::stable_sort(alerts.begin(), alerts.end(),
-                   [](const TAlert& a, const TAlert& b) { return static_cast<int>(a.Level) > static_cast<int>(b.Level); });
+  std::stable_sort(alerts.begin(), alerts.end(), [](const TAlert& a, const TAlert& b) {
+    return static_cast<int>(a.Level) > static_cast<int>(b.Level);
+  });
   return alerts;
 }
 

@@ -23,9 +23,9 @@ std::vector<TDrift> DriftedBodies(const TAstrels& bodies, const std::vector<long
     const std::optional<std::size_t> primary = PrimaryOf(bodies, k);
     if (!primary) continue;
     const TAstrel &b = bodies[k], &p = bodies[*primary];
-    const long double distance = Magnitude({static_cast<long double>(b.P.X) - p.P.X,
-                                            static_cast<long double>(b.P.Y) - p.P.Y,
-                                            static_cast<long double>(b.P.Z) - p.P.Z});
+    const long double distance =
+        Magnitude({static_cast<long double>(b.P.X) - p.P.X, static_cast<long double>(b.P.Y) - p.P.Y,
+                   static_cast<long double>(b.P.Z) - p.P.Z});
     TDrift drift{k, drifts[k], distance, TAlarm::Amber};
     if (drift.Share() < AmberDrift) continue;
     if (drift.Share() >= RedDrift) drift.Level = TAlarm::Red;

@@ -157,11 +157,9 @@ void TSession::MeasureRate() {
   rateInternalSteps_ = internal;
 }
 
-std::vector<TAlert> TSession::Alerts(const TReadoutWords& words, std::string_view separator,
-                                     std::size_t named) const {
+std::vector<TAlert> TSession::Alerts(const TReadoutWords& words, std::string_view separator, std::size_t named) const {
   // The run gives drifts only while it keeps its state in single precision and watches them.
-  return WatchAlerts(watch_.Energy(), DriftedBodies(bodies_, run_.Drifts(bodies_)), names_, separator, words,
-                     named);
+  return WatchAlerts(watch_.Energy(), DriftedBodies(bodies_, run_.Drifts(bodies_)), names_, separator, words, named);
 }
 
 std::string TSession::MeetingLine(const TReadoutWords& words) const {

@@ -140,8 +140,7 @@ TEST(ReadoutText, TheWatchsAlerts) {
        {TAlarm::Red, TAlarm::Amber, TAlarm::Amber}},
       {{},
        {earthLost, moonLost, neptune, uranus, sun, odd},
-       {"Округление до одинарной точности, положение потеряно: «Земля» ≈ 16 млн км, «Луна» ≈ 200 тыс. км; " +
-            precision,
+       {"Округление до одинарной точности, положение потеряно: «Земля» ≈ 16 млн км, «Луна» ≈ 200 тыс. км; " + precision,
         "Округление до одинарной точности: «Нептун» ≈ 3,9 млн км, «Уран» ≈ 220 тыс. км, «Солнце» ≈ 15 тыс. км и "
         "ещё 1; " +
             precision},
@@ -158,10 +157,11 @@ TEST(ReadoutText, TheWatchsAlerts) {
     EXPECT_EQ(c.texts, texts);
     EXPECT_EQ(c.levels, levels);
   }  // A report has room to name them all.
-  EXPECT_EQ("Округление до одинарной точности: «Нептун» ≈ 3,9 млн км, «Уран» ≈ 220 тыс. км, «Солнце» ≈ 15 тыс. км, "
-            "«%2 и %1» ≈ 12 м; " +
-                precision,
-            WatchAlerts({}, {neptune, uranus, sun, odd}, names, ",", {}, 4).at(0).Text);
+  EXPECT_EQ(
+      "Округление до одинарной точности: «Нептун» ≈ 3,9 млн км, «Уран» ≈ 220 тыс. км, «Солнце» ≈ 15 тыс. км, "
+      "«%2 и %1» ≈ 12 м; " +
+          precision,
+      WatchAlerts({}, {neptune, uranus, sun, odd}, names, ",", {}, 4).at(0).Text);
 }
 
 }  // namespace

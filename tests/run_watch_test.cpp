@@ -113,7 +113,10 @@ TEST(RunWatchTest, DriftedBodies) {
        system,
        {1e-3L * earthAt, 2e-3L * earthAt, 0.2L * moonFrom},
        {{2, TAlarm::Red}, {1, TAlarm::Amber}, {0, TAlarm::Amber}}},
-      {"equal shares: the earlier body first", system, {3e-3L * earthAt, 3e-3L * earthAt, 0}, {{0, TAlarm::Amber}, {1, TAlarm::Amber}}},
+      {"equal shares: the earlier body first",
+       system,
+       {3e-3L * earthAt, 3e-3L * earthAt, 0},
+       {{0, TAlarm::Amber}, {1, TAlarm::Amber}}},
       {"a drift that is no number", system, {0, NAN, moonRed}, {{2, TAlarm::Red}}},
       {"a body whose place is no number", broken, {2e-4L * earthAt, 0, moonRed}, {{0, TAlarm::Amber}}},
   };
