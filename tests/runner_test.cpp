@@ -610,7 +610,7 @@ TEST_F(RunnerTest, TheReportNamesTheBodiesSinglePrecisionHasMovedFromTheExtended
       {"100", "52596", {"Меркурий", "Венера", "Нептун", "Луна"}},
       {"1", "200000", {}},
   };
-  const std::regex entry("\"([^\"]+)\" ~ ([0-9.]+) (m|km|thousand km|million km|billion km)");
+  const std::regex entry("\"([^\"]+)\" ~ ([0-9.]+) (billion km|million km|thousand km|km|m)");
   const std::map<std::string, long double> unit = {
       {"m", 1}, {"km", 1e3L}, {"thousand km", 1e6L}, {"million km", 1e9L}, {"billion km", 1e12L}};
   for (const Case& c : cases) {
