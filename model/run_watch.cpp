@@ -19,7 +19,8 @@ TAlarm AlarmOf(long double energyError) {
 std::vector<TDrift> DriftedBodies(const TAstrels& bodies, const std::vector<long double>& drifts) {
   std::vector<TDrift> drifted;
   for (std::size_t k = 0; k < bodies.size() && k < drifts.size(); ++k) {
-    if (!AllFinite(bodies[k]) || !(drifts[k] >= 0)) continue;
+    // No drift is no share of any distance, and its primary need not be sought.
+    if (!AllFinite(bodies[k]) || !(drifts[k] > 0)) continue;
     const std::optional<std::size_t> primary = PrimaryOf(bodies, k);
     if (!primary) continue;
     const TAstrel &b = bodies[k], &p = bodies[*primary];
