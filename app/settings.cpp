@@ -48,6 +48,7 @@ void ForEachEntry(Visit&& visit) {
   visit("view/orbits", &TSettings::Orbits, Anything<bool>);
   visit("run/extendedPrecision", &TSettings::ExtendedPrecision, Anything<bool>);
   visit("run/method", &TSettings::Method, IsMethod);
+  visit("run/driftWatch", &TSettings::DriftWatch, Anything<bool>);
   visit("files/lastPlot", &TSettings::LastPlotFile, IsPath);
   visit("plots/rect", &TSettings::PlotsRect, IsPlace);
   visit("plots/fromZero", &TSettings::PlotsFromZero, Anything<bool>);

@@ -33,6 +33,9 @@ struct TSettings {
   // run/method: how a run advances, "design" or "radau"; empty (the design's step, as before
   // the choice existed) until the window says.
   std::optional<QString> Method;
+  // run/driftWatch: single precision's steps watched by a shadow run, for the readout to say
+  // how far the roundings have moved each body; empty (on) until the window says.
+  std::optional<bool> DriftWatch;
   std::optional<QRect> PlotsRect;           // plots/rect: only once the plot window has been shown
   bool PlotsFromZero = false;               // plots/fromZero: the distance axis from zero
   QString Language = QStringLiteral("ru");  // language: "ru" or "en"

@@ -194,6 +194,7 @@ void TForm1::BuildLayout() {
       {PrecisionAction, "PrecisionAction"},
       {ArrowsAction, "ArrowsAction"},
       {OrbitsAction, "OrbitsAction"},
+      {DriftAction, "DriftAction"},
       {FollowAction, "FollowAction"},
       {UnpickAction, "UnpickAction"},
       {MethodMenu, "MethodMenu"},

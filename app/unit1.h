@@ -252,6 +252,7 @@ class TForm1 : public QMainWindow {
   QAction* RadauMethodAction;       // checked: by the Gauss–Radau method; M toggles it
   QAction* ArrowsAction = nullptr;  // checked: each body's velocity in the frame drawn as an arrow
   QAction* OrbitsAction = nullptr;  // checked: each body's osculating orbit about its primary drawn
+  QAction* DriftAction = nullptr;   // checked: the readout says how far single precision has moved bodies
   QMenu* TrailLengthMenu;
   QMenu* FrameMenu;
 

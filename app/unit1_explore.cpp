@@ -56,12 +56,20 @@ void TForm1::BuildExploreControls() {
   LabelsAction = AddViewAction(Qt::Key_L, nullptr);
   LeastSizeAction = AddViewAction(Qt::Key_P, nullptr);
   PrecisionAction = AddViewAction(Qt::Key_E, nullptr);
+  DriftAction = AddViewAction(Qt::Key_D, nullptr);
   ArrowsAction = AddViewAction(Qt::Key_V, nullptr);
   OrbitsAction = AddViewAction(Qt::Key_O, nullptr);
-  for (QAction* toggle :
-       {ReadoutAction, TrailsAction, LabelsAction, LeastSizeAction, PrecisionAction, ArrowsAction, OrbitsAction})
+  for (QAction* toggle : {ReadoutAction, TrailsAction, LabelsAction, LeastSizeAction, PrecisionAction, DriftAction,
+                          ArrowsAction, OrbitsAction})
     toggle->setCheckable(true);
   ReadoutAction->setChecked(true);
+  // On from the start, as the settings have it unless the user turned it off.
+  DriftAction->setChecked(true);
+  session_.SetDriftWatched(true);
+  connect(DriftAction, &QAction::toggled, this, [this](bool watched) {
+    session_.SetDriftWatched(watched);
+    RefreshReadout();
+  });
   connect(TrailsAction, &QAction::toggled, this, [this](bool on) {
     session_.SetTrailsOn(on);
     Panel4->update();
@@ -240,11 +248,14 @@ TReadoutWords TForm1::ReadoutWords() const {
   words.HighAccuracy = text(tr("высокая точность, %1 внутр. шаг/с"));
   words.EnergyAmber = text(tr("|ΔE/E₀| > %1 с t = %2, сближение «%3» и «%4» до %5 м: %6"));
   words.EnergyRed = text(tr("|ΔE/E₀| > %1 с t = %2, сближение «%3» и «%4» до %5 м: результат ненадёжен, %6"));
-  words.Coarse = text(tr("Одинарная точность огрубляет движение %1: %2"));
+  words.Drift = text(tr("Округление до одинарной точности: %1; %2"));
+  words.DriftLost = text(tr("Округление до одинарной точности, положение потеряно: %1; %2"));
+  words.Drifted = text(tr("«%1» ≈ %2"));
   words.MoreBodies = text(tr("и ещё %1"));
-  words.Quoted = text(tr("«%1»"));
   words.SmallerStep = text(tr("уменьшите шаг"));
   words.ExtendedOrLonger = text(tr("включите расширенную точность (E) или увеличьте шаг"));
+  words.ExtendedPrecision = text(tr("включите расширенную точность (E)"));
+  words.Lengths = {text(tr("м")), text(tr("км")), text(tr("тыс. км")), text(tr("млн км")), text(tr("млрд км"))};
   return words;
 }
 
@@ -275,6 +286,7 @@ void TForm1::RetranslateView() {
   for (const auto& [action, text] : texts) action->setText(text);
   LeastSizeAction->setText(tr("Тела не меньше 3 пикселей"));
   PrecisionAction->setText(tr("Расширенная точность"));
+  DriftAction->setText(tr("Дрейф одинарной точности"));
   MethodMenu->setTitle(tr("Метод"));
   DesignMethodAction->setText(tr("Схема программы"));
   RadauMethodAction->setText(tr("Высокая точность"));

@@ -254,7 +254,7 @@ void TForm1::ShowAbout() {
                      "следовать за ним. <b>Клавиши:</b> пробел — пуск и пауза, → — шаг, "
                      "Home — к началу, + и − — скорость, A — показать всё, H — показания, T — следы, "
                      "L — подписи, V — стрелки скоростей, O — орбиты, P — тела не меньше 3 пикселей, "
-                     "E — расширенная точность, M — высокая точность, "
+                     "E — расширенная точность, D — дрейф одинарной точности, M — высокая точность, "
                      "G — графики, J — хронология, Ctrl+G — перейти к шагу, F — следовать за выбранным телом, "
                      "Esc — снять выбор, N — добавить тело мышью, "
                      "Ctrl+перетаскивание тела на паузе — передвинуть его, перетаскивание острия стрелки "
@@ -294,6 +294,7 @@ void TForm1::RestoreSettings() {
   RadauMethodAction->setChecked(settings.Method.value_or("design") == "radau");
   ArrowsAction->setChecked(settings.Arrows.value_or(false));
   OrbitsAction->setChecked(settings.Orbits.value_or(false));
+  DriftAction->setChecked(settings.DriftWatch.value_or(true));
   LastPlotFile = settings.LastPlotFile;
   Plots->FromZero->setChecked(settings.PlotsFromZero);
   if (settings.PlotsRect)
@@ -325,6 +326,7 @@ void TForm1::SaveSettings() {
   settings.Method = QString::fromUtf8(MethodName(session_.Method()));
   settings.Arrows = ArrowsAction->isChecked();
   settings.Orbits = OrbitsAction->isChecked();
+  settings.DriftWatch = DriftAction->isChecked();
   settings.LastPlotFile = LastPlotFile;
   settings.PlotsFromZero = Plots->FromZero->isChecked();
   settings.Save();

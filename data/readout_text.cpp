@@ -1,5 +1,6 @@
 #include "data/readout_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -52,6 +53,21 @@ std::string FormatDuration(long double seconds, std::string_view separator, cons
   return (value == 0 ? std::string("0") : ThreeDigits(value, separator)) + " " + words.Units[0];
 }
 
+std::string FormatLength(long double metres, std::string_view separator, const TReadoutWords& words) {
+  static constexpr double UnitMetres[] = {1, 1e3, 1e6, 1e9, 1e12};
+  double value = static_cast<double>(metres);
+  if (!std::isfinite(value)) return "—";
+  // Rounded before the unit is chosen, so that 999 700 m reads "1,0 тыс. км", not "1000 км".
+  if (value > 0) {
+    const double scale = std::pow(10.0, std::floor(std::log10(value)) - 1);
+    value = std::round(value / scale) * scale;
+  }
+  int unit = 0;
+  while (unit < 4 && value >= UnitMetres[unit + 1]) ++unit;
+  const double inUnit = value / UnitMetres[unit];
+  return Printed(inUnit >= 10 ? "%.0f" : inUnit >= 1 ? "%.1f" : "%.2g", inUnit, separator) + " " + words.Lengths[unit];
+}
+
 std::string FormatRelativeChange(long double change, std::string_view separator) {
   const double value = static_cast<double>(change);
   if (std::isnan(value)) return "—";
@@ -78,11 +94,11 @@ std::vector<std::string> ReadoutLines(const TReadout& readout, std::string_view 
   };
 }
 
-std::vector<TAlert> WatchAlerts(const TEnergyAlarm& energy, const std::vector<std::size_t>& coarse,
+std::vector<TAlert> WatchAlerts(const TEnergyAlarm& energy, const std::vector<TDrift>& drifted,
                                 const std::vector<std::string>& names, std::string_view separator,
-                                const TReadoutWords& words) {
+                                const TReadoutWords& words, std::size_t named) {
   auto name = [&](std::size_t k) { return k < names.size() ? names[k] : std::to_string(k + 1); };
-  const std::string& remedy = coarse.empty() ? words.SmallerStep : words.ExtendedOrLonger;
+  const std::string& remedy = drifted.empty() ? words.SmallerStep : words.ExtendedOrLonger;
   std::vector<TAlert> alerts;
   if (energy.Level != TAlarm::Calm) {
     const bool red = energy.Level == TAlarm::Red;
@@ -92,15 +108,30 @@ std::vector<TAlert> WatchAlerts(const TEnergyAlarm& energy, const std::vector<st
                              name(energy.Pass.First), name(energy.Pass.Second),
                              Printed("%.2e", static_cast<double>(energy.Pass.Distance), separator), remedy})});
   }
-  if (!coarse.empty()) {
-    // A few names say which; a crowd is counted.
-    constexpr std::size_t Named = 3;
+  // The bodies of one level, worst first as they come: a few named with their drifts say
+  // which, the worst always among them; a crowd behind them is counted.
+  auto driftLine = [&](TAlarm level, const std::string& pattern) {
     std::string bodies;
-    for (std::size_t k = 0; k < coarse.size() && k < Named; ++k)
-      bodies += (k ? ", " : "") + Fill(words.Quoted, {name(coarse[k])});
-    if (coarse.size() > Named) bodies += " " + Fill(words.MoreBodies, {std::to_string(coarse.size() - Named)});
-    alerts.push_back({TAlarm::Amber, Fill(words.Coarse, {bodies, words.ExtendedOrLonger})});
-  }
+    std::size_t listed = 0, more = 0;
+    for (const TDrift& drift : drifted) {
+      if (drift.Level != level) continue;
+      if (listed == std::max<std::size_t>(named, 1)) {
+        ++more;
+        continue;
+      }
+      bodies +=
+          (listed++ ? ", " : "") + Fill(words.Drifted, {name(drift.Body), FormatLength(drift.Drift, separator, words)});
+    }
+    if (listed == 0) return;
+    if (more) bodies += " " + Fill(words.MoreBodies, {std::to_string(more)});
+    alerts.push_back({level, Fill(pattern, {bodies, words.ExtendedPrecision})});
+  };
+  driftLine(TAlarm::Red, words.DriftLost);
+  driftLine(TAlarm::Amber, words.Drift);
+  // Loudest first; of equal levels the energy first.
+  std::stable_sort(alerts.begin(), alerts.end(), [](const TAlert& a, const TAlert& b) {
+    return static_cast<int>(a.Level) > static_cast<int>(b.Level);
+  });
   return alerts;
 }
 

@@ -28,11 +28,16 @@ struct TReadoutWords {
   // Threshold, time it was passed, the closest pair then and their distance, the remedy.
   std::string EnergyAmber = "|ΔE/E₀| > %1 с t = %2, сближение «%3» и «%4» до %5 м: %6";
   std::string EnergyRed = "|ΔE/E₀| > %1 с t = %2, сближение «%3» и «%4» до %5 м: результат ненадёжен, %6";
-  std::string Coarse = "Одинарная точность огрубляет движение %1: %2";  // the bodies, the remedy
+  // The bodies that single precision's roundings have moved, each with how far, and the
+  // remedy; past a tenth of a body's distance to its primary the place is lost.
+  std::string Drift = "Округление до одинарной точности: %1; %2";
+  std::string DriftLost = "Округление до одинарной точности, положение потеряно: %1; %2";
+  std::string Drifted = "«%1» ≈ %2";  // a body's name and its drift, in a list
   std::string MoreBodies = "и ещё %1";
-  std::string Quoted = "«%1»";  // a body's name in a list
   std::string SmallerStep = "уменьшите шаг";
   std::string ExtendedOrLonger = "включите расширенную точность (E) или увеличьте шаг";
+  std::string ExtendedPrecision = "включите расширенную точность (E)";
+  std::array<std::string, 5> Lengths = {"м", "км", "тыс. км", "млн км", "млрд км"};
 };
 
 // Three significant digits in the largest unit that keeps the number at 1 or more:
@@ -42,6 +47,11 @@ struct TReadoutWords {
 std::string Fill(const std::string& pattern, const std::vector<std::string>& arguments);
 
 std::string FormatDuration(long double seconds, std::string_view separator, const TReadoutWords& words = {});
+
+// Two significant digits in the largest of m, km, thousand, million and billion km that keeps
+// the number at 1 or more: "450 м", "3,9 км", "39 тыс. км", "3,9 млн км"; "0,012 м" below a
+// metre, "—" when it is not a number.
+std::string FormatLength(long double metres, std::string_view separator, const TReadoutWords& words = {});
 
 // A relative change: "+1,23e-08", "-4,00e-12", "0"; "—" when it is not a number.
 std::string FormatRelativeChange(long double change, std::string_view separator);
@@ -73,12 +83,15 @@ struct TAlert {
 };
 
 // What the watch has to say, loudest first: the energy error past a threshold, with the
-// pass near which it got there and a remedy, and the bodies whose motion single precision
-// coarsens at this step (given only while the state is kept in single). The remedy for the
-// energy is the precision while single precision coarsens some body, else a smaller step.
-std::vector<TAlert> WatchAlerts(const TEnergyAlarm& energy, const std::vector<std::size_t>& coarse,
+// pass near which it got there and a remedy, and the bodies that single precision's roundings
+// have moved (DriftedBodies, worst first): those whose place is lost in a red line, the rest
+// in an amber one, each line naming its first few with their drifts and counting the others.
+// The remedy for the energy is the precision while some body has drifted, else a smaller step.
+// The readout names NamedInALine bodies a line; a report that has room names them all.
+inline constexpr std::size_t NamedInALine = 3;
+std::vector<TAlert> WatchAlerts(const TEnergyAlarm& energy, const std::vector<TDrift>& drifted,
                                 const std::vector<std::string>& names, std::string_view separator,
-                                const TReadoutWords& words = {});
+                                const TReadoutWords& words = {}, std::size_t named = NamedInALine);
 
 // Why the run stopped, naming the bodies: the pair that met, or the one body concerned.
 std::string MeetingText(const TMeeting& meeting, const std::string& first, const std::string& second,

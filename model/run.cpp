@@ -61,7 +61,8 @@ TRun TRun::Checkpoint() const {
 
 std::size_t TRun::Footprint() const {
   return sizeof(TRun) + before_.capacity() * sizeof(TAstrel) +
-         (phases_.capacity() + phasesBefore_.capacity()) * sizeof(TPhase) + radau_.Footprint() - sizeof(TRadau);
+         (phases_.capacity() + phasesBefore_.capacity() + shadow_.Phases().capacity()) * sizeof(TPhase) +
+         radau_.Footprint() - sizeof(TRadau);
 }
 
 const TAstrels& TRun::Restart() {
@@ -69,6 +70,7 @@ const TAstrels& TRun::Restart() {
   time_ = timeBefore_ = 0;
   meeting_.reset();
   phasesKept_ = false;
+  shadow_.Forget();
   radau_.Forget();
   internalSteps_ = 0;
   atCommit_ = Measure(*committed_);
@@ -88,6 +90,8 @@ int TRun::Advance(TAstrels& bodies, float dt, int count) {
       AdvanceExtended(phases_, bodies, dt);
       StoreSingles(phases_, bodies);
     } else {
+      // The shadow reads the records before the step and writes only its own state.
+      if (driftWatched_) shadow_.Step(bodies, dt);
       AdvanceBodies(bodies, dt);
     }
     ++steps_;
@@ -104,6 +108,7 @@ int TRun::Advance(TAstrels& bodies, float dt, int count) {
     else
       std::tie(meeting.First, meeting.Second) = ClosestPair(before_);
     meeting_ = meeting;
+    shadow_.Forget();
     return k + 1;
   }
   return count;
@@ -175,15 +180,27 @@ int TRun::AdvanceRadau(TAstrels& bodies, float dt, int count) {
 }
 
 void TRun::SetPrecision(TPrecision precision) {
+  if (precision != precision_) shadow_.Forget();
   precision_ = precision;
   // With Radau the state is the method's, whatever the precision of the design's step.
   if (precision == TPrecision::Single && method_ == TMethod::Design) phasesKept_ = false;
+}
+
+void TRun::SetDriftWatched(bool watched) {
+  driftWatched_ = watched;
+  shadow_.Forget();
+}
+
+std::vector<long double> TRun::Drifts(const TAstrels& bodies) const {
+  if (!driftWatched_ || precision_ != TPrecision::Single || method_ != TMethod::Design) return {};
+  return shadow_.Drifts(bodies);
 }
 
 void TRun::SetMethod(TMethod method) {
   if (method == method_) return;
   method_ = method;
   phasesKept_ = false;
+  shadow_.Forget();
   radau_.Forget();
 }
 

@@ -7,11 +7,13 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "model/bodies.h"
 #include "model/conservation.h"
 #include "model/extended_state.h"
 #include "model/radau.h"
+#include "model/shadow_run.h"
 
 namespace sferion {
 
@@ -64,6 +66,17 @@ class TRun {
   TPrecision Precision() const { return precision_; }
   // Takes effect at the next step, which starts from the records as they are.
   void SetMethod(TMethod method);
+  // Whether the design's steps in single precision take a shadow run beside them, to tell how
+  // far the roundings have moved each body; off, nothing is computed beyond the step. The
+  // shadow starts from the records at the next such step, and afresh wherever the records
+  // are set anew: a commit, Restart, a change of precision or method, a meeting.
+  void SetDriftWatched(bool watched);
+  bool DriftWatched() const { return driftWatched_; }
+  // Each body's distance from its place in the shadow run, in metres, while the drift is
+  // watched in single precision with the design's step and the shadow has taken a step;
+  // otherwise empty.
+  std::vector<long double> Drifts(const TAstrels& bodies) const;
+  const TShadowRun& Shadow() const { return shadow_; }
   TMethod Method() const { return method_; }
   // The steps the Radau method has taken since the commit.
   unsigned long long InternalSteps() const { return internalSteps_; }
@@ -100,6 +113,8 @@ class TRun {
   unsigned long long internalSteps_ = 0;
   TPhases phases_, phasesBefore_;
   bool phasesKept_ = false;
+  bool driftWatched_ = false;
+  TShadowRun shadow_;
   unsigned long long steps_ = 0;
   long double time_ = 0, timeBefore_ = 0;
   Conservation atCommit_;

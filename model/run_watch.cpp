@@ -5,6 +5,7 @@
 #include <limits>
 #include <tuple>
 
+#include "model/body_details.h"
 #include "model/run.h"
 
 namespace sferion {
@@ -15,34 +16,25 @@ TAlarm AlarmOf(long double energyError) {
   return TAlarm::Calm;
 }
 
-std::vector<std::size_t> CoarsenedBodies(const TAstrels& bodies, float dt) {
-  std::vector<std::size_t> coarse;
-  for (std::size_t i = 0; i < bodies.size(); ++i) {
-    const TAstrel& b = bodies[i];
-    if (!AllFinite(b)) continue;
-    // The motion that makes an orbit is the one about the nearest body at least as heavy:
-    // the Moon's about the Earth, not its sweep round the Sun with it.
-    long double nearest = std::numeric_limits<long double>::infinity();
-    T3DPoint about{};
-    for (std::size_t j = 0; j < bodies.size(); ++j) {
-      const TAstrel& o = bodies[j];
-      if (j == i || !(o.M >= b.M) || !AllFinite(o)) continue;
-      const long double dx = static_cast<long double>(o.P.X) - b.P.X, dy = static_cast<long double>(o.P.Y) - b.P.Y,
-                        dz = static_cast<long double>(o.P.Z) - b.P.Z;
-      const long double squared = dx * dx + dy * dy + dz * dz;
-      if (squared < nearest) {
-        nearest = squared;
-        about = o.V;
-      }
-    }
-    const long double vx = static_cast<long double>(b.V.X) - about.X, vy = static_cast<long double>(b.V.Y) - about.Y,
-                      vz = static_cast<long double>(b.V.Z) - about.Z;
-    const long double step = std::sqrt(vx * vx + vy * vy + vz * vz) * std::fabs(static_cast<long double>(dt));
-    const float largest = std::max({std::fabs(b.P.X), std::fabs(b.P.Y), std::fabs(b.P.Z)});
-    const long double unit = std::nextafter(largest, std::numeric_limits<float>::infinity()) - largest;
-    if (step > 0 && step < CoarseUnits * unit) coarse.push_back(i);
+std::vector<TDrift> DriftedBodies(const TAstrels& bodies, const std::vector<long double>& drifts) {
+  std::vector<TDrift> drifted;
+  for (std::size_t k = 0; k < bodies.size() && k < drifts.size(); ++k) {
+    // No drift is no share of any distance, and its primary need not be sought.
+    if (!AllFinite(bodies[k]) || !(drifts[k] > 0)) continue;
+    const std::optional<std::size_t> primary = PrimaryOf(bodies, k);
+    if (!primary) continue;
+    const TAstrel &b = bodies[k], &p = bodies[*primary];
+    const long double distance =
+        Magnitude({static_cast<long double>(b.P.X) - p.P.X, static_cast<long double>(b.P.Y) - p.P.Y,
+                   static_cast<long double>(b.P.Z) - p.P.Z});
+    TDrift drift{k, drifts[k], distance, TAlarm::Amber};
+    if (drift.Share() < AmberDrift) continue;
+    if (drift.Share() >= RedDrift) drift.Level = TAlarm::Red;
+    drifted.push_back(drift);
   }
-  return coarse;
+  std::stable_sort(drifted.begin(), drifted.end(),
+                   [](const TDrift& a, const TDrift& b) { return a.Share() > b.Share(); });
+  return drifted;
 }
 
 void TRunWatch::Start() {

@@ -1,9 +1,10 @@
 // Whether a run still means something: its energy error against two thresholds, with the
-// close pass that took it there, and the bodies whose motion single precision coarsens.
+// close pass that took it there, and the bodies that single precision's roundings have moved.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -38,15 +39,29 @@ struct TEnergyAlarm {
   TPass Pass;
 };
 
-// A single coordinate moves only when its change in a step exceeds half a unit in its last
-// place. A body whose step is shorter than this many units of its largest coordinate moves
-// by a coarse grid: an eighth of each step or more is rounding.
-inline constexpr int CoarseUnits = 4;
+// How far single precision's roundings have moved a body, against its distance to its
+// primary (body_details.h: the nearest body at least as heavy that it is bound to, else the
+// heaviest): from a part in 10⁴ its orbit is visibly not the scheme's, from a tenth the body
+// is somewhere else altogether.
+inline constexpr long double AmberDrift = 1e-4L;
+inline constexpr long double RedDrift = 1e-1L;
 
-// The bodies that move, and move by less than CoarseUnits units in the last place of their
-// largest coordinate in a step of dt, in the order of the set. A body's motion is taken
-// about the nearest other body at least as heavy (the heaviest bodies: about none).
-std::vector<std::size_t> CoarsenedBodies(const TAstrels& bodies, float dt);
+struct TDrift {
+  std::size_t Body = 0;
+  long double Drift = 0;     // m: the body's place in the records from its place without roundings
+  long double Distance = 0;  // m: to its primary, as the records place them
+  TAlarm Level = TAlarm::Amber;
+  // Drift over distance; a body at its primary's very place has drifted by every share there is.
+  long double Share() const {
+    return Distance > 0 ? Drift / Distance : Drift > 0 ? std::numeric_limits<long double>::infinity() : 0;
+  }
+};
+
+// The bodies whose drift (one a body, in metres, as TRun::Drifts gives them) reaches
+// AmberDrift of their distance to their primary, worst share first, the earlier body of
+// equal shares first. Bodies whose places are not numbers, or that have no primary, are
+// left out.
+std::vector<TDrift> DriftedBodies(const TAstrels& bodies, const std::vector<long double>& drifts);
 
 class TRunWatch {
  public:

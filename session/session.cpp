@@ -255,12 +255,9 @@ void TSession::MeasureRate() {
   rateInternalSteps_ = internal;
 }
 
-std::vector<TAlert> TSession::Alerts(const TReadoutWords& words, std::string_view separator) const {
-  // Single precision's coarse grid matters only while the state is kept in it.
-  const std::vector<std::size_t> coarse = Precision() == TPrecision::Single && Method() == TMethod::Design
-                                              ? CoarsenedBodies(bodies_, StepLength())
-                                              : std::vector<std::size_t>{};
-  return WatchAlerts(watch_.Energy(), coarse, names_, separator, words);
+std::vector<TAlert> TSession::Alerts(const TReadoutWords& words, std::string_view separator, std::size_t named) const {
+  // The run gives drifts only while it keeps its state in single precision and watches them.
+  return WatchAlerts(watch_.Energy(), DriftedBodies(bodies_, run_.Drifts(bodies_)), names_, separator, words, named);
 }
 
 std::string TSession::MeetingLine(const TReadoutWords& words) const {

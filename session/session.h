@@ -124,9 +124,12 @@ class TSession {
   unsigned long long StepsTaken() const { return stepsTaken_; }  // every step of every run, for the curious
 
   // What the watch has to say as lines of text, loudest first: the energy error past a
-  // threshold and, while the design's step keeps the state in single precision, the bodies
-  // whose motion a step of the run's length coarsens. The window shows them, the runner prints them.
-  std::vector<TAlert> Alerts(const TReadoutWords& words, std::string_view separator) const;
+  // threshold and, while the design's step keeps the state in single precision and the drift
+  // is watched, the bodies that its roundings have moved far for their orbits. The window
+  // shows them, the runner prints them.
+  // `named`: the bodies a line names before it counts the rest.
+  std::vector<TAlert> Alerts(const TReadoutWords& words, std::string_view separator,
+                             std::size_t named = NamedInALine) const;
   // Why the run stands, naming the bodies; empty while it does not.
   std::string MeetingLine(const TReadoutWords& words) const;
 
@@ -144,6 +147,10 @@ class TSession {
   // Another method starts the run's history afresh from there.
   void SetMethod(TMethod method);
   TMethod Method() const { return run_.Method(); }
+  // Whether single precision's steps take a shadow run beside them, for the watch to say
+  // how far the roundings have moved each body (off: nothing computed). Off until set.
+  void SetDriftWatched(bool watched) { run_.SetDriftWatched(watched); }
+  bool DriftWatched() const { return run_.DriftWatched(); }
 
   // The run's history: from the commit (or Home, or the last change of method) to the last
   // step taken, every step within reach (see TRunHistory). Its checkpoints hold at most the

@@ -67,46 +67,101 @@ TEST(ReadoutText, TheExtendedStateIsNamedAfterTheRate) {
   EXPECT_EQ("Шагов: 0 по 60 с, ×1, пауза, высокая точность, 1234 внутр. шаг/с", ReadoutLines(readout, ",")[1]);
 }
 
-// The energy's remedy is the precision while single precision coarsens some body, and a
-// smaller step otherwise; a crowd of coarse bodies is counted; a name is written as it stands.
+// Two significant digits in the largest unit that keeps the number at 1 or more, rounded
+// before the unit is chosen; the words give the units.
+TEST(ReadoutText, LengthsInTheirLargestUnit) {
+  TReadoutWords english;
+  english.Lengths = {"m", "km", "thousand km", "million km", "billion km"};
+  struct Case {
+    long double metres;
+    const char* russian;
+    const char* english;
+  };
+  const Case cases[] = {
+      {0, "0 м", "0 m"},
+      {0.01234L, "0,012 м", "0.012 m"},
+      {7.25L, "7,3 м", "7.3 m"},
+      {450, "450 м", "450 m"},
+      {999.7L, "1,0 км", "1.0 km"},
+      {3949, "3,9 км", "3.9 km"},
+      {3.9e7L, "39 тыс. км", "39 thousand km"},
+      {3.94e9L, "3,9 млн км", "3.9 million km"},
+      {4.5e11L, "450 млн км", "450 million km"},
+      {1.25e12L, "1,3 млрд км", "1.3 billion km"},
+      {2.5e15L, "2500 млрд км", "2500 billion km"},
+      {NAN, "—", "—"},
+      {INFINITY, "—", "—"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.russian, FormatLength(c.metres, ",")) << double(c.metres);
+    EXPECT_EQ(c.english, FormatLength(c.metres, ".", english)) << double(c.metres);
+  }
+}
+
+// Loudest first: a red line before an amber one, the energy first of equals. The bodies whose
+// place is lost have a red line of their own, the rest an amber one, each in the order given
+// (the watch's, worst first), three named with their drifts and the rest counted, so that the
+// worst is always named. The energy's remedy is the precision while some body has drifted, and
+// a smaller step otherwise; a name is written as it stands.
 TEST(ReadoutText, TheWatchsAlerts) {
   const std::vector<std::string> names = {"Солнце", "Земля", "Луна", "Уран", "Нептун", "%2 и %1"};
   const TEnergyAlarm amber{TAlarm::Amber, 3e-4L, 9600, {1, 2, 3.84e8L}};
   const TEnergyAlarm red{TAlarm::Red, 0.5L, 45, {5, 0, 1.5e3L}};
+  const TDrift neptune{4, 3.9e9L, 4.5e12L, TAlarm::Amber}, uranus{3, 2.2e8L, 2.9e12L, TAlarm::Amber};
+  const TDrift moonLost{2, 2e8L, 3.84e8L, TAlarm::Red}, earthLost{1, 1.6e10L, 1.5e11L, TAlarm::Red};
+  const TDrift sun{0, 1.5e7L, 1.5e11L, TAlarm::Amber}, odd{5, 12.3L, 1e5L, TAlarm::Amber};
+  const std::string energyAmber = "|ΔE/E₀| > 1e-4 с t = 2,67 ч, сближение «Земля» и «Луна» до 3,84e+08 м: ";
+  const std::string precision = "включите расширенную точность (E)";
   struct Case {
     TEnergyAlarm energy;
-    std::vector<std::size_t> coarse;
+    std::vector<TDrift> drifted;
     std::vector<std::string> texts;
+    std::vector<TAlarm> levels;
   };
   const Case cases[] = {
-      {{}, {}, {}},
-      {amber, {}, {"|ΔE/E₀| > 1e-4 с t = 2,67 ч, сближение «Земля» и «Луна» до 3,84e+08 м: уменьшите шаг"}},
+      {{}, {}, {}, {}},
+      {amber, {}, {energyAmber + "уменьшите шаг"}, {TAlarm::Amber}},
       {red,
        {},
        {"|ΔE/E₀| > 1e-2 с t = 45,0 с, сближение «%2 и %1» и «Солнце» до 1,50e+03 м: результат ненадёжен, уменьшите "
-        "шаг"}},
+        "шаг"},
+       {TAlarm::Red}},
       {amber,
-       {4},
-       {"|ΔE/E₀| > 1e-4 с t = 2,67 ч, сближение «Земля» и «Луна» до 3,84e+08 м: включите расширенную точность (E) "
-        "или увеличьте шаг",
-        "Одинарная точность огрубляет движение «Нептун»: включите расширенную точность (E) или увеличьте шаг"}},
+       {neptune},
+       {energyAmber + "включите расширенную точность (E) или увеличьте шаг",
+        "Округление до одинарной точности: «Нептун» ≈ 3,9 млн км; " + precision},
+       {TAlarm::Amber, TAlarm::Amber}},
+      // A red line goes before an amber energy.
+      {amber,
+       {moonLost, neptune},
+       {"Округление до одинарной точности, положение потеряно: «Луна» ≈ 200 тыс. км; " + precision,
+        energyAmber + "включите расширенную точность (E) или увеличьте шаг",
+        "Округление до одинарной точности: «Нептун» ≈ 3,9 млн км; " + precision},
+       {TAlarm::Red, TAlarm::Amber, TAlarm::Amber}},
       {{},
-       {0, 2, 3, 4, 5},
-       {"Одинарная точность огрубляет движение «Солнце», «Луна», «Уран» и ещё 2: включите расширенную точность (E) "
-        "или увеличьте шаг"}},
+       {earthLost, moonLost, neptune, uranus, sun, odd},
+       {"Округление до одинарной точности, положение потеряно: «Земля» ≈ 16 млн км, «Луна» ≈ 200 тыс. км; " + precision,
+        "Округление до одинарной точности: «Нептун» ≈ 3,9 млн км, «Уран» ≈ 220 тыс. км, «Солнце» ≈ 15 тыс. км и "
+        "ещё 1; " +
+            precision},
+       {TAlarm::Red, TAlarm::Amber}},
+      {{}, {odd}, {"Округление до одинарной точности: «%2 и %1» ≈ 12 м; " + precision}, {TAlarm::Amber}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> texts;
     std::vector<TAlarm> levels;
-    for (const TAlert& alert : WatchAlerts(c.energy, c.coarse, names, ",")) {
+    for (const TAlert& alert : WatchAlerts(c.energy, c.drifted, names, ",")) {
       texts.push_back(alert.Text);
       levels.push_back(alert.Level);
     }
     EXPECT_EQ(c.texts, texts);
-    if (!levels.empty()) {
-      EXPECT_EQ(c.energy.Level == TAlarm::Calm ? TAlarm::Amber : c.energy.Level, levels[0]);
-    }
-  }
+    EXPECT_EQ(c.levels, levels);
+  }  // A report has room to name them all.
+  EXPECT_EQ(
+      "Округление до одинарной точности: «Нептун» ≈ 3,9 млн км, «Уран» ≈ 220 тыс. км, «Солнце» ≈ 15 тыс. км, "
+      "«%2 и %1» ≈ 12 м; " +
+          precision,
+      WatchAlerts({}, {neptune, uranus, sun, odd}, names, ",", {}, 4).at(0).Text);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "model/advance_bodies.h"
 #include "model/fp_environment.h"
 #include "tests/test_bodies.h"
@@ -29,6 +32,96 @@ TEST_F(RunTest, StepsGroupedAnyWayAreTheSameSteps) {
     EXPECT_EQ(18000, run.Time());
     EXPECT_TRUE(SameBits(plain, bodies)) << perPass;
   }
+}
+
+// The shadow run watches single precision's steps without touching them: with it the records
+// are the plain steps bit for bit, however grouped, and the shadow is the same steps taken in
+// extended precision from the same start; each drift is the distance between the two places.
+TEST_F(RunTest, TheShadowRunIsTheSameStepsInExtendedPrecision) {
+  const TAstrels start = RandomCluster(12, 3);
+  TAstrels plain = start;
+  TPhases extended = PhasesOf(start);
+  for (int k = 0; k < 30; ++k) {
+    AdvanceBodies(plain, 600);
+    AdvanceExtended(extended, start, 600);
+  }
+  for (const int perPass : {1, 7, 30}) {
+    TRun run;
+    run.SetDriftWatched(true);
+    run.Commit(start);
+    TAstrels bodies = start;
+    EXPECT_TRUE(run.Drifts(bodies).empty()) << "no step, no shadow";
+    for (int done = 0; done < 30; done += perPass) run.Advance(bodies, 600, std::min(perPass, 30 - done));
+    EXPECT_TRUE(SameBits(plain, bodies)) << perPass;
+    ASSERT_TRUE(run.Shadow().Kept());
+    EXPECT_TRUE(SameBits(extended, run.Shadow().Phases())) << perPass;
+    const std::vector<long double> drifts = run.Drifts(bodies);
+    ASSERT_EQ(start.size(), drifts.size());
+    for (std::size_t k = 0; k < start.size(); ++k) {
+      const long double dx = bodies[k].P.X - extended[k].P[0], dy = bodies[k].P.Y - extended[k].P[1],
+                        dz = bodies[k].P.Z - extended[k].P[2];
+      EXPECT_EQ(std::sqrt(dx * dx + dy * dy + dz * dz), drifts[k]) << k;
+    }
+  }
+}
+
+// The shadow starts afresh wherever the records are set anew, from the records as they then
+// are: at Restart, after a spell in extended precision or with the method, after a meeting;
+// off, there is none. A copy of the run carries its shadow along.
+TEST_F(RunTest, TheShadowStartsAfreshWhereTheRecordsAreSetAnew) {
+  const TAstrels start = RandomCluster(6, 5);
+  // The shadow after `steps` steps of 600 s from `from`, as a fresh one takes them.
+  auto shadowFrom = [](const TAstrels& from, int steps) {
+    TPhases phases = PhasesOf(from);
+    for (int k = 0; k < steps; ++k) AdvanceExtended(phases, from, 600);
+    return phases;
+  };
+  TRun run;
+  run.SetDriftWatched(true);
+  run.Commit(start);
+  TAstrels bodies = start;
+  run.Advance(bodies, 600, 4);
+  bodies = run.Restart();
+  EXPECT_FALSE(run.Shadow().Kept());
+  run.Advance(bodies, 600, 3);
+  EXPECT_TRUE(SameBits(shadowFrom(start, 3), run.Shadow().Phases()));
+
+  for (const bool extended : {true, false}) {
+    if (extended)
+      run.SetPrecision(TPrecision::Extended);
+    else
+      run.SetMethod(TMethod::Radau);
+    run.Advance(bodies, 600, 2);
+    EXPECT_TRUE(run.Drifts(bodies).empty()) << "no drift but in single precision with the design's step";
+    run.SetPrecision(TPrecision::Single);
+    run.SetMethod(TMethod::Design);
+    const TAstrels switched = bodies;
+    run.Advance(bodies, 600, 2);
+    EXPECT_TRUE(SameBits(shadowFrom(switched, 2), run.Shadow().Phases())) << extended;
+  }
+
+  // A copy goes on as the run does.
+  TRun copy = run;
+  TAstrels copied = bodies;
+  run.Advance(bodies, 600, 5);
+  copy.Advance(copied, 600, 5);
+  EXPECT_EQ(run.Drifts(bodies), copy.Drifts(copied));
+  EXPECT_TRUE(SameBits(run.Shadow().Phases(), copy.Shadow().Phases()));
+
+  run.SetDriftWatched(false);
+  run.Advance(bodies, 600, 2);
+  EXPECT_FALSE(run.Shadow().Kept());
+  EXPECT_TRUE(run.Drifts(bodies).empty());
+
+  // Two bodies at one place meet at once; the shadow goes with the state that met.
+  TRun meeting;
+  meeting.SetDriftWatched(true);
+  const TAstrels met = {MakeBody(1e20f, {5, 5, 5}), MakeBody(1e20f, {5, 5, 5})};
+  meeting.Commit(met);
+  TAstrels metBodies = met;
+  meeting.Advance(metBodies, 600, 3);
+  ASSERT_TRUE(meeting.Meeting());
+  EXPECT_FALSE(meeting.Shadow().Kept());
 }
 
 TEST_F(RunTest, RestartGivesBackTheCommittedSetAndResetsTheCounts) {

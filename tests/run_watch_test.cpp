@@ -1,5 +1,5 @@
 // When the watch warns: the energy error against its thresholds, with the pass that took it
-// there, and the bodies that single precision moves by a coarse grid.
+// there, and the bodies that single precision's roundings have moved far for their orbits.
 #include "model/run_watch.h"
 
 #include <gtest/gtest.h>
@@ -73,36 +73,68 @@ TEST(RunWatchTest, TheAlarmNamesTheCloserOfTheLastTwoPasses) {
   EXPECT_EQ(5e3L, watch.Energy().Pass.Distance);
 }
 
-// A step of fewer than four units of the last place of the largest coordinate, measured about
-// the nearest body at least as heavy.
-TEST(RunWatchTest, CoarsenedBodies) {
-  const float unit = 8192;  // of 1e11
-  const float sun = 2e30f, earth = 6e24f;
+// A body is named from a part in 10⁴ of its distance to its primary and lost from a tenth,
+// worst share first. Its primary is the nearest body at least as heavy that it is bound to,
+// else the heaviest: the Moon is measured against the Earth while it goes round it, against
+// the Sun once it does not. Places chosen so that every distance is exact: the Earth at 2³⁷ m
+// from the Sun, the Moon 2²⁸ m beyond it.
+TEST(RunWatchTest, DriftedBodies) {
+  const float earthAt = 137438953472.0f, moonFrom = 268435456.0f;  // 2³⁷, 2²⁸
+  const TAstrels system = {MakeBody(2e30f, {0, 0, 0}), MakeBody(6e24f, {earthAt, 0, 0}, {0, 3e4f, 0}),
+                           MakeBody(7e22f, {earthAt + moonFrom, 0, 0}, {0, 3e4f + 1e3f, 0})};
+  TAstrels unbound = system;  // the Moon too fast for the Earth to hold, still bound to the Sun
+  unbound[2].V.Y = 3e4f + 1e4f;
+  TAstrels broken = system;
+  broken[2].P.Y = NAN;
+  const long double moonAmber = 1e-4L * moonFrom, moonRed = 1e-1L * moonFrom;
+  struct Expected {
+    std::size_t body;
+    TAlarm level;
+  };
   struct Case {
     const char* what;
-    TAstrels bodies;
-    float dt;
-    std::vector<std::size_t> coarse;
+    const TAstrels& bodies;
+    std::vector<long double> drifts;
+    std::vector<Expected> drifted;
   };
   const Case cases[] = {
-      {"a slow far body", {MakeBody(sun, {0, 0, 0}), MakeBody(1, {1e11f, 0, 0}, {0, 3 * unit / 6, 0})}, 6, {1}},
-      {"the same at a longer step",
-       {MakeBody(sun, {0, 0, 0}), MakeBody(1, {1e11f, 0, 0}, {0, 3 * unit / 6, 0})},
-       60,
+      {"no drift", system, {0, 0, 0}, {}},
+      {"no shadow yet", system, {}, {}},
+      {"just under a part in 10⁴ of the Moon's distance to the Earth", system, {0, 0, moonAmber - 1}, {}},
+      {"just over it", system, {0, 0, moonAmber + 1}, {{2, TAlarm::Amber}}},
+      {"just under a tenth", system, {0, 0, moonRed - 1}, {{2, TAlarm::Amber}}},
+      {"a tenth", system, {0, 0, moonRed}, {{2, TAlarm::Red}}},
+      {"the same drift, the Moon no longer bound to the Earth: measured against the Sun",
+       unbound,
+       {0, 0, moonAmber + 1},
        {}},
-      {"a body at rest", {MakeBody(sun, {0, 0, 0}), MakeBody(1, {1e11f, 0, 0})}, 6, {}},
-      {"no step", {MakeBody(sun, {0, 0, 0}), MakeBody(1, {1e11f, 0, 0}, {0, 1, 0})}, 0, {}},
-      {"a moon slow about its planet, fast about the sun",
-       {MakeBody(sun, {0, 0, 0}), MakeBody(earth, {1e11f, 0, 0}, {0, 3e4f, 0}),
-        MakeBody(7e22f, {1.004e11f, 0, 0}, {0, 3e4f + 1e3f, 0})},
-       6,
-       {2}},
-      {"a body that is no number",
-       {MakeBody(sun, {0, 0, 0}), MakeBody(1, {1e11f, NAN, 0}, {0, 3 * unit / 6, 0})},
-       6,
-       {}},
+      {"the Sun against the heaviest other body, the Earth", system, {2e-4L * earthAt, 0, 0}, {{0, TAlarm::Amber}}},
+      {"worst share first, not largest drift",
+       system,
+       {1e-3L * earthAt, 2e-3L * earthAt, 0.2L * moonFrom},
+       {{2, TAlarm::Red}, {1, TAlarm::Amber}, {0, TAlarm::Amber}}},
+      {"equal shares: the earlier body first",
+       system,
+       {3e-3L * earthAt, 3e-3L * earthAt, 0},
+       {{0, TAlarm::Amber}, {1, TAlarm::Amber}}},
+      {"a drift that is no number", system, {0, NAN, moonRed}, {{2, TAlarm::Red}}},
+      {"a body whose place is no number", broken, {2e-4L * earthAt, 0, moonRed}, {{0, TAlarm::Amber}}},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.coarse, CoarsenedBodies(c.bodies, c.dt)) << c.what;
+  for (const Case& c : cases) {
+    const std::vector<TDrift> drifted = DriftedBodies(c.bodies, c.drifts);
+    ASSERT_EQ(c.drifted.size(), drifted.size()) << c.what;
+    for (std::size_t k = 0; k < drifted.size(); ++k) {
+      EXPECT_EQ(c.drifted[k].body, drifted[k].Body) << c.what;
+      EXPECT_EQ(c.drifted[k].level, drifted[k].Level) << c.what;
+      EXPECT_EQ(c.drifts[drifted[k].Body], drifted[k].Drift) << c.what;
+    }
+  }
+  // The distance is to the primary, as the records place the two.
+  const std::vector<TDrift> moon = DriftedBodies(system, {0, 0, moonAmber + 1});
+  ASSERT_EQ(1u, moon.size());
+  EXPECT_EQ(moonFrom, moon[0].Distance);
+  // One body has no primary to measure against.
+  EXPECT_TRUE(DriftedBodies({system[0]}, {1e30L}).empty());
 }
 
 }  // namespace

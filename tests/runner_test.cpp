@@ -16,6 +16,9 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -23,6 +26,7 @@
 #include "data/initial_data_file.h"
 #include "data/series_csv.h"
 #include "model/advance_bodies.h"
+#include "model/body_details.h"
 #include "model/body_name.h"
 #include "model/conservation.h"
 #include "model/run.h"
@@ -556,27 +560,129 @@ TEST_F(RunnerTest, RadauLandsOnTheTimesItWritesAndCountsItsSteps) {
   ASSERT_EQ(0, Run({"--report", Path("in.nb")}));
   EXPECT_NE(std::string::npos, out_.str().find("method:                  design\n")) << out_.str();
 
-  // Single precision's grid is not the method's: Neptune's motion at 6 s goes unwarned.
-  const TAstrels far = {MakeBody(2e30f, {0, 0, 0}), MakeBody(1e26f, {3.2e12f, 3.2e12f, 0}, {-3840, 3840, 0})};
-  WriteInitialData(Path("far.nb"), observer_, far);
-  ASSERT_EQ(0, Run({"--steps", "10", "--method", "radau", "--report", Path("far.nb")}));
+  // The method keeps no single-precision state for roundings to move: a moon that single
+  // precision moves off its path at once goes unwarned.
+  const TAstrels moon = {MakeBody(2e30f, {0, 0, 0}), MakeBody(6e24f, {1e11f, 0, 0}, {0, 3e4f, 0}),
+                         MakeBody(7e22f, {1e11f + 1e7f, 0, 0}, {0, 3e4f + 6300, 0})};
+  WriteInitialData(Path("moon.nb"), observer_, moon);
+  ASSERT_EQ(0, Run({"--steps", "100", "--method", "radau", "--report", Path("moon.nb")}));
   EXPECT_EQ(std::string::npos, out_.str().find("warning:")) << out_.str();
-  ASSERT_EQ(0, Run({"--steps", "10", "--report", Path("far.nb")}));
-  EXPECT_NE(std::string::npos, out_.str().find("warning: single precision coarsens")) << out_.str();
+  ASSERT_EQ(0, Run({"--steps", "100", "--report", Path("moon.nb")}));
+  EXPECT_NE(std::string::npos, out_.str().find("warning: rounding to single precision")) << out_.str();
 }
 
-// The report warns as the window's readout does, in the runner's words.
-TEST_F(RunnerTest, TheReportWarnsOfACoarseGridAndOfTheEnergy) {
-  // Neptune's distance, a step of 6 s: it moves less than a unit of its last place.
-  TAstrels far = {MakeBody(2e30f, {0, 0, 0}), MakeBody(1e26f, {3.2e12f, 3.2e12f, 0}, {-3840, 3840, 0})};
-  far[1].Name = EncodeName("Нептун");
-  WriteInitialData(Path("far.nb"), observer_, far);
-  ASSERT_EQ(0, Run({"--steps", "10", "--report", Path("far.nb")}));
-  EXPECT_NE(std::string::npos,
-            out_.str().find("warning: single precision coarsens the motion of \"Нептун\": use --precision extended or "
-                            "a longer step\n"))
+// A body's place in a row of --csv: index, then x, y, z after the name (the names here hold
+// no comma).
+struct TCsvPlace {
+  std::size_t Index;
+  long double X, Y, Z;
+};
+std::vector<TCsvPlace> LastPlaces(const std::string& path, std::size_t bodies) {
+  std::ifstream csv(path);
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(csv, row);) rows.push_back(row);
+  std::vector<TCsvPlace> places;
+  for (std::size_t k = rows.size() - std::min(rows.size(), bodies); k < rows.size(); ++k) {
+    std::vector<std::string> fields;
+    std::stringstream row(rows[k]);
+    for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+    if (fields.size() < 7) continue;
+    places.push_back({std::stoul(fields[2]), std::stold(fields[4]), std::stold(fields[5]), std::stold(fields[6])});
+  }
+  return places;
+}
+
+// Over a year of the solar system at slider 100 and 200 000 steps at slider 1, the report names
+// every body whose place ends more than a part in 10⁴ of its distance to its primary from its
+// place in a run in extended precision, and no other, worst share first, each with a figure
+// within a factor of 3 of that difference while it is under a tenth of the distance, and past
+// a tenth in a line that says the place is lost. The run in extended precision is one of its
+// own, not the watch's shadow.
+TEST_F(RunnerTest, TheReportNamesTheBodiesSinglePrecisionHasMovedFromTheExtendedRun) {
+  const std::string solar = std::string(SFERION_EXAMPLES) + "/solar-system.nb";
+  const TAstrels start = ReadInitialData(solar).Bodies;
+  struct Case {
+    const char* slider;
+    const char* steps;
+    std::set<std::string> named;  // empty: whatever the comparison says
+  };
+  const Case cases[] = {
+      {"100", "52596", {"Меркурий", "Венера", "Нептун", "Луна"}},
+      {"1", "200000", {}},
+  };
+  const std::regex entry("\"([^\"]+)\" ~ ([0-9.]+) (billion km|million km|thousand km|km|m)");
+  const std::map<std::string, long double> unit = {
+      {"m", 1}, {"km", 1e3L}, {"thousand km", 1e6L}, {"million km", 1e9L}, {"billion km", 1e12L}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(0, Run({"--slider", c.slider, "--steps", c.steps, "--report", "--out", Path("single.nb"), solar}));
+    const std::string report = out_.str();
+    ASSERT_EQ(0, Run({"--slider", c.slider, "--steps", c.steps, "--precision", "extended", "--csv", Path("e.csv"),
+                      "--every", c.steps, solar}));
+    const TAstrels single = ReadInitialData(Path("single.nb")).Bodies;
+    const std::vector<TCsvPlace> extended = LastPlaces(Path("e.csv"), start.size());
+    ASSERT_EQ(start.size(), extended.size());
+
+    // Each body's difference and share, worst share first, of those past a part in 10⁴.
+    struct Moved {
+      std::string Name;
+      long double Difference, Share;
+    };
+    std::vector<Moved> moved;
+    for (std::size_t k = 0; k < single.size(); ++k) {
+      const TCsvPlace& e = extended[k];
+      ASSERT_EQ(k, e.Index);
+      const long double difference = std::hypot(single[k].P.X - e.X, single[k].P.Y - e.Y, single[k].P.Z - e.Z);
+      const TAstrel& primary = single[PrimaryOf(single, k).value()];
+      const long double distance = std::hypot(static_cast<long double>(single[k].P.X) - primary.P.X,
+                                              static_cast<long double>(single[k].P.Y) - primary.P.Y,
+                                              static_cast<long double>(single[k].P.Z) - primary.P.Z);
+      if (difference > 1e-4L * distance)
+        moved.push_back({DecodeName(single[k].Name), difference, difference / distance});
+    }
+    std::stable_sort(moved.begin(), moved.end(), [](const Moved& a, const Moved& b) { return a.Share > b.Share; });
+
+    // What the report names, in its order: the lost line first, then the rest.
+    std::vector<std::pair<std::string, long double>> named;
+    std::vector<bool> lost;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+      const bool lostLine = line.starts_with("warning: rounding to single precision, position lost: ");
+      if (!lostLine && !line.starts_with("warning: rounding to single precision: ")) continue;
+      EXPECT_TRUE(line.ends_with("; use --precision extended")) << line;
+      for (std::sregex_iterator at(line.begin(), line.end(), entry), end; at != end; ++at) {
+        named.emplace_back((*at)[1].str(), std::stold((*at)[2].str()) * unit.at((*at)[3].str()));
+        lost.push_back(lostLine);
+      }
+    }
+    ASSERT_EQ(moved.size(), named.size()) << c.slider << "\n" << report;
+    std::set<std::string> names;
+    for (std::size_t k = 0; k < moved.size(); ++k) {
+      names.insert(named[k].first);
+      EXPECT_EQ(moved[k].Name, named[k].first) << c.slider << ": worst first\n" << report;
+      EXPECT_EQ(moved[k].Share >= 0.1L, lost[k]) << moved[k].Name;
+      if (moved[k].Share < 0.1L) {
+        EXPECT_LE(named[k].second, 3 * moved[k].Difference) << moved[k].Name;
+        EXPECT_GE(named[k].second, moved[k].Difference / 3) << moved[k].Name;
+      }
+    }
+    if (!c.named.empty()) {
+      EXPECT_EQ(c.named, names) << report;
+    }
+  }
+}
+
+// The report warns of the energy as the window's readout does, in the runner's words, with the
+// drift's remedy while single precision has moved some body; none of it in extended precision.
+TEST_F(RunnerTest, TheReportWarnsOfTheDriftAndOfTheEnergy) {
+  const TAstrels moon = {NamedBody("Солнце", 0, 2e30f, {0, 0, 0}),
+                         NamedBody("Планета", 0, 6e24f, {1e11f, 0, 0}, {0, 3e4f, 0}),
+                         NamedBody("Луна", 0, 7e22f, {1e11f + 1e7f, 0, 0}, {0, 3e4f + 6300, 0})};
+  WriteInitialData(Path("moon.nb"), observer_, moon);
+  ASSERT_EQ(0, Run({"--steps", "100", "--report", Path("moon.nb")}));
+  EXPECT_TRUE(std::regex_search(out_.str(), std::regex("\nwarning: rounding to single precision: \"Луна\" ~ [0-9.]+ "
+                                                       "k?m; use --precision extended\n")))
       << out_.str();
-  ASSERT_EQ(0, Run({"--steps", "10", "--precision", "extended", "--report", Path("far.nb")}));
+  ASSERT_EQ(0, Run({"--steps", "100", "--precision", "extended", "--report", Path("moon.nb")}));
   EXPECT_EQ(std::string::npos, out_.str().find("warning:")) << out_.str();
 
   // Two stars that pass within a few of their step's travel: the energy goes.

@@ -411,29 +411,60 @@ TEST_F(SessionTest, TheRateCountsTheStepsBetweenMeasures) {
   EXPECT_EQ(0, session_.InternalStepsPerSecond()) << "Home's run has taken no step";
 }
 
-// The watch's lines: the bodies single precision coarsens at the run's step, named, and none
-// in extended precision or without a step; the meeting's line names the pair.
-TEST_F(SessionTest, TheAlertLinesFollowThePrecisionTheStepAndTheMeeting) {
+// A moon 10 000 km from its planet, the pair 10¹¹ m from their sun: each step rounds the
+// moon's place to a grid of 8 km, most of a part in 10³ of its distance to the planet.
+TAstrels FarMoon() {
+  return {NamedBody("Солнце", 0xFFFFFF, 2e30f, {0, 0, 0}),
+          NamedBody("Планета", 0xFFFFFF, 6e24f, {1e11f, 0, 0}, {0, 3e4f, 0}),
+          NamedBody("Луна", 0xFFFFFF, 7e22f, {1e11f + 1e7f, 0, 0}, {0, 3e4f + 6300, 0})};
+}
+
+// The watch's lines: in single precision with the design's step and the drift watched, the
+// bodies the roundings have moved far for their orbits, each with its drift, which is the
+// distance of its place from that of the same steps in extended precision; none in extended
+// precision, with the method or with the watch off, and nothing computed for them then.
+TEST_F(SessionTest, TheAlertLinesFollowThePrecisionTheMethodTheWatchAndTheMeeting) {
   TReadoutWords words;
-  words.Coarse = "coarse: %1 (%2)";
-  words.Quoted = "<%1>";
-  words.ExtendedOrLonger = "extended";
+  words.Drift = "drift: %1 (%2)";
+  words.Drifted = "<%1> %2";
+  words.ExtendedPrecision = "extended";
   words.Met = "%1 met %2 at %3";
-  TAstrels far = {MakeBody(2e30f, {0, 0, 0}), MakeBody(1e26f, {3.2e12f, 3.2e12f, 0}, {-3840, 3840, 0})};
-  far[1].Name = EncodeName("Даль");
-  session_.Commit(far);
-  EXPECT_TRUE(session_.Alerts(words, ".").empty()) << "no step, nothing coarsened";
+  const TAstrels start = FarMoon();
+  EXPECT_FALSE(session_.DriftWatched()) << "off until asked";
+  session_.SetDriftWatched(true);
+  session_.Commit(start);
   session_.SetSlider(1);
-  const std::vector<TAlert> alerts = session_.Alerts(words, ".");
+  EXPECT_TRUE(session_.Alerts(words, ".").empty()) << "no step, no drift";
+  session_.Advance(6, 20);
+  TAstrels plain = start;
+  TPhases extended = PhasesOf(start);
+  for (int k = 0; k < 20; ++k) {
+    AdvanceBodies(plain, 6);
+    AdvanceExtended(extended, start, 6);
+  }
+  EXPECT_TRUE(SameBits(plain, session_.Bodies())) << "the watch leaves the steps as they are";
+  const TAstrel& moon = session_.Bodies()[2];
+  const long double drift = std::hypot(moon.P.X - extended[2].P[0], moon.P.Y - extended[2].P[1]);
+  ASSERT_GT(drift, 1e-4L * 1e7L) << "the moon has drifted past a part in 10⁴ of its distance";
+  std::vector<TAlert> alerts = session_.Alerts(words, ".");
   ASSERT_EQ(1u, alerts.size());
-  EXPECT_EQ("coarse: <Даль> (extended)", alerts[0].Text);
+  EXPECT_EQ("drift: <Луна> " + FormatLength(drift, ".") + " (extended)", alerts[0].Text);
+
   session_.SetPrecision(TPrecision::Extended);
   EXPECT_TRUE(session_.Alerts(words, ".").empty());
-  // The Gauss–Radau method keeps its own state in extended precision, whatever the design's.
   session_.SetPrecision(TPrecision::Single);
+  session_.Advance(6, 20);
+  EXPECT_FALSE(session_.Alerts(words, ".").empty()) << "the shadow restarted with the records, which drift anew";
+  // The Gauss–Radau method keeps its own state in extended precision, whatever the design's.
   session_.SetMethod(TMethod::Radau);
   EXPECT_TRUE(session_.Alerts(words, ".").empty());
   session_.SetMethod(TMethod::Design);
+  session_.Home();
+  session_.SetDriftWatched(false);
+  session_.Advance(6, 20);
+  EXPECT_TRUE(session_.Alerts(words, ".").empty());
+  EXPECT_FALSE(session_.Run().Shadow().Kept()) << "off, nothing is computed";
+  EXPECT_TRUE(SameBits(plain, session_.Bodies()));
 
   EXPECT_EQ("", session_.MeetingLine(words));
   TAstrels meeting = {MakeBody(1e20f, {1e9f, 0, 0}), MakeBody(1e20f, {5, 5, 5}), MakeBody(1e20f, {5, 5, 5})};

@@ -193,6 +193,8 @@ TEST_F(SettingsTest, AValueNotOfItsKindLeavesTheDefault) {
       {"[view]\nleastBodySize=true\n", with([](TSettings& s) { s.LeastBodySize = true; })},
       {"[view]\narrows=banana\norbits=1\n", defaults},
       {"[view]\narrows=true\norbits=false\n", with([](TSettings& s) { s.Arrows = true, s.Orbits = false; })},
+      {"[run]\ndriftWatch=banana\n", defaults},
+      {"[run]\ndriftWatch=false\n", with([](TSettings& s) { s.DriftWatch = false; })},
       {"[plots]\nfromZero=banana\n", defaults},
       {"[plots]\nfromZero=true\n", with([](TSettings& s) { s.PlotsFromZero = true; })},
       {"[window]\nmaximized=yes\n", defaults},

@@ -57,7 +57,9 @@ constexpr const char* Usage =
     "  --every N    with --csv and --series, only every Nth step (and the last)\n"
     "  --report     print energy, momentum and centre of mass at start and end, a SHA-256 of\n"
     "               the final records, and warnings: an energy error past 1e-4 or 1e-2, and\n"
-    "               bodies whose motion single precision coarsens\n"
+    "               in single precision the bodies its roundings have moved by 1e-4 of their\n"
+    "               distance to their primary or more, measured against the same steps taken\n"
+    "               beside them in extended precision (which a report costs)\n"
     "  --video FILE make a film of the run as the window's view shows it from the file's\n"
     "               observer, with no window and no display: an MP4 (H.264) or an animated GIF,\n"
     "               by the name's extension; the run then takes as many steps as the film shows\n"
@@ -357,11 +359,14 @@ TReadoutWords EnglishWords() {
   words.Units = {"s", "min", "h", "days", "years"};
   words.EnergyAmber = "|dE/E0| > %1 since t = %2, when \"%3\" and \"%4\" came within %5 m: %6";
   words.EnergyRed = "|dE/E0| > %1 since t = %2, when \"%3\" and \"%4\" came within %5 m: the result is unreliable, %6";
-  words.Coarse = "single precision coarsens the motion of %1: %2";
+  words.Drift = "rounding to single precision: %1; %2";
+  words.DriftLost = "rounding to single precision, position lost: %1; %2";
+  words.Drifted = "\"%1\" ~ %2";
+  words.Lengths = {"m", "km", "thousand km", "million km", "billion km"};
   words.MoreBodies = "and %1 more";
-  words.Quoted = "\"%1\"";
   words.SmallerStep = "take a smaller step";
   words.ExtendedOrLonger = "use --precision extended or a longer step";
+  words.ExtendedPrecision = "use --precision extended";
   words.Met = "bodies \"%1\" and \"%2\" met at step %3: the values from there on are not numbers";
   words.Broke = "the position of body \"%1\" stopped being a number at step %3";
   return words;
@@ -482,6 +487,8 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
     session.Commit(data.Observer, data.Bodies);
     session.SetPrecision(options->Precision);
     session.SetMethod(options->Method);
+    // Only the report tells of the drift, so only a run that reports pays for its shadow.
+    session.SetDriftWatched(options->Report);
     // A run of no steps has no step whose coarsening the report could warn of.
     if (options->Steps > 0) session.SetSlider(options->Slider);
     const float dt = StepLength(options->Slider);
@@ -593,7 +600,9 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
       // Two runs ended alike when these match: the final records as an initial-data file holds them.
       out << "final records SHA-256:   " << Sha256Hex(InitialDataBytes(session.Observer(), session.Bodies())) << "\n";
       if (notNumbers) out << "warning: " << *notNumbers << "\n";
-      for (const TAlert& alert : session.Alerts(EnglishWords(), ".")) out << "warning: " << alert.Text << "\n";
+      // A report has room for every body the watch names, however many.
+      for (const TAlert& alert : session.Alerts(EnglishWords(), ".", session.Bodies().size()))
+        out << "warning: " << alert.Text << "\n";
     } else if (notNumbers) {
       err << "sferion-run: " << options->Input << ": " << *notNumbers << "\n";
     }

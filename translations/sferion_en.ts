@@ -236,8 +236,8 @@ Examples are in the right-click menu.</translation>
         <translation>Bodies at least 3 pixels across</translation>
     </message>
     <message>
-        <source>&lt;h3&gt;Сферион %1&lt;/h3&gt;&lt;p&gt;Гравитационная задача N тел: до 254 тел, шаг предиктор-корректор, перспективный вид.&lt;/p&gt;&lt;p&gt;Лицензия: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Мышь:&lt;/b&gt; левая кнопка поворачивает сцену, колесо приближает, средняя кнопка (или Shift) сдвигает, щелчок по телу — сведения о нём, двойной щелчок — следовать за ним. &lt;b&gt;Клавиши:&lt;/b&gt; пробел — пуск и пауза, → — шаг, Home — к началу, + и − — скорость, A — показать всё, H — показания, T — следы, L — подписи, V — стрелки скоростей, O — орбиты, P — тела не меньше 3 пикселей, E — расширенная точность, M — высокая точность, G — графики, J — хронология, Ctrl+G — перейти к шагу, F — следовать за выбранным телом, Esc — снять выбор, N — добавить тело мышью, Ctrl+перетаскивание тела на паузе — передвинуть его, перетаскивание острия стрелки выбранного тела на паузе — изменить его скорость, Ctrl+Z — отменить, Ctrl+Y — повторить, Ctrl+O — открыть, Ctrl+S — сохранить, Ctrl+Shift+S — снимок вида, Ctrl+Q — выход, F1 — эта справка.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Sferion %1&lt;/h3&gt;&lt;p&gt;The gravitational N-body problem: up to 254 bodies, a predictor-corrector step, a perspective view.&lt;/p&gt;&lt;p&gt;Licence: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Mouse:&lt;/b&gt; the left button turns the scene, the wheel comes closer, the middle button (or Shift) moves across, a click on a body shows its details, a double click follows it. &lt;b&gt;Keys:&lt;/b&gt; Space runs and pauses, → takes a step, Home goes back to the start, + and − change the speed, A shows all, H the readout, T trails, L labels, V velocity arrows, O orbits, P bodies at least 3 pixels across, E extended precision, M high accuracy, G the plots, J the timeline, Ctrl+G goes to a step, F follows the picked body, Esc lets it go, N adds a body with the mouse, Ctrl+drag of a body while paused moves it, a drag of the head of the picked body&apos;s arrow while paused changes its velocity, Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+O opens, Ctrl+S saves, Ctrl+Shift+S saves a picture of the view, Ctrl+Q quits, F1 shows this.&lt;/p&gt;</translation>
+        <source>&lt;h3&gt;Сферион %1&lt;/h3&gt;&lt;p&gt;Гравитационная задача N тел: до 254 тел, шаг предиктор-корректор, перспективный вид.&lt;/p&gt;&lt;p&gt;Лицензия: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Мышь:&lt;/b&gt; левая кнопка поворачивает сцену, колесо приближает, средняя кнопка (или Shift) сдвигает, щелчок по телу — сведения о нём, двойной щелчок — следовать за ним. &lt;b&gt;Клавиши:&lt;/b&gt; пробел — пуск и пауза, → — шаг, Home — к началу, + и − — скорость, A — показать всё, H — показания, T — следы, L — подписи, V — стрелки скоростей, O — орбиты, P — тела не меньше 3 пикселей, E — расширенная точность, D — дрейф одинарной точности, M — высокая точность, G — графики, J — хронология, Ctrl+G — перейти к шагу, F — следовать за выбранным телом, Esc — снять выбор, N — добавить тело мышью, Ctrl+перетаскивание тела на паузе — передвинуть его, перетаскивание острия стрелки выбранного тела на паузе — изменить его скорость, Ctrl+Z — отменить, Ctrl+Y — повторить, Ctrl+O — открыть, Ctrl+S — сохранить, Ctrl+Shift+S — снимок вида, Ctrl+Q — выход, F1 — эта справка.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Sferion %1&lt;/h3&gt;&lt;p&gt;The gravitational N-body problem: up to 254 bodies, a predictor-corrector step, a perspective view.&lt;/p&gt;&lt;p&gt;Licence: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Mouse:&lt;/b&gt; the left button turns the scene, the wheel comes closer, the middle button (or Shift) moves across, a click on a body shows its details, a double click follows it. &lt;b&gt;Keys:&lt;/b&gt; Space runs and pauses, → takes a step, Home goes back to the start, + and − change the speed, A shows all, H the readout, T trails, L labels, V velocity arrows, O orbits, P bodies at least 3 pixels across, E extended precision, D single-precision drift, M high accuracy, G the plots, J the timeline, Ctrl+G goes to a step, F follows the picked body, Esc lets it go, N adds a body with the mouse, Ctrl+drag of a body while paused moves it, a drag of the head of the picked body&apos;s arrow while paused changes its velocity, Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+O opens, Ctrl+S saves, Ctrl+Shift+S saves a picture of the view, Ctrl+Q quits, F1 shows this.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Набор тел изменён и не сохранён в файл. Сохранить его перед выходом?</source>
@@ -463,10 +463,6 @@ Examples are in the right-click menu.</translation>
         <translation>|ΔE/E₀| &gt; %1 since t = %2, “%3” and “%4” came within %5 m: the result is unreliable, %6</translation>
     </message>
     <message>
-        <source>Одинарная точность огрубляет движение %1: %2</source>
-        <translation>Single precision coarsens the motion of %1: %2</translation>
-    </message>
-    <message>
         <source>и ещё %1</source>
         <translation>and %1 more</translation>
     </message>
@@ -481,10 +477,6 @@ Examples are in the right-click menu.</translation>
     <message>
         <source>Расширенная точность</source>
         <translation>Extended precision</translation>
-    </message>
-    <message>
-        <source>«%1»</source>
-        <translation>“%1”</translation>
     </message>
     <message>
         <source>Добавить на орбите</source>
@@ -897,6 +889,38 @@ Examples are in the right-click menu.</translation>
     <message>
         <source>Например: 1000, 40 сут, 1,5 года, 3600 с</source>
         <translation>For example: 1000, 40 d, 1.5 yr, 3600 s</translation>
+    </message>
+    <message>
+        <source>Округление до одинарной точности: %1; %2</source>
+        <translation>Rounding to single precision: %1; %2</translation>
+    </message>
+    <message>
+        <source>Округление до одинарной точности, положение потеряно: %1; %2</source>
+        <translation>Rounding to single precision, position lost: %1; %2</translation>
+    </message>
+    <message>
+        <source>«%1» ≈ %2</source>
+        <translation>“%1” ≈ %2</translation>
+    </message>
+    <message>
+        <source>включите расширенную точность (E)</source>
+        <translation>turn on extended precision (E)</translation>
+    </message>
+    <message>
+        <source>тыс. км</source>
+        <translation>thousand km</translation>
+    </message>
+    <message>
+        <source>млн км</source>
+        <translation>million km</translation>
+    </message>
+    <message>
+        <source>млрд км</source>
+        <translation>billion km</translation>
+    </message>
+    <message>
+        <source>Дрейф одинарной точности</source>
+        <translation>Single-precision drift</translation>
     </message>
 </context>
 <context>

@@ -37,13 +37,12 @@ class PrecisionTest : public QObject {
     for (const TViewOverlay::Alert& alert : Part<TViewOverlay>(*form_, "Overlay")->Alerts()) texts << alert.Text;
     return texts;
   }
-  // A planet at Neptune's distance, placed so that both its coordinates are large.
-  static TAstrels FarPlanet() {
-    TAstrels bodies = {MakeBody(2e30f, {0, 0, 0}, {}, 7e8f),
-                       MakeBody(1e26f, {3.2e12f, 3.2e12f, 0}, {-3840, 3840, 0}, 2.5e10f)};
-    bodies[0].Name = EncodeName("Солнце");
-    bodies[1].Name = EncodeName("Нептун");
-    return bodies;
+  // A moon 10 000 km from its planet, the pair 10¹¹ m from their sun: single precision rounds
+  // the moon's place to a grid of 8 km, and its drift soon passes a part in 10⁴ of that distance.
+  static TAstrels FarMoon() {
+    return {NamedBody("Солнце", 0xFFFFFF, 2e30f, {0, 0, 0}, {}, 7e8f),
+            NamedBody("Планета", 0xFFFFFF, 6e24f, {1e11f, 0, 0}, {0, 3e4f, 0}, 6e6f),
+            NamedBody("Луна", 0xFFFFFF, 7e22f, {1e11f + 1e7f, 0, 0}, {0, 3e4f + 6300, 0}, 1.7e6f)};
   }
 
  private slots:
@@ -97,22 +96,53 @@ class PrecisionTest : public QObject {
     QVERIFY(SameBits(start, form_->Astrels()));
   }
 
-  // A far planet at a small step: the readout names it while the state is single, and the
-  // alert goes once the state is extended or the step is long enough.
-  void aCoarseGridIsNamedUntilThePrecisionOrTheStepMendsIt() {
-    Commit(FarPlanet());
-    Part<QSlider>(*form_, "TrackBar1")->setValue(1);
-    form_->RefreshReadout();
-    QVERIFY2(AlertTexts().join("\n").contains(QStringLiteral("Одинарная точность огрубляет движение «Нептун»")),
-             qPrintable(AlertTexts().join("\n")));
-    PressInView(Qt::Key_E);
-    QVERIFY2(AlertTexts().isEmpty(), qPrintable(AlertTexts().join("\n")));
-    PressInView(Qt::Key_E);
-    QVERIFY(!AlertTexts().isEmpty());
-    Part<QSlider>(*form_, "TrackBar1")->setValue(100);
-    form_->RefreshReadout();
-    QVERIFY2(AlertTexts().isEmpty(), qPrintable(AlertTexts().join("\n")));
+  // A moon that single precision moves off the scheme's path: the readout names it with its
+  // drift while the state is single, and the line goes with extended precision or with the
+  // view menu's "Дрейф одинарной точности" (D), which is remembered; on again, the watch
+  // starts from where the run stands and names the moon once it has drifted anew.
+  void aDriftedBodyIsNamedUntilThePrecisionOrTheMenuTakesTheLineAway() {
+    const QString line = QStringLiteral("Округление до одинарной точности: «Луна» ≈ ");
+    auto named = [&] { return AlertTexts().join("\n").contains(line); };
+    QAction* drift = Part<QAction>(*form_, "DriftAction");
+    QVERIFY(drift->isChecked());
+    QVERIFY(Part<QMenu>(*form_, "ViewMenu")->actions().contains(drift));
+    QCOMPARE(drift->text(), QStringLiteral("Дрейф одинарной точности"));
+    Commit(FarMoon());
+    Part<QSlider>(*form_, "TrackBar1")->setValue(10);
+    QTRY_VERIFY2(named(), qPrintable(AlertTexts().join("\n")));
+    // The drift comes and goes as the moon goes round: the line as it was shown.
+    const QString shown = AlertTexts().join("\n");
     Part<QSlider>(*form_, "TrackBar1")->setValue(0);
+    QVERIFY2(shown.endsWith(QStringLiteral("; включите расширенную точность (E)")), qPrintable(shown));
+    const TAstrels records = form_->Astrels();
+
+    PressInView(Qt::Key_E);
+    QVERIFY2(!named(), qPrintable(AlertTexts().join("\n")));
+    PressInView(Qt::Key_E);
+
+    // The menu's action, as a user picks it.
+    drift->trigger();
+    QVERIFY(!drift->isChecked());
+    QVERIFY2(!named(), qPrintable(AlertTexts().join("\n")));
+    QVERIFY(!form_->Session().DriftWatched());
+    QVERIFY(SameBits(records, form_->Astrels()));
+    form_->SaveSettings();
+    QCOMPARE(TSettings::Load().DriftWatch, std::optional<bool>(false));
+    Part<QSlider>(*form_, "TrackBar1")->setValue(10);
+    QTRY_VERIFY(form_->Session().Run().Steps() >= 40);
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
+    form_->RefreshReadout();
+    QVERIFY2(!named(), qPrintable(AlertTexts().join("\n")));
+    QVERIFY(!form_->Session().Run().Shadow().Kept());
+
+    PressInView(Qt::Key_D);
+    QVERIFY(drift->isChecked());
+    QVERIFY2(!named(), "the watch starts afresh from the records as they are");
+    Part<QSlider>(*form_, "TrackBar1")->setValue(10);
+    QTRY_VERIFY2(named(), qPrintable(AlertTexts().join("\n")));
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
+    form_->SaveSettings();
+    QCOMPARE(TSettings::Load().DriftWatch, std::optional<bool>(true));
   }
 
   // Two stars that pass close at a long step lose their energy: the energy line turns and the
