@@ -63,9 +63,13 @@ void TSession::StartSeries() {
 TChange TSession::Advance(float dt, TSampling sampling) { return Advance(dt, stepsPerRepaint_, sampling); }
 
 TChange TSession::Advance(float dt, int count, TSampling sampling) {
-  TChange change;
   const bool metBefore = run_.Meeting().has_value();
-  change.Steps = run_.Advance(bodies_, dt, count);
+  return Advanced(run_.Advance(bodies_, dt, count), metBefore, sampling);
+}
+
+TChange TSession::Advanced(int steps, bool metBefore, TSampling sampling) {
+  TChange change;
+  change.Steps = steps;
   stepsTaken_ += static_cast<unsigned long long>(change.Steps);
   change.Met = !metBefore && run_.Meeting().has_value();
   shownValid_ = false;
@@ -136,7 +140,13 @@ void TSession::PauseOrResume() {
 // Once bodies have met the passes take no step: the run stands until Home or the next commit.
 TChange TSession::Go() {
   if (!running_ || run_.Meeting()) return {};
-  return Advance(StepLength());
+  if (Method() != TMethod::Radau) return Advance(StepLength());
+  const auto until = std::chrono::steady_clock::now() + passBudget_;
+  const int steps = run_.AdvanceWhile(bodies_, StepLength(), stepsPerRepaint_,
+                                      [until] { return std::chrono::steady_clock::now() < until; });
+  // Still under way: nothing has moved.
+  if (steps == 0) return {};
+  return Advanced(steps, false, TSampling::WhenDue);
 }
 
 TChange TSession::StepOnce() {

@@ -104,7 +104,16 @@ class TSession {
   void Pause() { running_ = false; }
   void PauseOrResume();  // a run that cannot go stays paused
   // One pass of a running run: StepsPerRepaint steps, unless paused or standing at a meeting.
+  // With the Radau method a pass works for about PassBudget at most (and a step of the
+  // method's own), so that whoever calls it is never held long, whatever the bodies, the
+  // step and the speed: it lands on the first whole step of dt past where the time ran out,
+  // or, where even that is further than the time allows, lands nothing and leaves the
+  // advance under way for the next pass (Run().Underway()), the bodies where they were.
+  // Every landing is the one Advance gives for that many steps from the last.
   TChange Go();
+  static constexpr std::chrono::milliseconds PassBudget{30};
+  // Another bound for the passes (a test's: zero, and each pass takes one step of the method).
+  void SetPassBudget(std::chrono::nanoseconds budget) { passBudget_ = budget; }
   // One step, sampled at once, while paused and the run can go; nothing otherwise.
   TChange StepOnce();
   // The step length can be chosen once a set of more than one body is committed.
@@ -169,6 +178,7 @@ class TSession {
   void StartSeries();
   void Started();
   bool Sample(TSampling sampling);
+  TChange Advanced(int steps, bool metBefore, TSampling sampling);
 
   TAstrels bodies_;
   TObserver observer_;
@@ -195,6 +205,7 @@ class TSession {
   std::chrono::steady_clock::time_point rateFrom_ = std::chrono::steady_clock::now();
   std::optional<std::chrono::milliseconds> sampleInterval_ = std::chrono::milliseconds(250);
   std::chrono::steady_clock::time_point lastSample_;
+  std::chrono::nanoseconds passBudget_ = PassBudget;
 };
 
 }  // namespace sferion
