@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
     for (const TWay& way : Ways) {
       const TOutcome run = RunOf(planets, way, slider, std::llround(year / StepLength(slider)));
       const TMiss miss = MissOf(run.State, yearOn, moon, earth);
-      std::printf(" %.1Le m, %.1Le m; %.1f s |", miss.Worst, miss.Relative, run.Seconds);
+      std::printf(" %.1Le m, %.1Le m; %.2g s |", miss.Worst, miss.Relative, run.Seconds);
     }
     std::printf("\n");
   }
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
     std::printf("| figure-eight, a period | %g s |", StepLength(slider));
     for (const TWay& way : Ways) {
       const TOutcome run = RunOf(eight, way, slider, steps);
-      std::printf(" %.1Le m; %.1f s |", MissOf(run.State, periodOn, eight.size(), eight.size()).Worst, run.Seconds);
+      std::printf(" %.1Le m; %.2g s |", MissOf(run.State, periodOn, eight.size(), eight.size()).Worst, run.Seconds);
     }
     std::printf("\n");
   }
@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
   const TAstrels cluster = LoadInitialData(examples + "/cluster-254.nb").Bodies;
   for (const TWay& way : Ways) {
     const TOutcome run = RunOf(cluster, way, 100, 1440);
-    std::printf(" %.1Le; %.1f s |", run.EnergyChange, run.Seconds);
+    std::printf(" %.1Le; %.2g s |", run.EnergyChange, run.Seconds);
   }
   std::printf("\n");
 }
