@@ -54,11 +54,11 @@ class TRun {
   // start of that step to stand at.
   int Advance(TAstrels& bodies, float dt, int count);
   // The same in pieces, for a caller that must not wait long: with Radau the advance goes on
-  // only while `goOn` says so (asked after each of the method's own steps). One that has to
-  // stop lands at once where it has reached, or, between the landings, comes back to the
-  // first whole step of dt past where it stopped as the advance's end: the records and the
-  // counts stay where they were, and the next call, with the same dt, goes on to that end
-  // (its `count` is then not looked at). Returns the steps of dt landed, zero while under way.
+  // only while `goOn` says so (asked after each of the method's own steps). Told to stop
+  // before its end, it takes the first whole step of dt past where it stopped as its end
+  // instead (the first time only), and returns with the records and the counts where they
+  // were; the next call, with the same dt, goes on to that end (its `count` then not looked
+  // at). Returns the steps of dt landed, zero while under way.
   // Each landing is the one an Advance of that many steps from the last gives, to the bit;
   // a meeting found on the way is reached by pieces as well. Any other call that moves the
   // run, a commit, a restart or a change of method drops an advance under way, and the run

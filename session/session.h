@@ -106,9 +106,9 @@ class TSession {
   // One pass of a running run: StepsPerRepaint steps, unless paused or standing at a meeting.
   // With the Radau method a pass works for about PassBudget at most (and a step of the
   // method's own), so that whoever calls it is never held long, whatever the bodies, the
-  // step and the speed: it lands on the first whole step of dt past where the time ran out,
-  // or, where even that is further than the time allows, lands nothing and leaves the
-  // advance under way for the next pass (Run().Underway()), the bodies where they were.
+  // step and the speed. A pass whose time runs out lands nothing: it leaves the advance under
+  // way (Run().Underway()), the bodies where they were, its end brought back to the first
+  // whole step of dt past where it stopped, and the passes after it go on to that end.
   // Every landing is the one Advance gives for that many steps from the last.
   TChange Go();
   static constexpr std::chrono::milliseconds PassBudget{30};
