@@ -394,6 +394,12 @@ void TForm1::Idle(bool& Done) {
   // commit. Nothing failed in the program, so there is no error box; the readout says who met.
   if (!session_.Moving()) return;
   const TChange change = session_.Go();
+  // The high-accuracy method's pass ran out of time before a landing: nothing new to draw.
+  // The next pass goes on with it at once, after the events that came meanwhile.
+  if (change.Steps == 0 && session_.Run().Underway()) {
+    Done = false;
+    return;
+  }
   AfterBodiesChanged(change, change.Met);
 }
 

@@ -1,8 +1,10 @@
 // What the Gauss–Radau method costs: a year of the solar system at both ends of the slider,
-// and ten days of the 254-star cluster with the energy it keeps.
+// and ten days of the 254-star cluster with the energy it keeps; and how long a pass of the
+// window's run holds the window with it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "model/conservation.h"
 #include "model/fp_environment.h"
 #include "model/run.h"
+#include "session/session.h"
 
 using namespace sferion;
 
@@ -52,8 +55,46 @@ void BM_RadauSolarYear(benchmark::State& state) { RunFor(state, "solar-system.nb
 void BM_RadauCluster(benchmark::State& state) { RunFor(state, "cluster-254.nb", 10, 100, TMethod::Radau); }
 void BM_DesignCluster(benchmark::State& state) { RunFor(state, "cluster-254.nb", 10, 100, TMethod::Design); }
 
+// The window's passes at slider 100 and the highest speed, a hundred steps of dt each: bounded
+// as Go bounds them (range 1), or each the whole hundred at once (range 0), as the passes
+// were before they were bounded. Counters: the longest pass and the mean one in ms, and the
+// steps of dt landed per pass.
+void WindowPasses(benchmark::State& state, const char* example, int passes) {
+  SetFloatingPointEnvironment();
+  const TAstrels start = Example(example);
+  const bool bounded = state.range(0) != 0;
+  for (auto _ : state) {
+    TSession session;
+    session.Commit(start);
+    session.SetMethod(TMethod::Radau);
+    session.SetSlider(100);
+    while (session.StepsPerRepaint() < TSession::Speeds.back()) session.ChangeSpeed(+1);
+    double longest = 0, total = 0;
+    for (int k = 0; k < passes; ++k) {
+      const auto from = std::chrono::steady_clock::now();
+      if (bounded)
+        session.Go();
+      else
+        session.Advance(session.StepLength());
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+      longest = std::max(longest, ms);
+      total += ms;
+    }
+    state.counters["longest_pass_ms"] = longest;
+    state.counters["mean_pass_ms"] = total / passes;
+    state.counters["steps_per_pass"] = static_cast<double>(session.Run().Steps()) / passes;
+  }
+}
+
+void BM_RadauWindowPassCluster(benchmark::State& state) {
+  WindowPasses(state, "cluster-254.nb", state.range(0) ? 200 : 3);
+}
+void BM_RadauWindowPassSolar(benchmark::State& state) { WindowPasses(state, "solar-system.nb", 2000); }
+
 }  // namespace
 
 BENCHMARK(BM_RadauSolarYear)->ArgName("slider")->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RadauCluster)->ArgName("slider")->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_DesignCluster)->ArgName("slider")->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_RadauWindowPassCluster)->ArgName("bounded")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_RadauWindowPassSolar)->ArgName("bounded")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);

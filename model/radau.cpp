@@ -165,7 +165,7 @@ void TRadau::Predict(Extended dt) {
 }
 
 TRadauOutcome TRadau::Advance(TPhases& phases, const std::vector<long double>& gm, long double span, long double trial,
-                              long double floor) {
+                              long double floor, long double from, const std::function<bool()>& goOn) {
   const TCoefficients& co = Coefficients();
   const std::array<Extended, 8>& h = co.H;
   TRadauOutcome outcome;
@@ -190,10 +190,12 @@ TRadauOutcome TRadau::Advance(TPhases& phases, const std::vector<long double>& g
         phases[i].V[c] = v0_[3 * i + c];
       }
   };
-  if (!AllFinite(x0_) || !AllFinite(v0_)) return {TRadauEnd::NotNumbers, 0, 0};
+  if (!AllFinite(x0_) || !AllFinite(v0_)) return {TRadauEnd::NotNumbers, from, 0};
   if (proposal_ <= 0) proposal_ = trial;
 
-  Extended done = 0;
+  // Everything an advance carries from one step to the next is the state, the members and
+  // `done`; the pull at the start is worked out again, to the same bits, after a stop.
+  Extended done = from;
   bool startPulled = false;  // a0_ holds the pull at x0_ (a refused step keeps it)
   while (done < span) {
     if (!(proposal_ >= floor)) {
@@ -265,6 +267,10 @@ TRadauOutcome TRadau::Advance(TPhases& phases, const std::vector<long double>& g
     if (next < Safety * dt) {
       ++refused_;
       proposal_ = next;
+      if (goOn && !goOn()) {
+        store();
+        return {TRadauEnd::Stopped, done, outcome.Steps};
+      }
       continue;
     }
     next = std::min(next, dt / Safety);
@@ -304,6 +310,10 @@ TRadauOutcome TRadau::Advance(TPhases& phases, const std::vector<long double>& g
       referenceLength_ = dt;
       since_ = 0;
       proposal_ = next;
+    }
+    if (done < span && goOn && !goOn()) {
+      store();
+      return {TRadauEnd::Stopped, done, outcome.Steps};
     }
   }
   store();

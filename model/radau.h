@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "model/extended_state.h"
@@ -28,11 +29,12 @@ enum class TRadauEnd {
   Reached,     // the whole span
   Floor,       // the step the tolerance asks for fell below the floor: bodies have met
   NotNumbers,  // a place, speed or acceleration is not a finite number
+  Stopped,     // the caller asked it to stop before the end: the advance goes on from there
 };
 
 struct TRadauOutcome {
   TRadauEnd End = TRadauEnd::Reached;
-  long double Done = 0;          // s advanced: the span when reached, else up to the last good step
+  long double Done = 0;          // s of the span advanced: all when reached, else up to the last good step
   unsigned long long Steps = 0;  // steps taken and kept
 };
 
@@ -61,8 +63,12 @@ class TRadau {
   // of the step it was cut from for the next advance. `trial`: the first step's length when
   // starting afresh. Stops where the step the tolerance asks for falls below `floor`, or a
   // value is not a number, with `phases` at the last good step.
+  // An advance may be taken in pieces: after each step tried, kept or refused, `goOn` (when
+  // given) is asked whether to go on; if not, the advance stops with `phases` where it has
+  // come, `Done` into the span. Advancing again from there with the same span and `from` at
+  // that `Done` takes exactly the steps the whole advance would have taken, to the bit.
   TRadauOutcome Advance(TPhases& phases, const std::vector<long double>& gm, long double span, long double trial,
-                        long double floor);
+                        long double floor, long double from = 0, const std::function<bool()>& goOn = {});
 
   // The step the next advance starts with (zero: afresh).
   long double Proposal() const { return proposal_; }

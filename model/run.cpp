@@ -69,6 +69,7 @@ const TAstrels& TRun::Restart() {
   steps_ = 0;
   time_ = timeBefore_ = 0;
   meeting_.reset();
+  leg_.reset();
   phasesKept_ = false;
   shadow_.Forget();
   radau_.Forget();
@@ -78,7 +79,8 @@ const TAstrels& TRun::Restart() {
 }
 
 int TRun::Advance(TAstrels& bodies, float dt, int count) {
-  if (method_ == TMethod::Radau) return AdvanceRadau(bodies, dt, count);
+  leg_.reset();
+  if (method_ == TMethod::Radau) return AdvanceRadau(bodies, dt, count, {});
   std::optional<TStepsInARow> backToBack;
   if (count > 1) backToBack.emplace();
   for (int k = 0; k < count; ++k) {
@@ -114,54 +116,82 @@ int TRun::Advance(TAstrels& bodies, float dt, int count) {
   return count;
 }
 
+int TRun::AdvanceWhile(TAstrels& bodies, float dt, int count, const std::function<bool()>& goOn) {
+  if (method_ != TMethod::Radau) return Advance(bodies, dt, count);
+  if (leg_ && leg_->Dt != dt) leg_.reset();
+  return AdvanceRadau(bodies, dt, count, goOn);
+}
+
 // The span of `count` steps is one advance of the method. A meeting in it is placed in the
 // step of dt in which it came: the advance is taken again from the same start up to that
 // step's beginning, which the method reaches by the same steps as before, so that the run can
-// stand there as it stands before a step of the design's that met.
-int TRun::AdvanceRadau(TAstrels& bodies, float dt, int count) {
-  if (count <= 0) return count;
-  if (!phasesKept_) {
-    phases_ = PhasesOf(bodies);
-    radau_.Forget();
-    phasesKept_ = true;
+// stand there as it stands before a step of the design's that met. The leg holds the advance
+// as far as it has come, so that a caller may take it in pieces; the run's own state stays at
+// the last landing until the leg lands.
+int TRun::AdvanceRadau(TAstrels& bodies, float dt, int count, const std::function<bool()>& goOn) {
+  if (!leg_) {
+    if (count <= 0) return count;
+    if (!phasesKept_) {
+      phases_ = PhasesOf(bodies);
+      radau_.Forget();
+      phasesKept_ = true;
+    }
+    leg_.emplace(TLeg{.Dt = dt, .Count = count, .Phases = phases_, .Method = radau_, .Meeting = std::nullopt});
   }
+  TLeg& leg = *leg_;
   std::vector<long double> gm(bodies.size());
   for (std::size_t k = 0; k < bodies.size(); ++k) gm[k] = GravitationalConstant * bodies[k].M;
-  const TPhases start = phases_;
-  const TRadau radauAtStart = radau_;
   const long double step = dt, floor = MeetingFloor * step;
-  TRadauOutcome outcome = radau_.Advance(phases_, gm, step * count, step, floor);
-  internalSteps_ += outcome.Steps;
-  if (outcome.End == TRadauEnd::Reached) {
+  while (leg.Count > 0) {
+    const TRadauOutcome outcome = leg.Method.Advance(leg.Phases, gm, step * leg.Count, step, floor, leg.Done, goOn);
+    internalSteps_ += outcome.Steps;
+    leg.Done = outcome.Done;
+    if (outcome.End == TRadauEnd::Reached) break;
+    if (outcome.End == TRadauEnd::Stopped) {
+      // The end comes back to the first whole step past the stop, so that the next landing is
+      // near. Not so near that a step already taken would have been cut to land on it: a
+      // step that ended a rounding short of the new end would have.
+      if (!leg.Shortened && !leg.Meeting) {
+        long double whole = std::floor(leg.Done / step) + 1;
+        if (whole * step - leg.Done <= 1e-12L * whole * step) whole += 1;
+        if (whole < leg.Count) leg.Count = static_cast<int>(whole);
+        leg.Shortened = true;
+      }
+      return 0;
+    }
+    // Who met: a body whose values were not numbers to begin with, or the closest pair where
+    // the method stopped.
+    if (!leg.Meeting) {
+      TMeeting meeting;
+      std::size_t broken = 0;
+      while (broken < bodies.size() && AllFinite(bodies[broken])) ++broken;
+      if (broken < bodies.size()) {
+        meeting.First = meeting.Second = broken;
+      } else {
+        std::tie(meeting.First, meeting.Second) = ClosestOf(leg.Phases.size(), [&](std::size_t k) {
+          return TPlace{leg.Phases[k].P[0], leg.Phases[k].P[1], leg.Phases[k].P[2]};
+        });
+      }
+      leg.Meeting = meeting;
+    }
+    // The steps of dt passed whole before the method stopped, reached again.
+    leg.Count = std::min(leg.Count - 1, static_cast<int>(std::floor(outcome.Done / step)));
+    leg.Phases = phases_;
+    leg.Method = radau_;
+    leg.Done = 0;
+  }
+  TLeg landed = std::move(*leg_);
+  leg_.reset();
+  phases_ = std::move(landed.Phases);
+  radau_ = std::move(landed.Method);
+  const int whole = landed.Count;
+  if (!landed.Meeting) {
     before_ = bodies;
     StoreSingles(phases_, bodies);
-    steps_ += static_cast<unsigned long long>(count);
-    timeBefore_ = time_ + step * (count - 1);
-    time_ += step * count;
-    return count;
-  }
-  // Who met: a body whose values were not numbers to begin with, or the closest pair where
-  // the method stopped.
-  TMeeting meeting;
-  std::size_t broken = 0;
-  while (broken < bodies.size() && AllFinite(bodies[broken])) ++broken;
-  if (broken < bodies.size()) {
-    meeting.First = meeting.Second = broken;
-  } else {
-    std::tie(meeting.First, meeting.Second) = ClosestOf(phases_.size(), [&](std::size_t k) {
-      return TPlace{phases_[k].P[0], phases_[k].P[1], phases_[k].P[2]};
-    });
-  }
-  // The steps of dt passed whole before the method stopped, reached again.
-  int whole = std::min(count - 1, static_cast<int>(std::floor(outcome.Done / step)));
-  for (;;) {
-    phases_ = start;
-    radau_ = radauAtStart;
-    if (whole <= 0) break;
-    const TRadauOutcome again = radau_.Advance(phases_, gm, step * whole, step, floor);
-    internalSteps_ += again.Steps;
-    if (again.End == TRadauEnd::Reached) break;
-    whole = std::min(whole - 1, static_cast<int>(std::floor(again.Done / step)));
+    steps_ += static_cast<unsigned long long>(whole);
+    timeBefore_ = time_ + step * (whole - 1);
+    time_ += step * whole;
+    return whole;
   }
   if (whole > 0) StoreSingles(phases_, bodies);
   before_ = bodies;
@@ -169,6 +199,7 @@ int TRun::AdvanceRadau(TAstrels& bodies, float dt, int count) {
   steps_ += static_cast<unsigned long long>(whole) + 1;
   timeBefore_ = time_ + step * whole;
   time_ += step * (whole + 1);
+  TMeeting meeting = *landed.Meeting;
   meeting.Step = steps_;
   meeting_ = meeting;
   // After the step that met nothing is a number, as after the design's.
@@ -199,6 +230,7 @@ std::vector<long double> TRun::Drifts(const TAstrels& bodies) const {
 void TRun::SetMethod(TMethod method) {
   if (method == method_) return;
   method_ = method;
+  leg_.reset();
   phasesKept_ = false;
   shadow_.Forget();
   radau_.Forget();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -55,6 +56,20 @@ class TRun {
   // which that happened, with a meeting, values that are not numbers, and the state at the
   // start of that step to stand at.
   int Advance(TAstrels& bodies, float dt, int count);
+  // The same in pieces, for a caller that must not wait long: with Radau the advance goes on
+  // only while `goOn` says so (asked after each of the method's own steps). Told to stop
+  // before its end, it takes the first whole step of dt past where it stopped as its end
+  // instead (the first time only), and returns with the records and the counts where they
+  // were; the next call, with the same dt, goes on to that end (its `count` then not looked
+  // at). Returns the steps of dt landed, zero while under way.
+  // Each landing is the one an Advance of that many steps from the last gives, to the bit;
+  // a meeting found on the way is reached by pieces as well. Any other call that moves the
+  // run, a commit, a restart or a change of method drops an advance under way, and the run
+  // goes on from the last landing as though it had not begun. The design's step is quick
+  // and takes its `count` as Advance does.
+  int AdvanceWhile(TAstrels& bodies, float dt, int count, const std::function<bool()>& goOn);
+  // Whether an advance taken in pieces is under way.
+  bool Underway() const { return leg_.has_value(); }
 
   // After a meeting: `bodies` go back to the state before the step that met, the last in
   // which the run's values were numbers, and the counts with them. The meeting stays.
@@ -103,9 +118,21 @@ class TRun {
   std::size_t Footprint() const;
 
  private:
+  // A Radau advance from the last landing to `Count` steps of dt on, as far as it has come.
+  struct TLeg {
+    float Dt = 0;
+    int Count = 0;
+    bool Shortened = false;           // its end brought back to the step past a stop
+    long double Done = 0;             // s of the advance behind it
+    TPhases Phases;                   // the method's state there
+    TRadau Method;                    // and its step and prediction
+    std::optional<TMeeting> Meeting;  // met on the way: now going to the start of that step
+  };
+
   std::shared_ptr<const TAstrels> committed_ = std::make_shared<const TAstrels>();
   TAstrels before_;  // the state before the last step, to tell who met
-  int AdvanceRadau(TAstrels& bodies, float dt, int count);
+  int AdvanceRadau(TAstrels& bodies, float dt, int count, const std::function<bool()>& goOn);
+  std::optional<TLeg> leg_;
 
   TPrecision precision_ = TPrecision::Single;
   TMethod method_ = TMethod::Design;

@@ -152,14 +152,17 @@ void TSession::StartSeries() {
 TChange TSession::Advance(float dt, TSampling sampling) { return Advance(dt, stepsPerRepaint_, sampling); }
 
 TChange TSession::Advance(float dt, int count, TSampling sampling) {
-  TChange change;
   const bool settled = Browsing();
   Settle();
   const bool metBefore = run_.Meeting().has_value();
-  const unsigned long long from = run_.Steps();
-  const long double timeFrom = run_.Time();
-  const TPrecision precision = run_.Precision();
-  change.Steps = run_.Advance(bodies_, dt, count);
+  const TAdvanceStart start{run_.Steps(), run_.Time(), run_.Precision()};
+  return Advanced(run_.Advance(bodies_, dt, count), start, dt, count, metBefore, settled, sampling);
+}
+
+TChange TSession::Advanced(int steps, const TAdvanceStart& start, float dt, int count, bool metBefore, bool settled,
+                           TSampling sampling) {
+  TChange change;
+  change.Steps = steps;
   stepsTaken_ += static_cast<unsigned long long>(change.Steps);
   change.Met = !metBefore && run_.Meeting().has_value();
   shownValid_ = false;
@@ -167,9 +170,9 @@ TChange TSession::Advance(float dt, int count, TSampling sampling) {
   change.Sampled = Sample(change.Met ? TSampling::Now : sampling) || settled;
   if (change.Met && atMeeting_ == TAtMeeting::Stand) run_.StandBeforeMeeting(bodies_);
   if (trailsOn_) trails_.Record(Shown());
-  if (historyKept_ && run_.Steps() > from)
-    history_.Advanced(from, timeFrom, dt, count, static_cast<int>(run_.Steps() - from), precision, bodies_, run_,
-                      watch_);
+  if (historyKept_ && run_.Steps() > start.Steps)
+    history_.Advanced(start.Steps, start.Time, dt, count, static_cast<int>(run_.Steps() - start.Steps), start.Precision,
+                      bodies_, run_, watch_);
   return change;
 }
 
@@ -234,7 +237,18 @@ void TSession::PauseOrResume() {
 // Once bodies have met the passes take no step: the run stands until Home or the next commit.
 TChange TSession::Go() {
   if (!running_ || run_.Meeting()) return {};
-  return Advance(StepLength());
+  if (Method() != TMethod::Radau) return Advance(StepLength());
+  const bool settled = Browsing();
+  Settle();
+  const TAdvanceStart start{run_.Steps(), run_.Time(), run_.Precision()};
+  const auto until = std::chrono::steady_clock::now() + passBudget_;
+  const int steps = run_.AdvanceWhile(bodies_, StepLength(), stepsPerRepaint_,
+                                      [until] { return std::chrono::steady_clock::now() < until; });
+  // Still under way: nothing has moved.
+  if (steps == 0) return {};
+  // The landing is the one an advance of just those steps gives, and the history takes it
+  // again as one.
+  return Advanced(steps, start, StepLength(), steps, false, settled, TSampling::WhenDue);
 }
 
 TChange TSession::StepOnce() {

@@ -105,7 +105,16 @@ class TSession {
   void Pause() { running_ = false; }
   void PauseOrResume();  // a run that cannot go stays paused
   // One pass of a running run: StepsPerRepaint steps, unless paused or standing at a meeting.
+  // With the Radau method a pass works for about PassBudget at most (and a step of the
+  // method's own), so that whoever calls it is never held long, whatever the bodies, the
+  // step and the speed. A pass whose time runs out lands nothing: it leaves the advance under
+  // way (Run().Underway()), the bodies where they were, its end brought back to the first
+  // whole step of dt past where it stopped, and the passes after it go on to that end.
+  // Every landing is the one Advance gives for that many steps from the last.
   TChange Go();
+  static constexpr std::chrono::milliseconds PassBudget{30};
+  // Another bound for the passes (a test's: zero, and each pass takes one step of the method).
+  void SetPassBudget(std::chrono::nanoseconds budget) { passBudget_ = budget; }
   // One step, sampled at once, while paused and the run can go; nothing otherwise.
   TChange StepOnce();
   // The step length can be chosen once a set of more than one body is committed.
@@ -198,6 +207,14 @@ class TSession {
   void StartHistory();
   // Going on from an earlier step: what the history held after it is forgotten.
   void Settle();
+  // Where an advance started, for the history.
+  struct TAdvanceStart {
+    unsigned long long Steps = 0;
+    long double Time = 0;
+    TPrecision Precision = TPrecision::Single;
+  };
+  TChange Advanced(int steps, const TAdvanceStart& start, float dt, int count, bool metBefore, bool settled,
+                   TSampling sampling);
 
   TAstrels bodies_;
   TObserver observer_;
@@ -230,6 +247,7 @@ class TSession {
   std::chrono::steady_clock::time_point rateFrom_ = std::chrono::steady_clock::now();
   std::optional<std::chrono::milliseconds> sampleInterval_ = std::chrono::milliseconds(250);
   std::chrono::steady_clock::time_point lastSample_;
+  std::chrono::nanoseconds passBudget_ = PassBudget;
 };
 
 }  // namespace sferion

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "data/initial_data_file.h"
 #include "model/advance_bodies.h"
@@ -337,6 +339,169 @@ TEST_F(RadauTest, ACutStepKeepsTheStepItWasCutFrom) {
   const unsigned long long evaluations = radau.Evaluations();
   EXPECT_EQ(1u, radau.Advance(phases, gm, step, 600, 1e-3L).Steps);
   EXPECT_LE(radau.Evaluations() - evaluations, 1u + 7 * 3) << "at most three iterations";
+}
+
+// An advance stopped after every step tried, or every few, and taken up again from where it
+// stopped, takes the steps of the advance in one go: the same state to the bit, the same
+// steps, the same step proposed for the next advance.
+TEST_F(RadauTest, AnAdvanceInPiecesIsTheAdvanceInOne) {
+  const TAstrels start = Example("solar-system.nb");
+  const std::vector<long double> gm = GravitationalParameters(start);
+  const long double span = 90 * 86400.0L;
+  TPhases whole = PhasesOf(start);
+  TRadau once;
+  const TRadauOutcome one = once.Advance(whole, gm, span, 600, 1e-3L);
+  ASSERT_EQ(TRadauEnd::Reached, one.End);
+  for (const int every : {1, 2, 5}) {
+    TPhases phases = PhasesOf(start);
+    TRadau pieces;
+    int left = every;
+    const auto goOn = [&] { return --left > 0; };
+    TRadauOutcome outcome{TRadauEnd::Stopped, 0, 0};
+    unsigned long long steps = 0, stops = 0;
+    while (outcome.End == TRadauEnd::Stopped) {
+      left = every;
+      const long double from = outcome.Done;
+      outcome = pieces.Advance(phases, gm, span, 600, 1e-3L, from, goOn);
+      EXPECT_GE(outcome.Done, from);
+      steps += outcome.Steps;
+      if (outcome.End == TRadauEnd::Stopped) ++stops;
+    }
+    EXPECT_EQ(TRadauEnd::Reached, outcome.End) << every;
+    EXPECT_EQ(span, outcome.Done);
+    EXPECT_GT(stops, one.Steps / every / 2) << every;
+    EXPECT_EQ(one.Steps, steps) << every;
+    EXPECT_TRUE(SameBits(whole, phases)) << every;
+    EXPECT_EQ(once.Proposal(), pieces.Proposal()) << every;
+  }
+}
+
+struct TPiecesCase {
+  const char* What;
+  TAstrels Bodies;
+  float Dt;
+  int Count;
+  int Every;     // the method's steps tried before the run is asked to stop
+  int Landings;  // looked at until so many, or a meeting
+};
+
+// A run taken in pieces (AdvanceWhile told to stop after every step of the method, or every
+// few): while under way it stays at its last landing; each landing is where an Advance of
+// as many steps of dt from the last one lands, to the bit, with the same steps of the
+// method, and a meeting on the way is the same meeting.
+TEST_F(RadauTest, ARunInPiecesLandsWhereTheAdvanceLands) {
+  const TAstrels falling = {MakeBody(2e30f, {0, 0, 0}), MakeBody(1e24f, {1e12f, 0, 0}, {0, 1e4f, 0}),
+                            MakeBody(2e30f, {1e9f, 0, 0})};
+  const TPiecesCase cases[] = {
+      {"solar system, slider 100, a step at a time", Example("solar-system.nb"), 600, 100, 1, 20},
+      {"solar system, slider 1, a few steps at a time", Example("solar-system.nb"), 6, 100, 3, 20},
+      {"figure-eight, slider 100", Example("figure-eight.nb"), 600, 100, 1, 20},
+      {"cluster, slider 100", Example("cluster-254.nb"), 600, 100, 2, 2},
+      {"falling together, a step at a time", falling, 600, 10, 1, 100},
+      {"falling together, a few steps at a time", falling, 600, 10, 3, 100},
+      {"falling together, a long advance", falling, 600, 100, 50, 100},
+  };
+  for (const TPiecesCase& c : cases) {
+    TRun run, expected;
+    for (TRun* each : {&run, &expected}) {
+      each->Commit(c.Bodies);
+      each->SetMethod(TMethod::Radau);
+    }
+    TAstrels bodies = c.Bodies, expectedBodies = c.Bodies;
+    int left = c.Every, landings = 0, passes = 0;
+    const auto goOn = [&] { return --left > 0; };
+    while (landings < c.Landings && !run.Meeting() && passes < 100000) {
+      ++passes;
+      left = c.Every;
+      const TAstrels before = bodies;
+      const unsigned long long steps = run.Steps();
+      const int landed = run.AdvanceWhile(bodies, c.Dt, c.Count, goOn);
+      ASSERT_LE(landed, c.Count) << c.What;
+      if (landed == 0) {
+        EXPECT_TRUE(run.Underway()) << c.What;
+        EXPECT_TRUE(SameBits(before, bodies)) << c.What;
+        EXPECT_EQ(steps, run.Steps()) << c.What;
+        continue;
+      }
+      EXPECT_FALSE(run.Underway()) << c.What;
+      ++landings;
+      ASSERT_EQ(landed, expected.Advance(expectedBodies, c.Dt, landed)) << c.What;
+      ASSERT_TRUE(SameBits(expectedBodies, bodies)) << c.What << ", landing " << landings;
+      ASSERT_TRUE(SameBits(*expected.Phases(), *run.Phases())) << c.What;
+      EXPECT_EQ(expected.Steps(), run.Steps()) << c.What;
+      EXPECT_EQ(expected.Time(), run.Time()) << c.What;
+      EXPECT_EQ(expected.InternalSteps(), run.InternalSteps()) << c.What;
+      ASSERT_EQ(expected.Meeting().has_value(), run.Meeting().has_value()) << c.What;
+    }
+    EXPECT_GT(passes, landings) << c.What << ": some passes stopped short";
+    if (run.Meeting()) {
+      EXPECT_EQ(expected.Meeting()->Step, run.Meeting()->Step) << c.What;
+      EXPECT_EQ(expected.Meeting()->First, run.Meeting()->First) << c.What;
+      EXPECT_EQ(expected.Meeting()->Second, run.Meeting()->Second) << c.What;
+      run.StandBeforeMeeting(bodies);
+      expected.StandBeforeMeeting(expectedBodies);
+      EXPECT_TRUE(SameBits(expectedBodies, bodies)) << c.What;
+    } else {
+      EXPECT_EQ(c.Landings, landings) << c.What;
+    }
+  }
+  // Told to stop after each of its steps, the solar system at slider 100 lands on the first
+  // step of dt past the stop: a fresh start's first step is one of dt, and the landing the
+  // one after it, in the next pass.
+  TRun run;
+  run.Commit(Example("solar-system.nb"));
+  run.SetMethod(TMethod::Radau);
+  TAstrels bodies = run.Committed();
+  const auto never = [] { return false; };
+  int passes = 0, landed = 0;
+  while (landed == 0) landed = run.AdvanceWhile(bodies, 600, 100, never), ++passes;
+  EXPECT_EQ(2, landed);
+  EXPECT_EQ(2, passes);
+}
+
+// Anything else done to a run under way drops the advance: the run goes on from its last
+// landing as though it had not begun, whatever the call does from there. Each call is made
+// to the run under way and to one that never began the advance.
+TEST_F(RadauTest, AnAdvanceUnderWayIsDroppedByAnythingElse) {
+  const TAstrels start = Example("solar-system.nb");
+  using TDo = std::function<void(TRun&, TAstrels&)>;
+  const std::pair<const char*, TDo> cases[] = {
+      {"an advance", [](TRun& run, TAstrels& bodies) { run.Advance(bodies, 600, 3); }},
+      {"an advance in pieces at another step",
+       [](TRun& run, TAstrels& bodies) {
+         while (run.AdvanceWhile(bodies, 60, 1, [] { return true; }) == 0) {
+         }
+       }},
+      {"a restart", [](TRun& run, TAstrels& bodies) { bodies = run.Restart(); }},
+      {"a commit", [&](TRun& run, TAstrels& bodies) { run.Commit(bodies = start); }},
+      {"a change of method and back",
+       [](TRun& run, TAstrels&) {
+         run.SetMethod(TMethod::Design);
+         run.SetMethod(TMethod::Radau);
+       }},
+  };
+  for (const auto& [what, call] : cases) {
+    TRun run, expected;
+    for (TRun* each : {&run, &expected}) {
+      each->Commit(start);
+      each->SetMethod(TMethod::Radau);
+    }
+    TAstrels bodies = start, expectedBodies = start;
+    ASSERT_EQ(5, run.Advance(bodies, 600, 5));
+    expected.Advance(expectedBodies, 600, 5);
+    ASSERT_EQ(0, run.AdvanceWhile(bodies, 600, 100, [] { return false; }));
+    ASSERT_TRUE(run.Underway());
+    call(run, bodies);
+    call(expected, expectedBodies);
+    EXPECT_FALSE(run.Underway()) << what;
+    // And on from there.
+    run.Advance(bodies, 600, 7);
+    expected.Advance(expectedBodies, 600, 7);
+    EXPECT_TRUE(SameBits(expectedBodies, bodies)) << what;
+    EXPECT_TRUE(SameBits(*expected.Phases(), *run.Phases())) << what;
+    EXPECT_EQ(expected.Steps(), run.Steps()) << what;
+    EXPECT_EQ(expected.Time(), run.Time()) << what;
+  }
 }
 
 // A set without a pull drifts in a few long steps; no bodies at all is no work.

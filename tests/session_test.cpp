@@ -382,6 +382,57 @@ TEST_F(SessionTest, PauseResumeAndWhetherTheRunCanGo) {
   EXPECT_EQ(5u, session_.StepsTaken()) << "every step of every run";
 }
 
+// With the Radau method a pass works for the session's budget at most: with none, each pass
+// takes one step of the method, so that it holds its caller no longer whatever the speed,
+// and lands only on whole steps of dt, each where Advance lands from the last landing. A
+// pass that has not landed changes nothing one can see; a pause keeps the advance under
+// way, and the pass after the pause goes on with it.
+TEST_F(SessionTest, APassOfTheMethodIsBoundedAndLandsWhereAdvanceLands) {
+  const TAstrels orbit = {MakeBody(2e30f, {0, 0, 0}), MakeBody(6e24f, {1.5e11f, 0, 0}, {0, 29780, 0}),
+                          MakeBody(7e22f, {1.5e11f + 3.84e8f, 0, 0}, {0, 29780 + 1022, 0})};
+  session_.Commit(orbit);
+  session_.SetMethod(TMethod::Radau);
+  session_.SetPassBudget(std::chrono::nanoseconds(0));
+  session_.SetSlider(100);
+  for (int k = 0; k < 6; ++k) session_.ChangeSpeed(+1);
+  ASSERT_EQ(100, session_.StepsPerRepaint());
+  TSession replay;
+  replay.Commit(orbit);
+  replay.SetMethod(TMethod::Radau);
+  int passes = 0, landings = 0;
+  bool paused = false;
+  while (landings < 20) {
+    const unsigned long long internal = session_.Run().InternalSteps();
+    const TChange change = session_.Go();
+    ++passes;
+    EXPECT_LE(session_.Run().InternalSteps(), internal + 1);
+    if (change.Steps == 0) {
+      EXPECT_TRUE(session_.Run().Underway());
+      EXPECT_FALSE(change.Sampled);
+      EXPECT_TRUE(SameBits(replay.Bodies(), session_.Bodies()));
+      EXPECT_EQ(replay.Run().Steps(), session_.Run().Steps());
+      if (!paused) {
+        session_.Pause();
+        EXPECT_EQ(0, session_.Go().Steps);
+        EXPECT_TRUE(session_.Run().Underway());
+        session_.PauseOrResume();
+        paused = true;
+      }
+      continue;
+    }
+    ++landings;
+    EXPECT_LT(change.Steps, 100);
+    replay.Advance(600, change.Steps);
+    ASSERT_TRUE(SameBits(replay.Bodies(), session_.Bodies())) << "landing " << landings;
+    EXPECT_EQ(replay.Run().Time(), session_.Run().Time());
+    EXPECT_EQ(replay.Run().InternalSteps(), session_.Run().InternalSteps());
+  }
+  EXPECT_GE(passes, 2 * landings);
+  // The design's step is quick: its passes take the speed's steps whatever the budget.
+  session_.SetMethod(TMethod::Design);
+  EXPECT_EQ(100, session_.Go().Steps);
+}
+
 // The rate is the run's steps between two measures over the wall time between them; a run
 // started afresh counts afresh.
 TEST_F(SessionTest, TheRateCountsTheStepsBetweenMeasures) {

@@ -3,9 +3,13 @@
 // appearing and clearing.
 #include <QAction>
 #include <QMenu>
+#include <QOpenGLWidget>
 #include <QSlider>
+#include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "app/settings.h"
 #include "app/view_overlay.h"
@@ -163,6 +167,55 @@ class PrecisionTest : public QObject {
     PressInView(Qt::Key_Home);
     QCOMPARE(Part<TViewOverlay>(*form_, "Overlay")->EnergyLevel(), 0);
     QVERIFY(AlertTexts().isEmpty());
+  }
+
+  // The method on the 254-star cluster at the longest step and the highest speed, where a
+  // repaint's hundred steps of dt take it seconds: the window is never held for them. A timer
+  // at 50 ms keeps firing while the run goes on, and between two of its ticks the run never
+  // lands a repaint's worth at once; the readout keeps counting the method's steps. Every
+  // landing the view shows is where the method lands over that span from the last.
+  void theMethodNeverHoldsTheWindow() {
+    form_->LoadAndCommit(TForm1::ExamplesFolder() + "/cluster-254.nb");
+    const TAstrels start = form_->Session().Committed();
+    QCOMPARE(start.size(), std::size_t(254));
+    PressInView(Qt::Key_M);
+    for (int k = 0; k < 6; ++k) form_->ChangeSpeed(+1);
+    QCOMPARE(form_->Session().StepsPerRepaint(), 100);
+    const TRun& run = form_->Session().Run();
+    // Each landing is shown before the next pass: the passes go on from a frame shown.
+    std::vector<unsigned long long> landings = {0};
+    connect(Part<TDrawingSurface>(*form_, "Panel4"), &QOpenGLWidget::frameSwapped, this, [&] {
+      if (run.Steps() != landings.back()) landings.push_back(run.Steps());
+    });
+    QTimer ticks;
+    ticks.setInterval(50);
+    int fired = 0;
+    unsigned long long atTick = 0, mostBetweenTicks = 0;
+    connect(&ticks, &QTimer::timeout, this, [&] {
+      ++fired;
+      mostBetweenTicks = std::max(mostBetweenTicks, run.Steps() - atTick);
+      atTick = run.Steps();
+    });
+    ticks.start();
+    Part<QSlider>(*form_, "TrackBar1")->setValue(100);
+    QTRY_VERIFY_WITH_TIMEOUT(fired >= 40 && run.Steps() >= 5, 120000);
+    QTRY_VERIFY(
+        !Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines().value(1).contains(QStringLiteral(", 0 внутр. шаг/с")));
+    Part<QSlider>(*form_, "TrackBar1")->setValue(0);
+    ticks.stop();
+    QVERIFY2(mostBetweenTicks < 100, qPrintable(QString::number(mostBetweenTicks)));
+    QTRY_COMPARE(landings.back(), run.Steps());
+    QVERIFY(landings.size() > 2);
+
+    TRun expected;
+    expected.Commit(start);
+    expected.SetMethod(TMethod::Radau);
+    TAstrels bodies = start;
+    for (std::size_t k = 1; k < landings.size(); ++k)
+      QCOMPARE(expected.Advance(bodies, 600, static_cast<int>(landings[k] - landings[k - 1])),
+               static_cast<int>(landings[k] - landings[k - 1]));
+    QVERIFY(SameBits(*expected.Phases(), *run.Phases()));
+    QVERIFY(SameBits(bodies, form_->Astrels()));
   }
 
   // M advances by the Gauss–Radau method from the next step, as the menu's "Высокая точность"
