@@ -189,4 +189,33 @@ TChange TSession::SetPair(std::size_t first, std::size_t second) {
   return {.Sampled = series_.Take(bodies_, run_.Steps(), static_cast<double>(run_.Time()), run_.Phases())};
 }
 
+// Member by member both ways, so that a member added to the session and not to the kept
+// state is missed in one place only, side by side with the others.
+#define SFERION_KEPT_MEMBERS(EACH)                                                                                     \
+  EACH(bodies_)                                                                                                        \
+  EACH(observer_) EACH(run_) EACH(series_) EACH(trails_) EACH(watch_) EACH(measured_) EACH(trailsOn_) EACH(atMeeting_) \
+      EACH(frame_) EACH(names_) EACH(selected_) EACH(stepsPerRepaint_) EACH(slider_) EACH(running_) EACH(stepsTaken_)  \
+          EACH(rateSteps_) EACH(stepsPerSecond_) EACH(rateInternalSteps_) EACH(internalStepsPerSecond_)                \
+              EACH(rateFrom_) EACH(sampleInterval_) EACH(lastSample_)
+
+TSession::TKept TSession::Keep() const {
+  TKept kept;
+#define SFERION_KEEP(member) kept.member = member;
+  SFERION_KEPT_MEMBERS(SFERION_KEEP)
+#undef SFERION_KEEP
+  return kept;
+}
+
+void TSession::Restore(const TKept& kept) {
+#define SFERION_RESTORE(member) member = kept.member;
+  SFERION_KEPT_MEMBERS(SFERION_RESTORE)
+#undef SFERION_RESTORE
+  // The series measures through this session, whatever the copy it came back from held.
+  series_.SetMeasure(
+      [this](const TAstrels& measured, const TPhases* phases) { return measured_.Of(measured, phases); });
+  shownValid_ = false;
+}
+
+#undef SFERION_KEPT_MEMBERS
+
 }  // namespace sferion

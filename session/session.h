@@ -159,6 +159,14 @@ class TSession {
   // interval of wall time (zero: at every advance), or never.
   void SetSampleInterval(std::optional<std::chrono::milliseconds> interval) { sampleInterval_ = interval; }
 
+  // The whole of the session as it stands, kept aside and put back exactly: what a detour
+  // (a film recorded from where the run stands) takes the run through is then undone, the
+  // bodies, the run's counts and time, the series, the trails, the frame, the observer, the
+  // selection and the run's control alike.
+  class TKept;
+  TKept Keep() const;
+  void Restore(const TKept& kept);
+
   const TAstrels& Bodies() const { return bodies_; }
   const TAstrels& Committed() const { return run_.Committed(); }
   const TRun& Run() const { return run_; }
@@ -194,6 +202,35 @@ class TSession {
   double internalStepsPerSecond_ = 0;
   std::chrono::steady_clock::time_point rateFrom_ = std::chrono::steady_clock::now();
   std::optional<std::chrono::milliseconds> sampleInterval_ = std::chrono::milliseconds(250);
+  std::chrono::steady_clock::time_point lastSample_;
+};
+
+// Every member of the session but its series' way of measuring, which is the session's own.
+class TSession::TKept {
+ private:
+  friend class TSession;
+  TAstrels bodies_;
+  TObserver observer_;
+  TRun run_;
+  TSeries series_;
+  TTrails trails_;
+  TRunWatch watch_;
+  TLastMeasure measured_;
+  bool trailsOn_ = false;
+  TAtMeeting atMeeting_ = TAtMeeting::Stand;
+  TFrame frame_;
+  std::vector<std::string> names_;
+  std::optional<std::size_t> selected_;
+  int stepsPerRepaint_ = 1;
+  int slider_ = 0;
+  bool running_ = false;
+  unsigned long long stepsTaken_ = 0;
+  unsigned long long rateSteps_ = 0;
+  double stepsPerSecond_ = 0;
+  unsigned long long rateInternalSteps_ = 0;
+  double internalStepsPerSecond_ = 0;
+  std::chrono::steady_clock::time_point rateFrom_;
+  std::optional<std::chrono::milliseconds> sampleInterval_;
   std::chrono::steady_clock::time_point lastSample_;
 };
 
