@@ -166,6 +166,7 @@ void TForm1::BuildLayout() {
   BuildPlaceControls();
   BuildPlotControls();
   BuildFileControls();
+  BuildVideoControls();
   BuildSystemControls();
   RetranslateView();
   // The parts built in code carry their designed names too, by which a tool or a test finds
@@ -196,6 +197,7 @@ void TForm1::BuildLayout() {
       {ArrowsAction, "ArrowsAction"},
       {OrbitsAction, "OrbitsAction"},
       {FollowAction, "FollowAction"},
+      {VideoAction, "VideoAction"},
       {UnpickAction, "UnpickAction"},
       {MethodMenu, "MethodMenu"},
       {DesignMethodAction, "DesignMethodAction"},
@@ -330,19 +332,18 @@ void TForm1::FormResize() {
   // before the view in the window's repaint, so names set while the view draws would take
   // a second repaint of the whole window.
   if (Overlay) {
-    Overlay->SetLabels(ViewLabels());
+    Overlay->SetLabels(ViewLabels(ratio));
     Overlay->SetRing(PickedRing());
   }
   Panel4->update();
 }
 
-std::vector<TViewOverlay::Label> TForm1::ViewLabels() {
+std::vector<TViewOverlay::Label> TForm1::ViewLabels(qreal ratio) {
   std::vector<TViewOverlay::Label> labels;
   if (!LabelsAction->isChecked()) return labels;
   const TAstrels& shown = session_.Shown();
   const TObserver& observer = session_.Observer();
   const std::vector<double> radii = DrawnRadiiNow();
-  const qreal ratio = Panel4->devicePixelRatioF();
   const auto centres = ProjectedCentres(shown, observer, Projection);
   const std::vector<std::string>& names = session_.Names();
   for (std::size_t k = 0; k < shown.size(); ++k) {
@@ -368,6 +369,14 @@ TArrows TForm1::ArrowsNow() {
 }
 
 void TForm1::PaintView() {
+  DrawView();
+  // Placed already by the fit, unless the view is drawn after a change that did not refit
+  // it (a loaded observer, a toggled option): then the overlay is repainted after it.
+  Overlay->SetLabels(ViewLabels(Panel4->devicePixelRatioF()));
+  Overlay->SetRing(PickedRing());
+}
+
+void TForm1::DrawView() {
   const TAstrels& shown = session_.Shown();
   ApplyProjection(Projection);
   const std::vector<double> radii = DrawnRadiiNow();
@@ -376,10 +385,6 @@ void TForm1::PaintView() {
   if (session_.TrailsOn()) DrawTrails(session_.Trails(), shown);
   if (OrbitsAction->isChecked()) DrawOrbits(OrbitCurves(shown), shown);
   if (ArrowsAction->isChecked()) DrawArrows(ArrowsNow(), shown);
-  // Placed already by the fit, unless the view is drawn after a change that did not refit
-  // it (a loaded observer, a toggled option): then the overlay is repainted after it.
-  Overlay->SetLabels(ViewLabels());
-  Overlay->SetRing(PickedRing());
 }
 
 void TForm1::TrackBar1Change() {
