@@ -312,6 +312,10 @@ void TFileReplacement::CommitInPlace() {
   if (closed != 0) ThrowSystemError(errno, path_);
 }
 
+int KeepTemporaryOnSignals(const std::string& path) { return RegisterTemporary(path); }
+
+void ForgetTemporaryOnSignals(int entry) { ForgetTemporary(entry); }
+
 void RemoveTemporariesOnSignals() {
   // Every signal whose default action ends the process, but those that say the program
   // itself went wrong (a bad address or instruction, a trap, a bad system call): after them

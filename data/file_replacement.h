@@ -69,4 +69,10 @@ class TFileReplacement {
 // ignored; one that already has a handler keeps it.
 void RemoveTemporariesOnSignals();
 
+// A temporary file of someone else's (a film being written), removed on those signals as the
+// replacements' are: Keep returns its entry (-1 when there is no room), Forget lets it go
+// before the file is renamed or removed.
+int KeepTemporaryOnSignals(const std::string& path);
+void ForgetTemporaryOnSignals(int entry);
+
 }  // namespace sferion

@@ -1,0 +1,414 @@
+#include "data/video_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/dict.h>
+#include <libavutil/error.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/log.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include "data/file_replacement.h"
+#include "data/in_out_error.h"
+
+namespace sferion {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int MaxSide = 8192;
+constexpr int MaxFps = 120;
+// A GIF counts time in hundredths of a second, and players show frames shorter than two of
+// them at a tenth: a faster GIF would play slower than asked.
+constexpr int MaxGifFps = 50;
+
+// The GIF's colours: 6 levels of red, 7 of green (the eye tells greens apart best) and 6 of
+// blue. Black and the pure colours are in the cube, so a black sky stays black and does not
+// shimmer; the shades of a lit sphere and the anti-aliased edges of labels are dithered.
+constexpr int RedLevels = 6, GreenLevels = 7, BlueLevels = 6;
+constexpr int CubeColours = RedLevels * GreenLevels * BlueLevels;  // 252 of the 256
+
+// Ordered (Bayer) dithering rather than error diffusion: the pattern stays where it is from
+// one frame to the next, so still parts of the picture stay still, and the GIF encoder only
+// stores what moved.
+constexpr int Bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+
+int Level(int value, int levels, int threshold) {
+  // floor(value·(levels−1)/255 + (2·threshold+1)/32): below one step for black, so that 0
+  // stays 0 and 255 stays the top level.
+  return (value * (levels - 1) * 32 + (2 * threshold + 1) * 255) / (255 * 32);
+}
+
+std::uint8_t LevelValue(int level, int levels) {
+  return static_cast<std::uint8_t>((level * 255 + (levels - 1) / 2) / (levels - 1));
+}
+
+std::string LowerCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// The plain words of a libav failure met while writing `path`.
+std::string AvWords(int error, const std::string& path) {
+  if (error < 0 && error > -4096) {
+    const int number = AVUNERROR(error);
+    // The system's errors come through as negative error numbers.
+    if (number != 0 && std::strerror(number) != nullptr) return SystemErrorWords(number, path);
+  }
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(error, text, sizeof text);
+  return LowerCase(text);
+}
+
+AVPixelFormat AvLayout(TPixelLayout layout) {
+  switch (layout) {
+    case TPixelLayout::Bgra:
+      return AV_PIX_FMT_BGRA;
+    case TPixelLayout::Rgb:
+      return AV_PIX_FMT_RGB24;
+    case TPixelLayout::Rgba:
+      break;
+  }
+  return AV_PIX_FMT_RGBA;
+}
+
+// The file a rename puts the film in: a symbolic link is written through, and stays a link.
+std::string FollowLinks(const std::string& path) {
+  std::string followed = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info;
+    if (::lstat(followed.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return followed;
+    std::error_code error;
+    const fs::path link = fs::read_symlink(followed, error);
+    if (error) return followed;
+    followed = link.is_absolute() ? link.string() : (fs::path(followed).parent_path() / link).string();
+  }
+  return followed;
+}
+
+}  // namespace
+
+struct TVideoWriter::TState {
+  TVideoKind Kind = TVideoKind::Mp4;
+  int InWidth = 0, InHeight = 0;  // of the frames given
+  int Width = 0, Height = 0;      // of the film
+  int Fps = 0;
+  TPixelLayout Layout = TPixelLayout::Rgba;
+  std::string Path;       // as the caller named it, for messages
+  std::string Target;     // the file the finished film is renamed to
+  std::string Temporary;  // beside it, while the film is written
+  int Entry = -1;         // the temporary's entry for the signal handlers
+
+  AVFormatContext* Format = nullptr;
+  AVCodecContext* Codec = nullptr;
+  AVStream* Stream = nullptr;
+  SwsContext* Scale = nullptr;
+  AVFrame* Frame = nullptr;
+  AVPacket* Packet = nullptr;
+  std::vector<std::uint8_t> Rgb;  // a GIF frame before its colours are picked
+
+  int Frames = 0;
+  bool Failed = false;
+  bool Finished = false;
+  std::string Error;
+
+  ~TState() {
+    if (Codec) avcodec_free_context(&Codec);
+    if (Format) {
+      if (Format->pb) avio_closep(&Format->pb);
+      avformat_free_context(Format);
+    }
+    sws_freeContext(Scale);
+    av_frame_free(&Frame);
+    av_packet_free(&Packet);
+    RemoveTemporary();
+  }
+
+  void RemoveTemporary() {
+    if (Temporary.empty()) return;
+    ::unlink(Temporary.c_str());
+    ForgetTemporaryOnSignals(Entry);
+    Entry = -1;
+    Temporary.clear();
+  }
+
+  bool Fail(std::string why) {
+    Failed = true;
+    Error = std::move(why);
+    // The half-written film goes at once, not only when the writer does.
+    if (Format && Format->pb) avio_closep(&Format->pb);
+    RemoveTemporary();
+    return false;
+  }
+
+  // Creates the temporary beside the target as any new file is created (so it follows the
+  // umask), under a name no other file has. Returns the system's error number, 0 on success.
+  int CreateTemporary() {
+    const fs::path folder = fs::path(Target).parent_path();
+    static std::mt19937 engine{std::random_device{}()};
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string name = ".sferion-";
+      for (int k = 0; k < 6; ++k) name += Letters[engine() % (sizeof Letters - 1)];
+      name += Kind == TVideoKind::Gif ? ".gif" : ".mp4";
+      const std::string candidate = (folder / name).string();
+      const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd < 0 && errno == EEXIST) continue;
+      if (fd < 0) return errno;
+      ::close(fd);
+      Temporary = candidate;
+      Entry = KeepTemporaryOnSignals(Temporary);
+      return 0;
+    }
+    return EEXIST;
+  }
+
+  bool CheckTarget() {
+    struct stat info;
+    if (::stat(Path.c_str(), &info) != 0) {
+      if (errno != ENOENT) return Fail(SystemErrorWords(errno, Path));
+      std::error_code error;
+      const fs::path folder = fs::absolute(Path, error).parent_path();
+      if (error || !fs::is_directory(folder, error)) return Fail("the folder " + folder.string() + " does not exist");
+      return true;
+    }
+    if (S_ISDIR(info.st_mode)) return Fail(SystemErrorWords(EISDIR, Path));
+    // A rename would put a regular file in the place of a device or a FIFO.
+    if (!S_ISREG(info.st_mode)) return Fail("not a regular file");
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Fail("read-only file");
+    if (::access(Path.c_str(), W_OK) != 0) return Fail(SystemErrorWords(errno, Path));
+    return true;
+  }
+
+  bool OpenEncoder() {
+    const bool gif = Kind == TVideoKind::Gif;
+    const AVOutputFormat* container = av_guess_format(gif ? "gif" : "mp4", nullptr, nullptr);
+    const AVCodec* codec = gif ? avcodec_find_encoder(AV_CODEC_ID_GIF) : avcodec_find_encoder_by_name("libx264");
+    if (!container || !codec)
+      return Fail(gif ? "this FFmpeg has no GIF encoder" : "this FFmpeg has no H.264 encoder (libx264)");
+    if (avformat_alloc_output_context2(&Format, container, nullptr, ("file:" + Temporary).c_str()) < 0 || !Format)
+      return Fail("out of memory");
+    Stream = avformat_new_stream(Format, nullptr);
+    Codec = avcodec_alloc_context3(codec);
+    Frame = av_frame_alloc();
+    Packet = av_packet_alloc();
+    if (!Stream || !Codec || !Frame || !Packet) return Fail("out of memory");
+
+    Codec->width = Width;
+    Codec->height = Height;
+    Codec->time_base = AVRational{1, Fps};
+    Codec->framerate = AVRational{Fps, 1};
+    Codec->pix_fmt = gif ? AV_PIX_FMT_PAL8 : AV_PIX_FMT_YUV420P;
+    AVDictionary* options = nullptr;
+    if (!gif) {
+      // Sharp dots on black: a constant quality good enough that they keep their edges, and a
+      // key frame every few seconds, so that a player can jump about the film.
+      Codec->gop_size = std::max(1, 5 * Fps);
+      Codec->color_range = AVCOL_RANGE_MPEG;
+      Codec->colorspace = AVCOL_SPC_SMPTE170M;
+      Codec->color_primaries = AVCOL_PRI_SMPTE170M;
+      Codec->color_trc = AVCOL_TRC_SMPTE170M;
+      av_dict_set(&options, "preset", "medium", 0);
+      av_dict_set(&options, "crf", "18", 0);
+      av_dict_set(&options, "profile", "high", 0);
+    }
+    if (Format->oformat->flags & AVFMT_GLOBALHEADER) Codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    int result = avcodec_open2(Codec, codec, &options);
+    av_dict_free(&options);
+    if (result < 0) return Fail("the encoder refused the film: " + AvWords(result, Path));
+    result = avcodec_parameters_from_context(Stream->codecpar, Codec);
+    if (result < 0) return Fail(AvWords(result, Path));
+    Stream->time_base = Codec->time_base;
+    Stream->avg_frame_rate = AVRational{Fps, 1};
+
+    result = avio_open(&Format->pb, Format->url, AVIO_FLAG_WRITE);
+    if (result < 0) return Fail(AvWords(result, Path));
+    AVDictionary* muxing = nullptr;
+    // The index goes to the front, so that a film put on a web page starts before it is all there.
+    if (!gif) av_dict_set(&muxing, "movflags", "+faststart", 0);
+    result = avformat_write_header(Format, &muxing);
+    av_dict_free(&muxing);
+    if (result < 0) return Fail(AvWords(result, Path));
+
+    Frame->format = Codec->pix_fmt;
+    Frame->width = Width;
+    Frame->height = Height;
+    result = av_frame_get_buffer(Frame, 0);
+    if (result < 0) return Fail(AvWords(result, Path));
+
+    Scale = sws_getContext(Width, Height, AvLayout(Layout), Width, Height, gif ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_YUV420P,
+                           SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
+    if (!Scale) return Fail("cannot convert the frames' colours");
+    if (gif) Rgb.resize(static_cast<std::size_t>(Width) * Height * 3);
+    return true;
+  }
+
+  // Takes the packets the encoder has ready into the file.
+  bool Drain() {
+    for (;;) {
+      int result = avcodec_receive_packet(Codec, Packet);
+      if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return true;
+      if (result < 0) return Fail(AvWords(result, Path));
+      av_packet_rescale_ts(Packet, Codec->time_base, Stream->time_base);
+      Packet->stream_index = Stream->index;
+      result = av_interleaved_write_frame(Format, Packet);
+      if (result >= 0 && Format->pb->error < 0) result = Format->pb->error;
+      if (result < 0) return Fail(AvWords(result, Path));
+    }
+  }
+
+  void PickGifColours() {
+    std::uint32_t* palette = reinterpret_cast<std::uint32_t*>(Frame->data[1]);
+    for (int r = 0; r < RedLevels; ++r)
+      for (int g = 0; g < GreenLevels; ++g)
+        for (int b = 0; b < BlueLevels; ++b)
+          palette[(r * GreenLevels + g) * BlueLevels + b] = 0xFF000000u | (LevelValue(r, RedLevels) << 16) |
+                                                            (LevelValue(g, GreenLevels) << 8) |
+                                                            LevelValue(b, BlueLevels);
+    for (int k = CubeColours; k < 256; ++k) palette[k] = 0xFF000000u;
+    for (int y = 0; y < Height; ++y) {
+      const std::uint8_t* in = Rgb.data() + static_cast<std::size_t>(y) * Width * 3;
+      std::uint8_t* out = Frame->data[0] + static_cast<std::ptrdiff_t>(y) * Frame->linesize[0];
+      for (int x = 0; x < Width; ++x, in += 3) {
+        const int threshold = Bayer[y & 3][x & 3];
+        const int r = Level(in[0], RedLevels, threshold);
+        const int g = Level(in[1], GreenLevels, threshold);
+        const int b = Level(in[2], BlueLevels, threshold);
+        out[x] = static_cast<std::uint8_t>((r * GreenLevels + g) * BlueLevels + b);
+      }
+    }
+  }
+};
+
+std::optional<TVideoKind> VideoKindOfPath(const std::string& path) {
+  const std::string extension = LowerCase(fs::path(path).extension().string());
+  if (extension == ".mp4") return TVideoKind::Mp4;
+  if (extension == ".gif") return TVideoKind::Gif;
+  return std::nullopt;
+}
+
+int VideoSide(TVideoKind kind, int side) { return kind == TVideoKind::Mp4 ? side & ~1 : side; }
+
+TVideoOpening TVideoWriter::Open(const std::string& path, TVideoKind kind, int width, int height, int fps,
+                                 TPixelLayout layout) {
+  TVideoOpening opening;
+  const int minimum = kind == TVideoKind::Mp4 ? 2 : 1;
+  if (width < minimum || height < minimum || width > MaxSide || height > MaxSide) {
+    opening.Error = "the frame size " + std::to_string(width) + "×" + std::to_string(height) + " is not between " +
+                    std::to_string(minimum) + "×" + std::to_string(minimum) + " and " + std::to_string(MaxSide) + "×" +
+                    std::to_string(MaxSide);
+    return opening;
+  }
+  const int maxFps = kind == TVideoKind::Gif ? MaxGifFps : MaxFps;
+  if (fps < 1 || fps > maxFps) {
+    opening.Error = "the frame rate " + std::to_string(fps) + " is not between 1 and " + std::to_string(maxFps) +
+                    " per second" + (kind == TVideoKind::Gif ? " (for a GIF)" : "");
+    return opening;
+  }
+  // The libraries' own messages would come between the program's; the failures are told in
+  // the program's words.
+  av_log_set_level(AV_LOG_QUIET);
+  auto state = std::make_unique<TState>();
+  state->Kind = kind;
+  state->InWidth = width;
+  state->InHeight = height;
+  state->Width = VideoSide(kind, width);
+  state->Height = VideoSide(kind, height);
+  state->Fps = fps;
+  state->Layout = layout;
+  state->Path = path;
+  if (!state->CheckTarget()) {
+    opening.Error = state->Error;
+    return opening;
+  }
+  state->Target = FollowLinks(path);
+  if (const int error = state->CreateTemporary()) {
+    opening.Error = SystemErrorWords(error, path);
+    return opening;
+  }
+  if (!state->OpenEncoder()) {
+    opening.Error = state->Error;
+    return opening;
+  }
+  opening.Writer.reset(new TVideoWriter(std::move(state)));
+  return opening;
+}
+
+TVideoWriter::TVideoWriter(std::unique_ptr<TState> state) : state_(std::move(state)) {}
+
+TVideoWriter::~TVideoWriter() = default;
+
+bool TVideoWriter::AddFrame(const std::uint8_t* pixels, std::ptrdiff_t stride) {
+  TState& s = *state_;
+  if (s.Failed) return false;
+  if (s.Finished) return s.Fail("the film is already finished");
+  if (!pixels) return s.Fail("no pixels");
+  int result = av_frame_make_writable(s.Frame);
+  if (result < 0) return s.Fail(AvWords(result, s.Path));
+  const std::uint8_t* source[4] = {pixels, nullptr, nullptr, nullptr};
+  const int strides[4] = {static_cast<int>(stride), 0, 0, 0};
+  if (s.Kind == TVideoKind::Gif) {
+    std::uint8_t* target[4] = {s.Rgb.data(), nullptr, nullptr, nullptr};
+    const int targetStrides[4] = {s.Width * 3, 0, 0, 0};
+    sws_scale(s.Scale, source, strides, 0, s.Height, target, targetStrides);
+    s.PickGifColours();
+  } else {
+    sws_scale(s.Scale, source, strides, 0, s.Height, s.Frame->data, s.Frame->linesize);
+  }
+  s.Frame->pts = s.Frames;
+  result = avcodec_send_frame(s.Codec, s.Frame);
+  if (result < 0) return s.Fail(AvWords(result, s.Path));
+  if (!s.Drain()) return false;
+  ++s.Frames;
+  return true;
+}
+
+bool TVideoWriter::Finish() {
+  TState& s = *state_;
+  if (s.Finished) return true;
+  if (s.Failed) return false;
+  if (s.Frames == 0) return s.Fail("the film has no frames");
+  int result = avcodec_send_frame(s.Codec, nullptr);
+  if (result < 0) return s.Fail(AvWords(result, s.Path));
+  if (!s.Drain()) return false;
+  result = av_write_trailer(s.Format);
+  if (result >= 0 && s.Format->pb->error < 0) result = s.Format->pb->error;
+  if (result < 0) return s.Fail(AvWords(result, s.Path));
+  result = avio_closep(&s.Format->pb);
+  if (result < 0) return s.Fail(AvWords(result, s.Path));
+  // The film reaches the disk before it takes the name: a crash leaves the old file or the new.
+  const int fd = ::open(s.Temporary.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return s.Fail(SystemErrorWords(errno, s.Path));
+  const int synced = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  if (synced != 0) return s.Fail(SystemErrorWords(synced, s.Path));
+  if (::rename(s.Temporary.c_str(), s.Target.c_str()) != 0) return s.Fail(SystemErrorWords(errno, s.Path));
+  ForgetTemporaryOnSignals(s.Entry);
+  s.Entry = -1;
+  s.Temporary.clear();
+  s.Finished = true;
+  return true;
+}
+
+const std::string& TVideoWriter::Error() const { return state_->Error; }
+int TVideoWriter::Frames() const { return state_->Frames; }
+TVideoKind TVideoWriter::Kind() const { return state_->Kind; }
+int TVideoWriter::Width() const { return state_->Width; }
+int TVideoWriter::Height() const { return state_->Height; }
+
+}  // namespace sferion
