@@ -354,7 +354,7 @@ class TForm1 : public QMainWindow {
   bool recording_ = false;
   void BuildVideoControls();
   void RecordFilm(const QString& path, QSize size, int rate, const sferion::TVideoPlan& plan, bool gif);
-  void ShowAbout();                    // F1
+  void ShowAbout();  // F1
   QImage ViewPicture();
   void RememberFile(const QString& path);
   // The sets of bodies a file held when it was last read or written in this run, as the file

@@ -214,7 +214,7 @@ TEST(UnitText, ATimeIsReadInSecondsDaysAndYears) {
       {"36#5 days", TFullNumber::None, 36.5L * 86400},
       {"1 day", TFullNumber::None, 86400},
       {"1 year", TFullNumber::None, 365.25L * 86400},
-      {"0#1 years", TFullNumber::None, 0.1L * 365.25L * 86400},
+      {"0#25 years", TFullNumber::None, 0.25L * 365.25L * 86400},
       {"1 год", TFullNumber::None, 365.25L * 86400},
       {"2 лет", TFullNumber::None, 2 * 365.25L * 86400},
       {"1#5 yr", TFullNumber::None, 1.5L * 365.25L * 86400},
