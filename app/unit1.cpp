@@ -71,10 +71,7 @@ TForm1::~TForm1() { FormDestroy(); }
 
 void TForm1::BuildLayout() {
   setObjectName("Form1");
-  // The closest to the designed 11-pixel "MS Sans Serif" that every Debian desktop has.
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPixelSize(11);
-  setFont(font);
+  setFont(DesignedFont());
   auto* client = new QWidget(this);
   setCentralWidget(client);
   auto* column = new QVBoxLayout(client);
@@ -332,29 +329,16 @@ void TForm1::FormResize() {
   // before the view in the window's repaint, so names set while the view draws would take
   // a second repaint of the whole window.
   if (Overlay) {
-    Overlay->SetLabels(ViewLabels(ratio));
+    Overlay->SetLabels(ViewLabels());
     Overlay->SetRing(PickedRing());
   }
   Panel4->update();
 }
 
-std::vector<TViewOverlay::Label> TForm1::ViewLabels(qreal ratio) {
-  std::vector<TViewOverlay::Label> labels;
-  if (!LabelsAction->isChecked()) return labels;
-  const TAstrels& shown = session_.Shown();
-  const TObserver& observer = session_.Observer();
-  const std::vector<double> radii = DrawnRadiiNow();
-  const auto centres = ProjectedCentres(shown, observer, Projection);
-  const std::vector<std::string>& names = session_.Names();
-  for (std::size_t k = 0; k < shown.size(); ++k) {
-    if (!centres[k]) continue;
-    // The disc as drawn, so that a name goes beside it rather than over it.
-    const double radius = std::fabs(k < radii.size() ? radii[k] : double(shown[k].R)) *
-                          PixelsPerMetre(EyeDepth(shown[k].P, observer), Projection) / ratio;
-    labels.push_back({QPointF((*centres[k])[0] / ratio, (*centres[k])[1] / ratio), QString::fromStdString(names[k]),
-                      std::isfinite(radius) ? radius : 0, shown[k].M});
-  }
-  return labels;
+std::vector<TViewOverlay::Label> TForm1::ViewLabels() {
+  if (!LabelsAction->isChecked()) return {};
+  return BodyLabels(session_.Shown(), session_.Observer(), Projection, DrawnRadiiNow(), session_.Names(),
+                    Panel4->devicePixelRatioF());
 }
 
 std::vector<double> TForm1::DrawnRadiiNow() {
@@ -369,22 +353,13 @@ TArrows TForm1::ArrowsNow() {
 }
 
 void TForm1::PaintView() {
-  DrawView();
+  const std::optional<TArrows> arrows = ArrowsAction->isChecked() ? std::optional(ArrowsNow()) : std::nullopt;
+  DrawView(session_.Shown(), session_.Observer(), Projection, *Spheres, DrawnRadiiNow(),
+           session_.TrailsOn() ? &session_.Trails() : nullptr, OrbitsAction->isChecked(), arrows ? &*arrows : nullptr);
   // Placed already by the fit, unless the view is drawn after a change that did not refit
   // it (a loaded observer, a toggled option): then the overlay is repainted after it.
-  Overlay->SetLabels(ViewLabels(Panel4->devicePixelRatioF()));
+  Overlay->SetLabels(ViewLabels());
   Overlay->SetRing(PickedRing());
-}
-
-void TForm1::DrawView() {
-  const TAstrels& shown = session_.Shown();
-  ApplyProjection(Projection);
-  const std::vector<double> radii = DrawnRadiiNow();
-  DrawScene(shown, session_.Observer(), *Spheres, radii);
-  DrawDarkOutlines(shown, session_.Observer(), radii);
-  if (session_.TrailsOn()) DrawTrails(session_.Trails(), shown);
-  if (OrbitsAction->isChecked()) DrawOrbits(OrbitCurves(shown), shown);
-  if (ArrowsAction->isChecked()) DrawArrows(ArrowsNow(), shown);
 }
 
 void TForm1::TrackBar1Change() {

@@ -264,11 +264,8 @@ class TForm1 : public QMainWindow {
   void ShowAll();
   void SetTrailLength(std::size_t points);
   void ShowStepLength();
-  // The bodies' names as the view shows them now, where its projection puts them, in pixels
-  // of `ratio` device pixels each.
-  std::vector<sferion::TViewOverlay::Label> ViewLabels(qreal ratio);
-  // The scene as the view draws it, by the projection in force, into the framebuffer bound.
-  void DrawView();
+  // The bodies' names as the view shows them now, where its projection puts them.
+  std::vector<sferion::TViewOverlay::Label> ViewLabels();
 
   // A body picked in the view: a click on it rings it and opens its details, a click on
   // the sky or Esc lets it go; a double click on it or F makes it the frame, centred.

@@ -162,12 +162,19 @@ void TForm1::RecordFilm(const QString& path, QSize size, int rate, const TVideoP
     // The frame as the view draws it, by a projection fitted to the film's size.
     Panel4->makeCurrent();
     target.bind();
+    // The radii and arrows as the view works them out, by the film's projection.
     const ViewProjection shown = Projection;
     Projection = FitProjection(session_.Shown(), session_.Observer(), width, height);
     Projection.Width = width;
     Projection.Height = height;
-    DrawView();
-    std::vector<TViewOverlay::Label> labels = ViewLabels(1);
+    const std::vector<double> radii = DrawnRadiiNow();
+    const std::optional<TArrows> arrows = ArrowsAction->isChecked() ? std::optional(ArrowsNow()) : std::nullopt;
+    DrawView(session_.Shown(), session_.Observer(), Projection, *Spheres, radii,
+             session_.TrailsOn() ? &session_.Trails() : nullptr, OrbitsAction->isChecked(),
+             arrows ? &*arrows : nullptr);
+    std::vector<TViewOverlay::Label> labels;
+    if (LabelsAction->isChecked())
+      labels = BodyLabels(session_.Shown(), session_.Observer(), Projection, radii, session_.Names(), 1);
     Projection = shown;
     target.release();
     QImage picture = target.toImage(true);

@@ -315,4 +315,26 @@ void TViewOverlay::paintEvent(QPaintEvent*) {
   Draw(painter, AllLayers);
 }
 
+std::vector<TViewOverlay::Label> BodyLabels(const TAstrels& shown, const TObserver& observer,
+                                            const ViewProjection& projection, const std::vector<double>& radii,
+                                            const std::vector<std::string>& names, double ratio) {
+  std::vector<TViewOverlay::Label> labels;
+  const auto centres = ProjectedCentres(shown, observer, projection);
+  for (std::size_t k = 0; k < shown.size() && k < names.size(); ++k) {
+    if (!centres[k]) continue;
+    // The disc as drawn, so that a name goes beside it rather than over it.
+    const double radius = std::fabs(k < radii.size() ? radii[k] : double(shown[k].R)) *
+                          PixelsPerMetre(EyeDepth(shown[k].P, observer), projection) / ratio;
+    labels.push_back({QPointF((*centres[k])[0] / ratio, (*centres[k])[1] / ratio), QString::fromStdString(names[k]),
+                      std::isfinite(radius) ? radius : 0, shown[k].M});
+  }
+  return labels;
+}
+
+QFont DesignedFont() {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(11);
+  return font;
+}
+
 }  // namespace sferion

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QPointF>
 #include <QRectF>
@@ -13,8 +14,12 @@
 #include <QStringList>
 #include <QWidget>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "model/bodies.h"
+#include "view/view_fitting.h"
 
 class QPainter;
 
@@ -124,5 +129,16 @@ class TViewOverlay : public QWidget {
   const TLaidOut& LaidOut(const QString& text) const;
   mutable QHash<QString, TLaidOut> laidOut_;
 };
+
+// The bodies' names where the view draws them: each body in front of the eye at its centre,
+// with its disc as drawn (radii as DrawScene takes them), in the view's own pixels, which
+// are `ratio` of the projection's. The window and the films write the names alike.
+std::vector<TViewOverlay::Label> BodyLabels(const TAstrels& shown, const TObserver& observer,
+                                            const ViewProjection& projection, const std::vector<double>& radii,
+                                            const std::vector<std::string>& names, double ratio);
+
+// The form's font, which the overlay takes from it: the closest to the designed 11-pixel
+// "MS Sans Serif" that every Debian desktop has.
+QFont DesignedFont();
 
 }  // namespace sferion

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int MaxSide = 8192;
+constexpr int MaxSide = MaxVideoSide;
 constexpr int MaxFps = 120;
 // A GIF counts time in hundredths of a second, and players show frames shorter than two of
 // them at a tenth: a faster GIF would play slower than asked.
@@ -301,6 +301,8 @@ std::optional<TVideoKind> VideoKindOfPath(const std::string& path) {
   if (extension == ".gif") return TVideoKind::Gif;
   return std::nullopt;
 }
+
+int MaxVideoFps(TVideoKind kind) { return kind == TVideoKind::Gif ? MaxGifFps : MaxFps; }
 
 int VideoSide(TVideoKind kind, int side) { return kind == TVideoKind::Mp4 ? side & ~1 : side; }
 

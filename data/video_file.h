@@ -22,6 +22,11 @@ enum class TPixelLayout {
   Rgb,   // R, G, B (QImage::Format_RGB888)
 };
 
+// The largest frame side, and the most frames per second, a film may have (a GIF's fewer:
+// players slow faster GIFs down).
+inline constexpr int MaxVideoSide = 8192;
+int MaxVideoFps(TVideoKind kind);
+
 // The kind a file name asks for by its extension (.mp4, .gif, in any case), if any.
 std::optional<TVideoKind> VideoKindOfPath(const std::string& path);
 

@@ -20,6 +20,7 @@
 #include "data/load_save.h"
 #include "data/readout_text.h"
 #include "data/series_csv.h"
+#include "data/video_file.h"
 #include "model/advance_bodies.h"
 #include "model/body_name.h"
 #include "model/conservation.h"
@@ -36,7 +37,9 @@ namespace {
 
 constexpr const char* Usage =
     "usage: sferion-run [--slider K] [--steps N] [--out OUT.nb] [--csv FILE] [--series FILE] [--every N]\n"
-    "                   [--precision single|extended] [--method design|radau] [--report] INPUT.nb\n"
+    "                   [--precision single|extended] [--method design|radau] [--report]\n"
+    "                   [--video FILM.mp4|FILM.gif [--fps N] [--size WxH] [--duration SECONDS]\n"
+    "                    [--steps-per-frame K] [--trails] [--labels] [--arrows] [--orbits]] INPUT.nb\n"
     "  --slider K   time-step slider position 1..100; each step is 6 x K seconds (default 1)\n"
     "  --steps N    number of steps (default 1)\n"
     "  --precision P  keep the state between steps in single precision, as the records store it\n"
@@ -55,14 +58,30 @@ constexpr const char* Usage =
     "  --report     print energy, momentum and centre of mass at start and end, a SHA-256 of\n"
     "               the final records, and warnings: an energy error past 1e-4 or 1e-2, and\n"
     "               bodies whose motion single precision coarsens\n"
+    "  --video FILE make a film of the run as the window's view shows it from the file's\n"
+    "               observer, with no window and no display: an MP4 (H.264) or an animated GIF,\n"
+    "               by the name's extension; the run then takes as many steps as the film shows\n"
+    "  --fps N      frames per second, 1..120, a GIF's 1..50 (default 25)\n"
+    "  --size WxH   the frame size in pixels, up to 8192 each; an MP4's even (default 640x480)\n"
+    "  --duration SECONDS  the film's length (default 10): fps x duration frames, the first\n"
+    "               the start\n"
+    "  --steps-per-frame K  steps of the slider's length from one frame to the next (default 1)\n"
+    "  --trails, --labels, --arrows, --orbits  draw the trails, the names, the velocity arrows,\n"
+    "               the osculating orbits, as the window's T, L, V and O keys do\n"
     "  --help       print this and exit\n"
     "  --version    print the version and exit\n"
     "Outputs are written only when the whole run succeeds, its report printed included.\n"
     "Exit status: 0 done; 1 bad input or a failed write; 2 bad arguments; 3 the final state\n"
     "holds values that are not numbers (bodies met), its outputs written all the same.\n";
 
+// An hour of film is more than any lesson shows.
+constexpr int MaxFilmSeconds = 3600;
+
 struct Options {
   int Slider = 1;
+  std::optional<TFilmOptions> Film;
+  bool StepsGiven = false;
+  std::vector<std::string> FilmOnly;  // film options given, which need --video
   unsigned long long Steps = 1;
   std::string Input, Out, Csv, Series;
   unsigned long long Every = 1;
@@ -94,6 +113,8 @@ std::optional<Number> ParseWhole(const std::string& text) {
 // The options, or the reason they make no sense.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& problem) {
   Options options;
+  TFilmOptions film;  // gathered in any order, a film only with --video
+  double duration = 10;
   for (std::size_t k = 0; k < args.size(); ++k) {
     const std::string& arg = args[k];
     auto value = [&]() -> const std::string* {
@@ -121,6 +142,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       const auto steps = whole(0, ~0ull, "");
       if (!steps) return std::nullopt;
       options.Steps = *steps;
+      options.StepsGiven = true;
     } else if (arg == "--every") {
       const auto every = whole(1, ~0ull, " from 1");
       if (!every) return std::nullopt;
@@ -156,6 +178,56 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         problem = "--method takes design or radau, not '" + *text + "'";
         return std::nullopt;
       }
+    } else if (arg == "--video") {
+      const std::string* text = value();
+      if (!text) return std::nullopt;
+      if (!VideoKindOfPath(*text)) {
+        problem = "--video takes a file named .mp4 or .gif, not '" + *text + "'";
+        return std::nullopt;
+      }
+      film.Path = *text;
+      options.Film = film;
+    } else if (arg == "--fps") {
+      const auto fps = whole(1, 120, " from 1 to 120");
+      if (!fps) return std::nullopt;
+      film.Fps = static_cast<int>(*fps);
+      options.FilmOnly.push_back(arg);
+    } else if (arg == "--size") {
+      const std::string* text = value();
+      if (!text) return std::nullopt;
+      const std::size_t by = text->find('x');
+      const auto width = by == std::string::npos ? std::nullopt : ParseWhole<int>(text->substr(0, by));
+      const auto height = by == std::string::npos ? std::nullopt : ParseWhole<int>(text->substr(by + 1));
+      if (!width || !height || *width < 1 || *height < 1 || *width > MaxVideoSide || *height > MaxVideoSide) {
+        problem = "--size takes WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(MaxVideoSide) + ", not '" +
+                  *text + "'";
+        return std::nullopt;
+      }
+      film.Width = *width;
+      film.Height = *height;
+      options.FilmOnly.push_back(arg);
+    } else if (arg == "--duration") {
+      const std::string* text = value();
+      if (!text) return std::nullopt;
+      const auto seconds = ParseWhole<double>(*text);
+      if (!seconds || !(*seconds > 0) || !(*seconds <= MaxFilmSeconds)) {
+        problem = "--duration takes the film's length in seconds, more than 0 and at most " +
+                  std::to_string(MaxFilmSeconds) + ", not '" + *text + "'";
+        return std::nullopt;
+      }
+      duration = *seconds;
+      options.FilmOnly.push_back(arg);
+    } else if (arg == "--steps-per-frame") {
+      const auto steps = whole(1, std::numeric_limits<int>::max(), " from 1");
+      if (!steps) return std::nullopt;
+      film.StepsPerFrame = *steps;
+      options.FilmOnly.push_back(arg);
+    } else if (arg == "--trails" || arg == "--labels" || arg == "--arrows" || arg == "--orbits") {
+      (arg == "--trails"   ? film.Trails
+       : arg == "--labels" ? film.Labels
+       : arg == "--arrows" ? film.Arrows
+                           : film.Orbits) = true;
+      options.FilmOnly.push_back(arg);
     } else if (arg == "--report") {
       options.Report = true;
     } else if (arg == "--help") {
@@ -178,7 +250,42 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     problem = "no input file";
     return std::nullopt;
   }
-  const std::string* outputs[] = {&options.Out, &options.Csv, &options.Series};
+  if (!options.Film && !options.FilmOnly.empty()) {
+    problem = options.FilmOnly.front() + " goes with --video";
+    return std::nullopt;
+  }
+  if (options.Film) {
+    const std::string path = options.Film->Path;
+    *options.Film = film;
+    options.Film->Path = path;
+    const TVideoKind kind = *VideoKindOfPath(path);
+    if (VideoSide(kind, film.Width) != film.Width || VideoSide(kind, film.Height) != film.Height) {
+      problem =
+          "an MP4's width and height are even, not " + std::to_string(film.Width) + "x" + std::to_string(film.Height);
+      return std::nullopt;
+    }
+    if (film.Fps > MaxVideoFps(kind)) {
+      problem = "a GIF shows at most " + std::to_string(MaxVideoFps(kind)) + " frames per second, not " +
+                std::to_string(film.Fps);
+      return std::nullopt;
+    }
+    const double frames = std::round(film.Fps * duration);
+    if (frames < 1) {
+      std::ostringstream text;
+      text << "a film of " << duration << " s at " << film.Fps << " frames per second has no frame";
+      problem = text.str();
+      return std::nullopt;
+    }
+    options.Film->Frames = static_cast<unsigned long long>(frames);
+    if (options.StepsGiven) {
+      problem = "--steps goes without --video: the film's frames set the steps";
+      return std::nullopt;
+    }
+    // The first frame is the start; each one after it K steps further.
+    options.Steps = (options.Film->Frames - 1) * options.Film->StepsPerFrame;
+  }
+  std::vector<const std::string*> outputs = {&options.Out, &options.Csv, &options.Series};
+  if (options.Film) outputs.push_back(&options.Film->Path);
   for (const std::string* output : outputs) {
     if (!output->empty() && SameFile(*output, options.Input)) {
       problem = "an output would overwrite the input '" + options.Input + "'";
@@ -346,7 +453,7 @@ int FlushOutput(std::ostream& out, std::ostream& err, int status) {
 }  // namespace
 
 int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-               const TProgressOptions& progress) {
+               const TProgressOptions& progress, const TFilmMaker& films) {
   SetFloatingPointEnvironment();
   std::string problem;
   const std::optional<Options> options = ParseOptions(arguments, problem);
@@ -386,6 +493,12 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
       file = options->Out;
       finalState.emplace(options->Out);
     }
+    std::unique_ptr<TFilm> film;
+    if (options->Film) {
+      file = options->Film->Path;
+      if (!films) throw InOutError("this sferion-run was built without films");
+      film = films(*options->Film);
+    }
     std::optional<TextOutput> csv, series;
     if (!options->Csv.empty()) {
       file = options->Csv;
@@ -408,6 +521,11 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
       }
     };
     record(0);
+    if (film) {
+      file = options->Film->Path;
+      film->AddFrame(session);
+    }
+    const unsigned long long stepsPerFrame = film ? options->Film->StepsPerFrame : 0;
     // The report's watch looks at the run about a thousand times, as the window's readout
     // looks at it four times a second: often enough to catch the pass that moved the energy.
     const unsigned long long lookEvery = std::max(1ull, options->Steps / 1000);
@@ -423,6 +541,7 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
       if (options->Method == TMethod::Design) return step + 1;
       unsigned long long stop = options->Steps;
       if (writes) stop = std::min(stop, (step / options->Every + 1) * options->Every);
+      if (film) stop = std::min(stop, (step / stepsPerFrame + 1) * stepsPerFrame);
       return std::min(stop, step + static_cast<unsigned long long>(std::numeric_limits<int>::max()));
     };
     for (unsigned long long step = 0; step < options->Steps;) {
@@ -431,6 +550,10 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
       if (change.Met) met = session.Run().Meeting();
       step += static_cast<unsigned long long>(change.Steps);
       if (step % options->Every == 0 || step == options->Steps) record(step);
+      if (film && step % stepsPerFrame == 0) {
+        file = options->Film->Path;
+        film->AddFrame(session);
+      }
       if (options->Report && step % lookEvery == 0) session.Look();
       bar.Update(step);
     }
@@ -473,6 +596,11 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
       err << "sferion-run: " << options->Input << ": " << *notNumbers << "\n";
     }
     if (FlushOutput(out, err, 0) != 0) return 1;
+    // The film takes its name as a renamed output does, before those written in place.
+    if (film) {
+      file = options->Film->Path;
+      film->Finish();
+    }
     // Those written in place (a device, a FIFO, a file with several names), which can fail
     // half way, go before the renames, which can hardly fail once their temporaries are on
     // the disk: a failure in place leaves every renamed output as it was.

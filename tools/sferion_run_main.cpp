@@ -5,6 +5,9 @@
 
 #include "data/file_replacement.h"
 #include "tools/runner.h"
+#ifdef SFERION_FILMS
+#include "tools/view_film.h"
+#endif
 
 using namespace sferion;
 
@@ -15,6 +18,10 @@ int main(int argc, char** argv) {
   for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream)
     if (::fcntl(stream, F_GETFD) < 0 && ::open("/dev/null", O_RDONLY) < 0) break;
   RemoveTemporariesOnSignals();
+  TFilmMaker films;
+#ifdef SFERION_FILMS
+  films = MakeViewFilm;
+#endif
   return RunSferion(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr,
-                    TProgressOptions{.ToTerminal = ::isatty(STDERR_FILENO) == 1});
+                    TProgressOptions{.ToTerminal = ::isatty(STDERR_FILENO) == 1}, films);
 }

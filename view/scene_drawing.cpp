@@ -172,4 +172,14 @@ void DrawArrows(const TArrows& arrows, const TAstrels& bodies) {
   glEnd();
 }
 
+void DrawView(const TAstrels& shown, const TObserver& observer, const ViewProjection& projection, TSpheres& spheres,
+              const std::vector<double>& radii, const TTrails* trails, bool orbits, const TArrows* arrows) {
+  ApplyProjection(projection);
+  DrawScene(shown, observer, spheres, radii);
+  DrawDarkOutlines(shown, observer, radii);
+  if (trails) DrawTrails(*trails, shown);
+  if (orbits) DrawOrbits(OrbitCurves(shown), shown);
+  if (arrows) DrawArrows(*arrows, shown);
+}
+
 }  // namespace sferion

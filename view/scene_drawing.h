@@ -74,6 +74,12 @@ void DrawDarkOutlines(const TAstrels& bodies, const TObserver& observer, const s
 inline constexpr float DarkOutlineGrey = 0.5f;       // the ring's grey
 inline constexpr double DarkOutlineWidening = 1.15;  // its radius over the disc's
 
+// The view's whole frame as the window draws it, in the projection given: the bodies with
+// `radii` (as DrawScene takes them), the rings about the dark ones, then the trails, the
+// orbits and the arrows of those given. The window and the films draw through it alike.
+void DrawView(const TAstrels& shown, const TObserver& observer, const ViewProjection& projection, TSpheres& spheres,
+              const std::vector<double>& radii, const TTrails* trails, bool orbits, const TArrows* arrows);
+
 // How bright an orbit is against its body: a share of each channel.
 inline constexpr float OrbitDimming = 0.45f;
 

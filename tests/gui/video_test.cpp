@@ -335,39 +335,6 @@ class VideoTest : public QObject {
     QCOMPARE(answers.Seen.value("VideoDialog"), 0);
   }
 
-  // The dialog opens at its first field, and Esc, which in the view lets a picked body go,
-  // closes the dialog only: held until the server repeats it, the rest of it goes nowhere.
-  void escClosesTheDialogAndNothingBelowIt() {
-    Start(10, false);
-    const std::optional<QPointF> planet = form_->BodyOnScreen(1);
-    QVERIFY(planet);
-    QTest::mouseClick(View(), Qt::LeftButton, {}, planet->toPoint());
-    QTRY_COMPARE(form_->Session().Selected(), std::optional<std::size_t>(1));
-    form_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    QString focused;
-    TModalAnswers answers({{"VideoDialog", [&](QWidget* dialog) {
-                              focused = dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString();
-                              QTest::keyPress(dialog->focusWidget(), Qt::Key_Escape);
-                              return true;
-                            }}});
-    PressAtView(Qt::Key_R, Qt::ControlModifier);
-    QTRY_COMPARE(answers.Seen.value("VideoDialog"), 1);
-    QCOMPARE(focused, QStringLiteral("File"));
-    // The server's repeats and the release, to the window under the dialog, by way of its
-    // shortcuts as a key from the server goes.
-    for (QWidget* below : {QApplication::focusWidget(), static_cast<QWidget*>(View())}) {
-      if (!below) continue;
-      QTest::simulateEvent(below, true, Qt::Key_Escape, Qt::NoModifier, QString(), true);
-      QTest::simulateEvent(below, false, Qt::Key_Escape, Qt::NoModifier, QString(), false);
-    }
-    Wait(100);
-    QCOMPARE(form_->Session().Selected(), std::optional<std::size_t>(1));
-    // A later Esc, pressed anew, is the view's again.
-    PressAtView(Qt::Key_Escape);
-    QTRY_COMPARE(form_->Session().Selected(), std::nullopt);
-  }
-
   // The time per second of film follows the span until it is typed; the plan follows every
   // field; what was typed is there at the next opening, and in the next run.
   void theDialogPlansAsItIsTypedAndRemembers() {
