@@ -189,33 +189,63 @@ TChange TSession::SetPair(std::size_t first, std::size_t second) {
   return {.Sampled = series_.Take(bodies_, run_.Steps(), static_cast<double>(run_.Time()), run_.Phases())};
 }
 
-// Member by member both ways, so that a member added to the session and not to the kept
-// state is missed in one place only, side by side with the others.
-#define SFERION_KEPT_MEMBERS(EACH)                                                                                     \
-  EACH(bodies_)                                                                                                        \
-  EACH(observer_) EACH(run_) EACH(series_) EACH(trails_) EACH(watch_) EACH(measured_) EACH(trailsOn_) EACH(atMeeting_) \
-      EACH(frame_) EACH(names_) EACH(selected_) EACH(stepsPerRepaint_) EACH(slider_) EACH(running_) EACH(stepsTaken_)  \
-          EACH(rateSteps_) EACH(stepsPerSecond_) EACH(rateInternalSteps_) EACH(internalStepsPerSecond_)                \
-              EACH(rateFrom_) EACH(sampleInterval_) EACH(lastSample_)
-
+// Member by member, both ways in the same order as TKept lists them.
 TSession::TKept TSession::Keep() const {
   TKept kept;
-#define SFERION_KEEP(member) kept.member = member;
-  SFERION_KEPT_MEMBERS(SFERION_KEEP)
-#undef SFERION_KEEP
+  kept.bodies_ = bodies_;
+  kept.observer_ = observer_;
+  kept.run_ = run_;
+  kept.series_ = series_;
+  kept.trails_ = trails_;
+  kept.watch_ = watch_;
+  kept.measured_ = measured_;
+  kept.trailsOn_ = trailsOn_;
+  kept.atMeeting_ = atMeeting_;
+  kept.frame_ = frame_;
+  kept.names_ = names_;
+  kept.selected_ = selected_;
+  kept.stepsPerRepaint_ = stepsPerRepaint_;
+  kept.slider_ = slider_;
+  kept.running_ = running_;
+  kept.stepsTaken_ = stepsTaken_;
+  kept.rateSteps_ = rateSteps_;
+  kept.stepsPerSecond_ = stepsPerSecond_;
+  kept.rateInternalSteps_ = rateInternalSteps_;
+  kept.internalStepsPerSecond_ = internalStepsPerSecond_;
+  kept.rateFrom_ = rateFrom_;
+  kept.sampleInterval_ = sampleInterval_;
+  kept.lastSample_ = lastSample_;
   return kept;
 }
 
 void TSession::Restore(const TKept& kept) {
-#define SFERION_RESTORE(member) member = kept.member;
-  SFERION_KEPT_MEMBERS(SFERION_RESTORE)
-#undef SFERION_RESTORE
+  bodies_ = kept.bodies_;
+  observer_ = kept.observer_;
+  run_ = kept.run_;
+  series_ = kept.series_;
+  trails_ = kept.trails_;
+  watch_ = kept.watch_;
+  measured_ = kept.measured_;
+  trailsOn_ = kept.trailsOn_;
+  atMeeting_ = kept.atMeeting_;
+  frame_ = kept.frame_;
+  names_ = kept.names_;
+  selected_ = kept.selected_;
+  stepsPerRepaint_ = kept.stepsPerRepaint_;
+  slider_ = kept.slider_;
+  running_ = kept.running_;
+  stepsTaken_ = kept.stepsTaken_;
+  rateSteps_ = kept.rateSteps_;
+  stepsPerSecond_ = kept.stepsPerSecond_;
+  rateInternalSteps_ = kept.rateInternalSteps_;
+  internalStepsPerSecond_ = kept.internalStepsPerSecond_;
+  rateFrom_ = kept.rateFrom_;
+  sampleInterval_ = kept.sampleInterval_;
+  lastSample_ = kept.lastSample_;
   // The series measures through this session, whatever the copy it came back from held.
   series_.SetMeasure(
       [this](const TAstrels& measured, const TPhases* phases) { return measured_.Of(measured, phases); });
   shownValid_ = false;
 }
-
-#undef SFERION_KEPT_MEMBERS
 
 }  // namespace sferion
