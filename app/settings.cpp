@@ -17,6 +17,7 @@ namespace {
 bool IsPath(const QString& path) { return !path.trimmed().isEmpty(); }
 bool IsLanguage(const QString& language) { return language == "ru" || language == "en"; }
 bool IsMethod(const QString& method) { return method == "design" || method == "radau"; }
+bool IsVideoSize(const QString& size) { return size == "view" || size == "1280x720" || size == "1920x1080"; }
 bool IsSize(const QSize& size) {
   return size.width() > 0 && size.height() > 0 && size.width() <= LargestCoordinate &&
          size.height() <= LargestCoordinate;
@@ -53,6 +54,11 @@ void ForEachEntry(Visit&& visit) {
   visit("plots/rect", &TSettings::PlotsRect, IsPlace);
   visit("plots/fromZero", &TSettings::PlotsFromZero, Anything<bool>);
   visit("language", &TSettings::Language, IsLanguage);
+  visit("video/file", &TSettings::VideoFile, IsPath);
+  visit("video/span", &TSettings::VideoSpan, Anything<QString>);
+  visit("video/rate", &TSettings::VideoRate, Anything<QString>);
+  visit("video/size", &TSettings::VideoSize, IsVideoSize);
+  visit("video/perSecond", &TSettings::VideoPerSecond, Anything<QString>);
 }
 
 // An INI file gives back text for most values ("true", a path) and a value of its own type

@@ -39,6 +39,10 @@ struct TSettings {
   std::optional<QRect> PlotsRect;           // plots/rect: only once the plot window has been shown
   bool PlotsFromZero = false;               // plots/fromZero: the distance axis from zero
   QString Language = QStringLiteral("ru");  // language: "ru" or "en"
+  // The film last recorded, as its dialog was left: video/file, video/span, video/rate,
+  // video/size ("view", "1280x720" or "1920x1080"), video/perSecond; each empty, for the
+  // dialog's own default, until a film is asked for.
+  std::optional<QString> VideoFile, VideoSpan, VideoRate, VideoSize, VideoPerSecond;
 
   // A key that is missing leaves its default, and so does a value that is not one of its
   // kind: a yes or no that is not "true" or "false", a place or size that no screen could

@@ -165,6 +165,7 @@ void TForm1::BuildLayout() {
   BuildPlotControls();
   BuildTimelineControls();
   BuildFileControls();
+  BuildVideoControls();
   BuildSystemControls();
   RetranslateView();
   // The parts built in code carry their designed names too, by which a tool or a test finds
@@ -196,6 +197,7 @@ void TForm1::BuildLayout() {
       {OrbitsAction, "OrbitsAction"},
       {DriftAction, "DriftAction"},
       {FollowAction, "FollowAction"},
+      {VideoAction, "VideoAction"},
       {UnpickAction, "UnpickAction"},
       {MethodMenu, "MethodMenu"},
       {DesignMethodAction, "DesignMethodAction"},

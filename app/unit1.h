@@ -21,6 +21,7 @@
 #include "app/background_load.h"
 #include "app/idle_hook.h"
 #include "app/system_dialogs.h"
+#include "app/video_dialog.h"
 #include "app/view_overlay.h"
 #include "data/body_table.h"
 #include "data/body_table_model.h"
@@ -118,6 +119,14 @@ class TForm1 : public QMainWindow {
   void SetOpenDialog(TFileDialog dialog) { OpenDialog1 = std::move(dialog); }
   void SetSaveDialog(TFileDialog dialog) { SaveDialog1 = std::move(dialog); }
   void SetPictureDialog(TFileDialog dialog) { PictureDialog = std::move(dialog); }
+  void SetVideoFileDialog(TFileDialog dialog) { VideoFileDialog = std::move(dialog); }
+
+  // "Записать видео…" (Ctrl+R): asks what to record, then films the view from where the run
+  // stands, as it is drawn, a frame after every so many of the slider's steps, into an MP4 or
+  // a GIF. Afterwards the run and the view are as they were before it. Any window that offers
+  // the action (the view's menu, the timeline) calls this.
+  void RecordVideo();
+  bool Recording() const { return recording_; }
 
   // The settings kept between runs, and the files they remember.
   void RestoreSettings();
@@ -358,6 +367,7 @@ class TForm1 : public QMainWindow {
   QAction* SaveAction;
   QAction* PictureAction;
   QAction* PictureReadoutAction;
+  QAction* VideoAction;
   QAction* AboutAction;
   QAction* QuitAction;
   QMenu* ExamplesMenu;
@@ -369,7 +379,13 @@ class TForm1 : public QMainWindow {
   void SaveCommitted();                // Ctrl+S: the committed set and the observer
   bool SaveCommittedAsked();           // the same; whether a file was written
   void SaveViewPicture();              // Ctrl+Shift+S
-  void ShowAbout();                    // F1
+  // Films of the view (unit1_video.cpp).
+  TFileDialog VideoFileDialog;
+  sferion::TVideoEntry LastVideo;  // the recording dialog as it was last left
+  bool recording_ = false;
+  void BuildVideoControls();
+  void RecordFilm(const QString& path, QSize size, int rate, const sferion::TVideoPlan& plan, bool gif);
+  void ShowAbout();  // F1
   QImage ViewPicture();
   void RememberFile(const QString& path);
   // The sets of bodies a file held when it was last read or written in this run, as the file

@@ -280,6 +280,7 @@ void TForm1::RetranslateView() {
       {SaveAction, tr("Сохранить принятое…")},
       {PictureAction, tr("Снимок вида…")},
       {PictureReadoutAction, tr("Снимок с показаниями")},
+      {VideoAction, tr("Записать видео…")},
       {AboutAction, tr("О программе")},
       {QuitAction, tr("Выход")},
   };

@@ -261,7 +261,7 @@ void TForm1::ShowAbout() {
                      "выбранного тела на паузе — изменить его скорость, Ctrl+Z — отменить, Ctrl+Y — повторить, "
                      "Ctrl+O — открыть, "
                      "Ctrl+S — сохранить, "
-                     "Ctrl+Shift+S — снимок вида, Ctrl+Q — выход, F1 — эта справка.</p>")
+                     "Ctrl+Shift+S — снимок вида, Ctrl+R — записать видео, Ctrl+Q — выход, F1 — эта справка.</p>")
                       .arg(QCoreApplication::applicationVersion()),
                   QMessageBox::Ok, this);
   box.setObjectName("About");
@@ -289,6 +289,11 @@ void TForm1::RestoreSettings() {
   LastSavedFile = settings.LastSavedFile;
   LastPictureFile = settings.LastPictureFile;
   PictureReadoutAction->setChecked(settings.PictureWithReadout);
+  LastVideo.File = settings.VideoFile.value_or(QString());
+  LastVideo.Span = settings.VideoSpan.value_or(QString());
+  LastVideo.Rate = settings.VideoRate.value_or(LastVideo.Rate);
+  LastVideo.Size = settings.VideoSize.value_or(LastVideo.Size);
+  LastVideo.PerSecond = settings.VideoPerSecond.value_or(QString());
   LeastSizeAction->setChecked(settings.LeastBodySize);
   PrecisionAction->setChecked(settings.ExtendedPrecision.value_or(false));
   RadauMethodAction->setChecked(settings.Method.value_or("design") == "radau");
@@ -321,6 +326,14 @@ void TForm1::SaveSettings() {
   settings.LastSavedFile = LastSavedFile;
   settings.LastPictureFile = LastPictureFile;
   settings.PictureWithReadout = PictureReadoutAction->isChecked();
+  // Only a film asked for in this run is worth keeping over one of an earlier run.
+  if (!LastVideo.File.isEmpty()) {
+    settings.VideoFile = LastVideo.File;
+    settings.VideoSpan = LastVideo.Span;
+    settings.VideoRate = LastVideo.Rate;
+    settings.VideoSize = LastVideo.Size;
+    settings.VideoPerSecond = LastVideo.PerSecond;
+  }
   settings.LeastBodySize = LeastSizeAction->isChecked();
   settings.ExtendedPrecision = PrecisionAction->isChecked();
   settings.Method = QString::fromUtf8(MethodName(session_.Method()));

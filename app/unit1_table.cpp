@@ -227,6 +227,7 @@ QString TForm1::CellErrorText(const ConvertError& error, int column) const {
       {TCellFault::OtherQuantity, TQuantity::Mass},
       {TCellFault::OtherQuantity, TQuantity::Length},
       {TCellFault::OtherQuantity, TQuantity::Speed},
+      {TCellFault::OtherQuantity, TQuantity::Time},
       {TCellFault::NotInFull},
       {TCellFault::OutOfRange},
   };
@@ -246,6 +247,8 @@ QString TForm1::CellFaultWords(const TCellFault& fault, int column, const std::s
         return tr("массу", "what a column takes");
       case TQuantity::Length:
         return tr("длину", "what a column takes");
+      case TQuantity::Time:
+        return tr("время", "what a column takes");
       case TQuantity::Speed:
         break;
     }

@@ -56,6 +56,22 @@ constexpr TUnit Units[] = {
     {"а.е./сут", TQuantity::Speed, AstronomicalUnit / Day},
     {"au/d", TQuantity::Speed, AstronomicalUnit / Day},
     {"AU/d", TQuantity::Speed, AstronomicalUnit / Day},
+    // The units the readout counts time in, in either language, and the year it counts in.
+    {"с", TQuantity::Time, 1},
+    {"s", TQuantity::Time, 1},
+    {"мин", TQuantity::Time, 60},
+    {"min", TQuantity::Time, 60},
+    {"ч", TQuantity::Time, 3600},
+    {"h", TQuantity::Time, 3600},
+    {"сут", TQuantity::Time, Day},
+    {"d", TQuantity::Time, Day},
+    {"day", TQuantity::Time, Day},
+    {"days", TQuantity::Time, Day},
+    {"год", TQuantity::Time, JulianYear},
+    {"лет", TQuantity::Time, JulianYear},
+    {"yr", TQuantity::Time, JulianYear},
+    {"year", TQuantity::Time, JulianYear},
+    {"years", TQuantity::Time, JulianYear},
 };
 
 // The text before `unit` where the text ends in it, spaces skipped before and inside it.
@@ -92,6 +108,8 @@ const char* QuantityName(TQuantity quantity) {
       return "a length";
     case TQuantity::Speed:
       return "a speed";
+    case TQuantity::Time:
+      return "a time";
   }
   return "";
 }

@@ -11,9 +11,9 @@
 namespace sferion {
 
 // What a unit measures, and so which cells take it.
-enum class TQuantity { Mass, Length, Speed };
+enum class TQuantity { Mass, Length, Speed, Time };
 
-// "a mass", "a length", "a speed": for messages.
+// "a mass", "a length", "a speed", "a time": for messages.
 const char* QuantityName(TQuantity quantity);
 
 // A number with its unit, converted to SI units and not yet rounded.
@@ -34,6 +34,7 @@ struct TUnitValue {
 //   mass:   кг kg, т t, M⊕ Mearth M_earth, M☉ Msun M_sun, M♃ Mjup M_jup
 //   length: м m, км km, а.е. au AU, св.год ly, пк pc, R⊕ Re R_earth, R☉ Rsun R_sun
 //   speed:  м/с m/s, км/с km/s, а.е./сут au/d AU/d
+//   time:   с s, мин min, ч h, сут d day days, год лет yr year years (a Julian year of 365.25 days)
 std::optional<TUnitValue> ReadNumberWithUnit(std::string_view text, std::string_view separator);
 
 // What a cell of `quantity` stores for `text`: a plain number exactly as TryParseNumber reads

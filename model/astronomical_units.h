@@ -11,7 +11,8 @@ inline constexpr long double PiL = 3.141592653589793238462643383279502884L;
 inline constexpr long double AstronomicalUnit = 149597870700.0L;  // m
 inline constexpr long double LightYear = 9460730472580800.0L;     // m
 inline constexpr long double Parsec = 648000.0L / PiL * AstronomicalUnit;
-inline constexpr long double Day = 86400.0L;  // s
+inline constexpr long double Day = 86400.0L;              // s
+inline constexpr long double JulianYear = 365.25L * Day;  // s
 
 // IAU 2015 Resolution B3: the nominal equatorial radii and gravitational parameters.
 inline constexpr long double EarthRadius = 6.3781e6L;    // m

@@ -152,8 +152,8 @@ void TSession::StartSeries() {
 TChange TSession::Advance(float dt, TSampling sampling) { return Advance(dt, stepsPerRepaint_, sampling); }
 
 TChange TSession::Advance(float dt, int count, TSampling sampling) {
-  const bool settled = Browsing();
-  Settle();
+  const bool settled = !detour_ && Browsing();
+  if (!detour_) Settle();
   const bool metBefore = run_.Meeting().has_value();
   const TAdvanceStart start{run_.Steps(), run_.Time(), run_.Precision()};
   return Advanced(run_.Advance(bodies_, dt, count), start, dt, count, metBefore, settled, sampling);
@@ -170,7 +170,7 @@ TChange TSession::Advanced(int steps, const TAdvanceStart& start, float dt, int 
   change.Sampled = Sample(change.Met ? TSampling::Now : sampling) || settled;
   if (change.Met && atMeeting_ == TAtMeeting::Stand) run_.StandBeforeMeeting(bodies_);
   if (trailsOn_) trails_.Record(Shown());
-  if (historyKept_ && run_.Steps() > start.Steps)
+  if (historyKept_ && !detour_ && run_.Steps() > start.Steps)
     history_.Advanced(start.Steps, start.Time, dt, count, static_cast<int>(run_.Steps() - start.Steps), start.Precision,
                       bodies_, run_, watch_);
   return change;
@@ -238,8 +238,8 @@ void TSession::PauseOrResume() {
 TChange TSession::Go() {
   if (!running_ || run_.Meeting()) return {};
   if (Method() != TMethod::Radau) return Advance(StepLength());
-  const bool settled = Browsing();
-  Settle();
+  const bool settled = !detour_ && Browsing();
+  if (!detour_) Settle();
   const TAdvanceStart start{run_.Steps(), run_.Time(), run_.Precision()};
   const auto until = std::chrono::steady_clock::now() + passBudget_;
   const int steps = run_.AdvanceWhile(bodies_, StepLength(), stepsPerRepaint_,
@@ -300,6 +300,75 @@ TChange TSession::SetPair(std::size_t first, std::size_t second) {
     return {.Sampled = true};
   }
   return {.Sampled = series_.Take(bodies_, run_.Steps(), static_cast<double>(run_.Time()), run_.Phases())};
+}
+
+// Member by member, both ways in the same order as TKept lists them.
+TSession::TKept TSession::Keep() {
+  TKept kept;
+  kept.bodies_ = bodies_;
+  kept.observer_ = observer_;
+  kept.run_ = run_;
+  kept.series_ = series_;
+  kept.trails_ = trails_;
+  kept.watch_ = watch_;
+  kept.measured_ = measured_;
+  kept.trailsOn_ = trailsOn_;
+  kept.atMeeting_ = atMeeting_;
+  kept.frame_ = frame_;
+  kept.names_ = names_;
+  kept.selected_ = selected_;
+  kept.stepsPerRepaint_ = stepsPerRepaint_;
+  kept.slider_ = slider_;
+  kept.running_ = running_;
+  kept.stepsTaken_ = stepsTaken_;
+  kept.rateSteps_ = rateSteps_;
+  kept.stepsPerSecond_ = stepsPerSecond_;
+  kept.rateInternalSteps_ = rateInternalSteps_;
+  kept.internalStepsPerSecond_ = internalStepsPerSecond_;
+  kept.rateFrom_ = rateFrom_;
+  kept.sampleInterval_ = sampleInterval_;
+  kept.lastSample_ = lastSample_;
+  kept.tip_ = tip_;
+  kept.tipResetPending_ = tipResetPending_;
+  kept.seriesShown_ = seriesShown_;
+  kept.seriesCut_ = seriesCut_;
+  detour_ = true;
+  return kept;
+}
+
+void TSession::Restore(const TKept& kept) {
+  bodies_ = kept.bodies_;
+  observer_ = kept.observer_;
+  run_ = kept.run_;
+  series_ = kept.series_;
+  trails_ = kept.trails_;
+  watch_ = kept.watch_;
+  measured_ = kept.measured_;
+  trailsOn_ = kept.trailsOn_;
+  atMeeting_ = kept.atMeeting_;
+  frame_ = kept.frame_;
+  names_ = kept.names_;
+  selected_ = kept.selected_;
+  stepsPerRepaint_ = kept.stepsPerRepaint_;
+  slider_ = kept.slider_;
+  running_ = kept.running_;
+  stepsTaken_ = kept.stepsTaken_;
+  rateSteps_ = kept.rateSteps_;
+  stepsPerSecond_ = kept.stepsPerSecond_;
+  rateInternalSteps_ = kept.rateInternalSteps_;
+  internalStepsPerSecond_ = kept.internalStepsPerSecond_;
+  rateFrom_ = kept.rateFrom_;
+  sampleInterval_ = kept.sampleInterval_;
+  lastSample_ = kept.lastSample_;
+  tip_ = kept.tip_;
+  tipResetPending_ = kept.tipResetPending_;
+  seriesShown_ = kept.seriesShown_;
+  seriesCut_ = kept.seriesCut_;
+  detour_ = false;
+  // The series measures through this session, whatever the copy it came back from held.
+  series_.SetMeasure(
+      [this](const TAstrels& measured, const TPhases* phases) { return measured_.Of(measured, phases); });
+  shownValid_ = false;
 }
 
 }  // namespace sferion

@@ -193,6 +193,16 @@ class TSession {
   // interval of wall time (zero: at every advance), or never.
   void SetSampleInterval(std::optional<std::chrono::milliseconds> interval) { sampleInterval_ = interval; }
 
+  // The whole of the session as it stands, kept aside and put back exactly: what a detour
+  // (a film recorded from where the run stands) takes the run through is then undone, the
+  // bodies, the run's counts and time, the series, the trails, the frame, the observer, the
+  // selection and the run's control alike.
+  // The history stands aside meanwhile: what the detour steps is neither recorded nor lets go
+  // of the steps recorded after the one shown.
+  class TKept;
+  TKept Keep();
+  void Restore(const TKept& kept);
+
   const TAstrels& Bodies() const { return bodies_; }
   const TAstrels& Committed() const { return run_.Committed(); }
   const TRun& Run() const { return run_; }
@@ -248,6 +258,40 @@ class TSession {
   std::optional<std::chrono::milliseconds> sampleInterval_ = std::chrono::milliseconds(250);
   std::chrono::steady_clock::time_point lastSample_;
   std::chrono::nanoseconds passBudget_ = PassBudget;
+  bool detour_ = false;  // between Keep and Restore
+};
+
+// Every member of the session but its series' way of measuring, which is the session's own.
+class TSession::TKept {
+ private:
+  friend class TSession;
+  TAstrels bodies_;
+  TObserver observer_;
+  TRun run_;
+  TSeries series_;
+  TTrails trails_;
+  TRunWatch watch_;
+  TLastMeasure measured_;
+  bool trailsOn_ = false;
+  TAtMeeting atMeeting_ = TAtMeeting::Stand;
+  TFrame frame_;
+  std::vector<std::string> names_;
+  std::optional<std::size_t> selected_;
+  int stepsPerRepaint_ = 1;
+  int slider_ = 0;
+  bool running_ = false;
+  unsigned long long stepsTaken_ = 0;
+  unsigned long long rateSteps_ = 0;
+  double stepsPerSecond_ = 0;
+  unsigned long long rateInternalSteps_ = 0;
+  double internalStepsPerSecond_ = 0;
+  std::chrono::steady_clock::time_point rateFrom_;
+  std::optional<std::chrono::milliseconds> sampleInterval_;
+  std::chrono::steady_clock::time_point lastSample_;
+  std::optional<TRunState> tip_;
+  bool tipResetPending_ = false;
+  TSeries seriesShown_;
+  bool seriesCut_ = false;
 };
 
 }  // namespace sferion

@@ -14,6 +14,7 @@
 #include "model/advance_bodies.h"
 #include "model/body_name.h"
 #include "model/fp_environment.h"
+#include "tests/session_state.h"
 #include "tests/temporary_folder.h"
 #include "tests/test_bodies.h"
 
@@ -527,3 +528,84 @@ TEST_F(SessionTest, TheAlertLinesFollowThePrecisionTheMethodTheWatchAndTheMeetin
 }
 
 }  // namespace
+
+// A detour through the run, put back with what was kept before it, leaves the session as a
+// twin that never took it: now, and after both go on alike, in either precision and method.
+TEST_F(SessionTest, ARestoredSessionGoesOnAsIfTheDetourNeverWas) {
+  for (const auto& [precision, method] :
+       {std::pair{TPrecision::Single, TMethod::Design}, std::pair{TPrecision::Extended, TMethod::Design},
+        std::pair{TPrecision::Extended, TMethod::Radau}}) {
+    SCOPED_TRACE(int(method) * 2 + int(precision));
+    TSession session, twin;
+    for (TSession* each : {&session, &twin}) each->SetSampleInterval(std::nullopt);
+    auto start = [&](TSession& run) {
+      run.SetPrecision(precision);
+      run.SetMethod(method);
+      run.Commit(RandomCluster(5, 7));
+      run.SetTrailsOn(true);
+      run.SetTrailLength(50);
+      run.SetFrame(TFrame{TFrame::Body, 1});
+      run.Select(2);
+      run.SetSlider(40);
+      run.ChangeSpeed(+1);
+      run.SetObserver(TObserver{1e9f, 2e9f, 3e10f, 30, 10, 20});
+      for (int k = 0; k < 7; ++k) run.Advance(run.StepLength(), 3, TSampling::Now);
+      run.Look();
+    };
+    start(session);
+    start(twin);
+    ASSERT_EQ(StateOf(twin), StateOf(session));
+
+    const TSession::TKept kept = session.Keep();
+    for (int k = 0; k < 60; ++k) session.Advance(session.StepLength(), 5, TSampling::Now);
+    session.Look();
+    session.SetFrame(TFrame{TFrame::CentreOfMass, 0});
+    session.SetObserver(TObserver{});
+    session.Select(std::nullopt);
+    session.SetSlider(0);
+    session.ChangeSpeed(+1);
+    session.SetTrailLength(1000);
+    ASSERT_NE(StateOf(twin), StateOf(session));
+
+    session.Restore(kept);
+    EXPECT_EQ(StateOf(twin), StateOf(session));
+    EXPECT_EQ(twin.Shown().size(), session.Shown().size());
+    EXPECT_TRUE(SameBits(twin.Shown(), session.Shown()));  // in the frame of the body kept
+    for (TSession* each : {&session, &twin}) {
+      for (int k = 0; k < 5; ++k) each->Advance(each->StepLength(), 4, TSampling::Now);
+      each->SetPair(0, 3);
+      each->Advance(each->StepLength(), 2, TSampling::Now);
+    }
+    EXPECT_EQ(StateOf(twin), StateOf(session));
+    // The energy the watch judges against is the same, and so are its alerts.
+    EXPECT_EQ(twin.Look().Total(), session.Look().Total());
+    EXPECT_EQ(twin.Watch().Energy().Level, session.Watch().Energy().Level);
+    // The history holds what the twin's does: the detour's steps were never recorded.
+    EXPECT_EQ(twin.History().End(), session.History().End());
+    EXPECT_EQ(twin.History().CheckpointSteps(), session.History().CheckpointSteps());
+  }
+}
+
+// A detour from an earlier step of the history leaves the steps recorded after it in reach.
+TEST_F(SessionTest, ADetourFromAnEarlierStepKeepsTheHistoryAfterIt) {
+  TSession session;
+  session.SetSampleInterval(std::nullopt);
+  session.Commit(RandomCluster(5, 7));
+  session.SetSlider(40);
+  for (int k = 0; k < 30; ++k) session.Advance(session.StepLength(), 1, TSampling::Now);
+  const TAstrels atEnd = session.Bodies();
+  session.GoToStep(10);
+  ASSERT_TRUE(session.Browsing());
+  const TAstrels atTen = session.Bodies();
+
+  const TSession::TKept kept = session.Keep();
+  for (int k = 0; k < 50; ++k) session.Advance(session.StepLength(), 1, TSampling::Now);
+  session.Restore(kept);
+
+  EXPECT_TRUE(session.Browsing());
+  EXPECT_EQ(10u, session.Run().Steps());
+  EXPECT_TRUE(SameBits(atTen, session.Bodies()));
+  EXPECT_EQ(30u, session.History().End());
+  session.GoToStep(30);
+  EXPECT_TRUE(SameBits(atEnd, session.Bodies()));
+}

@@ -225,6 +225,14 @@ TEST_F(SettingsTest, AValueNotOfItsKindLeavesTheDefault) {
       {"[run]\nmethod=Radau\n", defaults},
       {"[run]\nmethod=euler\n", defaults},
       {"[run]\nmethod=\n", defaults},
+      {"[video]\nsize=banana\nfile=\" \"\n", defaults},
+      {"[video]\nsize=1280X720\n", defaults},
+      {"[video]\nsize=1920x1080\nfile=/home/u/film.gif\nspan=30 сут\nrate=25\nperSecond=3 сут\n",
+       with([](TSettings& s) {
+         s.VideoSize = "1920x1080", s.VideoFile = "/home/u/film.gif", s.VideoSpan = QStringLiteral("30 сут"),
+         s.VideoRate = "25", s.VideoPerSecond = QStringLiteral("3 сут");
+       })},
+      {"[video]\nsize=view\n", with([](TSettings& s) { s.VideoSize = "view"; })},
       {"language=de\n", defaults},
       {"language=EN\n", defaults},
       {"language=\n", defaults},

@@ -132,6 +132,9 @@ TEST(UnitText, AUnitOfAnotherQuantityIsRefusedNamingTheColumn) {
       {"1,5 м", VxColumn,
        "'1,5 м' is not a valid floating point value: the column \"Vx (м/с)\" takes a speed, not a length"},
       {"2 t", VzColumn, "'2 t' is not a valid floating point value: the column \"Vz (м/с)\" takes a speed, not a mass"},
+      {"30 сут", MassColumn,
+       "'30 сут' is not a valid floating point value: the column \"Масса (кг)\" takes a mass, not a time"},
+      {"1 yr", XColumn, "'1 yr' is not a valid floating point value: the column \"X (м)\" takes a length, not a time"},
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -189,6 +192,54 @@ TEST(UnitText, ANumberWithAUnitIsARealQuantity) {
   EXPECT_EQ(0.0f, CellValue(".", XColumn, "."));
   EXPECT_EQ(std::numeric_limits<float>::infinity(), CellValue("1e999", MassColumn, "."));
   EXPECT_TRUE(std::isnan(*CellValue("nan", MassColumn, ".")));
+}
+
+// A span of simulated time, typed once into a dialog: each unit, either separator, spaces
+// anywhere; a unit that ends another ("с" of "км/с", "d" of "au/d", "год" of "св.год") is
+// that other's, and a plain number is seconds.
+TEST(UnitText, ATimeIsReadInSecondsDaysAndYears) {
+  const struct {
+    const char* text;
+    TFullNumber::TFault fault;
+    long double seconds;
+  } cases[] = {
+      {"45 с", TFullNumber::None, 45},
+      {"45s", TFullNumber::None, 45},
+      {"1#5 мин", TFullNumber::None, 90},
+      {"2 min", TFullNumber::None, 120},
+      {"3 ч", TFullNumber::None, 3 * 3600.0L},
+      {"0#5 h", TFullNumber::None, 1800},
+      {"30 сут", TFullNumber::None, 30 * 86400.0L},
+      {"1 d", TFullNumber::None, 86400},
+      {"36#5 days", TFullNumber::None, 36.5L * 86400},
+      {"1 day", TFullNumber::None, 86400},
+      {"1 year", TFullNumber::None, 365.25L * 86400},
+      {"0#25 years", TFullNumber::None, 0.25L * 365.25L * 86400},
+      {"1 год", TFullNumber::None, 365.25L * 86400},
+      {"2 лет", TFullNumber::None, 2 * 365.25L * 86400},
+      {"1#5 yr", TFullNumber::None, 1.5L * 365.25L * 86400},
+      {"1e3", TFullNumber::None, 1000},
+      {" 7 ", TFullNumber::None, 7},
+      {"1 km/s", TFullNumber::NotInFull, 0},
+      {"1 au/d", TFullNumber::NotInFull, 0},
+      {"1 св.год", TFullNumber::NotInFull, 0},
+      {"1 kg", TFullNumber::NotInFull, 0},
+      {"год", TFullNumber::NotInFull, 0},
+      {"1e kg", TFullNumber::NotInFull, 0},
+      {"1e5000 yr", TFullNumber::OutOfRange, 0},
+  };
+  // Every case has a unit where it has a separator, so either separator reads under either.
+  for (const auto& c : cases)
+    for (std::string_view user : {",", "."})
+      for (std::string_view typedWith : {",", "."}) {
+        const std::string text = Typed(c.text, typedWith);
+        SCOPED_TRACE(text + " under '" + std::string(user) + "'");
+        const TFullNumber read = ReadFullQuantity(text, TQuantity::Time, user);
+        EXPECT_EQ(c.fault, read.Fault);
+        if (c.fault == TFullNumber::None) {
+          EXPECT_EQ(c.seconds, read.Value);
+        }
+      }
 }
 
 // "1 M☉" moves a body as the Sun moves one: the program's G times the stored mass is the

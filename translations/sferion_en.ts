@@ -236,8 +236,8 @@ Examples are in the right-click menu.</translation>
         <translation>Bodies at least 3 pixels across</translation>
     </message>
     <message>
-        <source>&lt;h3&gt;Сферион %1&lt;/h3&gt;&lt;p&gt;Гравитационная задача N тел: до 254 тел, шаг предиктор-корректор, перспективный вид.&lt;/p&gt;&lt;p&gt;Лицензия: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Мышь:&lt;/b&gt; левая кнопка поворачивает сцену, колесо приближает, средняя кнопка (или Shift) сдвигает, щелчок по телу — сведения о нём, двойной щелчок — следовать за ним. &lt;b&gt;Клавиши:&lt;/b&gt; пробел — пуск и пауза, → — шаг, Home — к началу, + и − — скорость, A — показать всё, H — показания, T — следы, L — подписи, V — стрелки скоростей, O — орбиты, P — тела не меньше 3 пикселей, E — расширенная точность, D — дрейф одинарной точности, M — высокая точность, G — графики, J — хронология, Ctrl+G — перейти к шагу, F — следовать за выбранным телом, Esc — снять выбор, N — добавить тело мышью, Ctrl+перетаскивание тела на паузе — передвинуть его, перетаскивание острия стрелки выбранного тела на паузе — изменить его скорость, Ctrl+Z — отменить, Ctrl+Y — повторить, Ctrl+O — открыть, Ctrl+S — сохранить, Ctrl+Shift+S — снимок вида, Ctrl+Q — выход, F1 — эта справка.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Sferion %1&lt;/h3&gt;&lt;p&gt;The gravitational N-body problem: up to 254 bodies, a predictor-corrector step, a perspective view.&lt;/p&gt;&lt;p&gt;Licence: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Mouse:&lt;/b&gt; the left button turns the scene, the wheel comes closer, the middle button (or Shift) moves across, a click on a body shows its details, a double click follows it. &lt;b&gt;Keys:&lt;/b&gt; Space runs and pauses, → takes a step, Home goes back to the start, + and − change the speed, A shows all, H the readout, T trails, L labels, V velocity arrows, O orbits, P bodies at least 3 pixels across, E extended precision, D single-precision drift, M high accuracy, G the plots, J the timeline, Ctrl+G goes to a step, F follows the picked body, Esc lets it go, N adds a body with the mouse, Ctrl+drag of a body while paused moves it, a drag of the head of the picked body&apos;s arrow while paused changes its velocity, Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+O opens, Ctrl+S saves, Ctrl+Shift+S saves a picture of the view, Ctrl+Q quits, F1 shows this.&lt;/p&gt;</translation>
+        <source>&lt;h3&gt;Сферион %1&lt;/h3&gt;&lt;p&gt;Гравитационная задача N тел: до 254 тел, шаг предиктор-корректор, перспективный вид.&lt;/p&gt;&lt;p&gt;Лицензия: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Мышь:&lt;/b&gt; левая кнопка поворачивает сцену, колесо приближает, средняя кнопка (или Shift) сдвигает, щелчок по телу — сведения о нём, двойной щелчок — следовать за ним. &lt;b&gt;Клавиши:&lt;/b&gt; пробел — пуск и пауза, → — шаг, Home — к началу, + и − — скорость, A — показать всё, H — показания, T — следы, L — подписи, V — стрелки скоростей, O — орбиты, P — тела не меньше 3 пикселей, E — расширенная точность, D — дрейф одинарной точности, M — высокая точность, G — графики, J — хронология, Ctrl+G — перейти к шагу, F — следовать за выбранным телом, Esc — снять выбор, N — добавить тело мышью, Ctrl+перетаскивание тела на паузе — передвинуть его, перетаскивание острия стрелки выбранного тела на паузе — изменить его скорость, Ctrl+Z — отменить, Ctrl+Y — повторить, Ctrl+O — открыть, Ctrl+S — сохранить, Ctrl+Shift+S — снимок вида, Ctrl+R — записать видео, Ctrl+Q — выход, F1 — эта справка.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Sferion %1&lt;/h3&gt;&lt;p&gt;The gravitational N-body problem: up to 254 bodies, a predictor-corrector step, a perspective view.&lt;/p&gt;&lt;p&gt;Licence: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Mouse:&lt;/b&gt; the left button turns the scene, the wheel comes closer, the middle button (or Shift) moves across, a click on a body shows its details, a double click follows it. &lt;b&gt;Keys:&lt;/b&gt; Space runs and pauses, → takes a step, Home goes back to the start, + and − change the speed, A shows all, H the readout, T trails, L labels, V velocity arrows, O orbits, P bodies at least 3 pixels across, E extended precision, D single-precision drift, M high accuracy, G the plots, J the timeline, Ctrl+G goes to a step, F follows the picked body, Esc lets it go, N adds a body with the mouse, Ctrl+drag of a body while paused moves it, a drag of the head of the picked body&apos;s arrow while paused changes its velocity, Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+O opens, Ctrl+S saves, Ctrl+Shift+S saves a picture of the view, Ctrl+R records a video, Ctrl+Q quits, F1 shows this.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Набор тел изменён и не сохранён в файл. Сохранить его перед выходом?</source>
@@ -921,6 +921,127 @@ Examples are in the right-click menu.</translation>
     <message>
         <source>Дрейф одинарной точности</source>
         <translation>Single-precision drift</translation>
+    </message>
+    <message>
+        <source>%1: нужно время больше нуля — число в секундах или с единицей времени (с, мин, ч, сут, год), а не «%2».</source>
+        <translation>%1: a time greater than zero is needed — a number of seconds or with a unit of time (s, min, h, d, yr), not “%2”.</translation>
+    </message>
+    <message>
+        <source>Записать видео</source>
+        <translation>Record video</translation>
+    </message>
+    <message>
+        <source>Файл .mp4 (H.264) или .gif; без окончания — .mp4</source>
+        <translation>An .mp4 (H.264) or .gif file; without an ending, .mp4</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Время прогона</source>
+        <translation>Run time</translation>
+    </message>
+    <message>
+        <source>1 год</source>
+        <translation>1 yr</translation>
+    </message>
+    <message>
+        <source>Сколько времени прогона записать, от того, где он стоит: в секундах или с единицей времени — с, мин, ч, сут, год</source>
+        <translation>How much of the run to record, from where it stands: in seconds or with a unit of time — s, min, h, d, yr</translation>
+    </message>
+    <message>
+        <source>Кадров в секунду</source>
+        <translation>Frames per second</translation>
+    </message>
+    <message>
+        <source>Размер кадра</source>
+        <translation>Frame size</translation>
+    </message>
+    <message>
+        <source>Как вид (%1×%2)</source>
+        <translation>As the view (%1×%2)</translation>
+    </message>
+    <message>
+        <source>Времени прогона в секунде фильма</source>
+        <translation>Run time per second of film</translation>
+    </message>
+    <message>
+        <source>Пока не задано своё, десятая часть записываемого времени: фильм в 10 секунд</source>
+        <translation>Until you type your own, a tenth of the time recorded: a 10-second film</translation>
+    </message>
+    <message>
+        <source>Укажите файл, в который записать видео.</source>
+        <translation>Give the file to record the video into.</translation>
+    </message>
+    <message>
+        <source>Вид слишком мал для кадра: растяните окно или выберите другой размер.</source>
+        <translation>The view is too small for a frame: enlarge the window or choose another size.</translation>
+    </message>
+    <message>
+        <source>Кадров в секунду: у GIF не больше %1, а не %2.</source>
+        <translation>Frames per second: a GIF has at most %1, not %2.</translation>
+    </message>
+    <message>
+        <source>Сначала выберите шаг ползунком: при нуле прогон стоит.</source>
+        <translation>Choose a step with the slider first: at zero the run stands still.</translation>
+    </message>
+    <message>
+        <source>Кадров в секунду: нужно целое число от 1 до %1, а не «%2».</source>
+        <translation>Frames per second: a whole number from 1 to %1 is needed, not “%2”.</translation>
+    </message>
+    <message>
+        <source>Кадров вышло бы больше %1 (час фильма): увеличьте время прогона в секунде фильма.</source>
+        <translation>That would be more than %1 frames (an hour of film): increase the run time per second of film.</translation>
+    </message>
+    <message>
+        <source>Между кадрами вышло бы больше %1 шагов: увеличьте шаг ползунком или уменьшите время прогона в секунде фильма.</source>
+        <translation>That would be more than %1 steps between frames: increase the step with the slider or decrease the run time per second of film.</translation>
+    </message>
+    <message>
+        <source>%1, %2×%3: кадров %4 (%5 с фильма), между кадрами %6 шаг. по %7 с, всего шагов %8.</source>
+        <translation>%1, %2×%3: %4 frames (%5 s of film), %6 steps of %7 s between frames, %8 steps in all.</translation>
+    </message>
+    <message>
+        <source>время</source>
+        <comment>what a column takes</comment>
+        <translation>a time</translation>
+    </message>
+    <message>
+        <source>Записать видео…</source>
+        <translation>Record video…</translation>
+    </message>
+    <message>
+        <source>Видео MP4 (*.mp4)</source>
+        <translation>MP4 video (*.mp4)</translation>
+    </message>
+    <message>
+        <source>Анимация GIF (*.gif)</source>
+        <translation>GIF animation (*.gif)</translation>
+    </message>
+    <message>
+        <source>Видео записывает прогон: сначала откройте или создайте набор тел.</source>
+        <translation>A video records the run: open or create a set of bodies first.</translation>
+    </message>
+    <message>
+        <source>Видео записывает прогон шаг за шагом: сначала выберите шаг ползунком.</source>
+        <translation>A video records the run step by step: choose a step with the slider first.</translation>
+    </message>
+    <message>
+        <source>Видео не записано: %1.</source>
+        <translation>The video was not recorded: %1.</translation>
+    </message>
+    <message>
+        <source>видеокарта не рисует вне окна</source>
+        <translation>the graphics cannot draw outside a window</translation>
+    </message>
+    <message>
+        <source>видеокарта не рисует кадр %1×%2</source>
+        <translation>the graphics cannot draw a frame of %1×%2</translation>
+    </message>
+    <message>
+        <source>Запись видео: %1</source>
+        <translation>Recording video: %1</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,192 @@
+#include "app/video_dialog.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+
+#include "app/unit1.h"
+#include "data/unit_text.h"
+#include "data/video_file.h"
+
+namespace sferion {
+
+namespace {
+
+// Players slow a faster GIF down.
+constexpr int MaxGifRate = 50;
+
+QString TimeRefusal(const QString& field, const QString& text) {
+  return TForm1::tr(
+             "%1: нужно время больше нуля — число в секундах или с единицей времени (с, мин, ч, сут, год), "
+             "а не «%2».")
+      .arg(field, text);
+}
+
+}  // namespace
+
+TVideoDialog::TVideoDialog(QWidget* parent, const TVideoEntry& entry, QSize viewSize, float dt, TFileChooser chooseFile,
+                           TDurationText duration, std::string separator)
+    : TFieldsDialog(parent, TForm1::tr("Записать видео"), QStringLiteral("VideoDialog")),
+      viewSize_(viewSize),
+      dt_(dt),
+      duration_(std::move(duration)),
+      separator_(std::move(separator)) {
+  auto* fileRow = new QWidget(this);
+  auto* fileLayout = new QHBoxLayout(fileRow);
+  fileLayout->setContentsMargins(0, 0, 0, 0);
+  File = new QLineEdit(entry.File, fileRow);
+  File->setObjectName("File");
+  File->setToolTip(TForm1::tr("Файл .mp4 (H.264) или .gif; без окончания — .mp4"));
+  File->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("/home/user/Видео/solar-system.mp4")));
+  ChooseFile = new QPushButton(QStringLiteral("…"), fileRow);
+  ChooseFile->setObjectName("ChooseFile");
+  ChooseFile->setAutoDefault(false);
+  fileLayout->addWidget(File, 1);
+  fileLayout->addWidget(ChooseFile);
+  AddField(TForm1::tr("Файл"), fileRow);
+  Span = AddLine(TForm1::tr("Время прогона"), "Span", entry.Span.isEmpty() ? TForm1::tr("1 год") : entry.Span);
+  Span->setToolTip(
+      TForm1::tr("Сколько времени прогона записать, от того, где он стоит: в секундах или с единицей "
+                 "времени — с, мин, ч, сут, год"));
+  FrameRate = AddLine(TForm1::tr("Кадров в секунду"), "FrameRate", entry.Rate);
+  Size = AddRow(TForm1::tr("Размер кадра"), "FrameSize", new QComboBox(this));
+  const QSize& view = viewSize_;
+  Size->addItem(TForm1::tr("Как вид (%1×%2)").arg(view.width()).arg(view.height()), QStringLiteral("view"));
+  Size->addItem(QStringLiteral("1280×720"), QStringLiteral("1280x720"));
+  Size->addItem(QStringLiteral("1920×1080"), QStringLiteral("1920x1080"));
+  Size->setCurrentIndex(std::max(0, Size->findData(entry.Size)));
+  const QString spanDefault = [&] {
+    const TFullNumber span = ReadFullQuantity(Span->text().toStdString(), TQuantity::Time, separator_);
+    return span.Fault == TFullNumber::None && span.Value > 0 ? duration_(DefaultPerSecond(span.Value)) : QString();
+  }();
+  perSecondFollows_ = entry.PerSecond.isEmpty() || entry.PerSecond == spanDefault;
+  PerSecond = AddLine(TForm1::tr("Времени прогона в секунде фильма"), "PerSecond",
+                      perSecondFollows_ ? spanDefault : entry.PerSecond);
+  PerSecond->setToolTip(TForm1::tr("Пока не задано своё, десятая часть записываемого времени: фильм в 10 секунд"));
+  PlanText = new QLabel(this);
+  PlanText->setObjectName("PlanText");
+  PlanText->setWordWrap(true);
+  AddField(QString(), PlanText);
+
+  connect(ChooseFile, &QPushButton::clicked, this, [this, chooseFile] {
+    if (!chooseFile) return;
+    if (const std::optional<QString> chosen = chooseFile(File->text())) File->setText(*chosen);
+    File->setFocus();
+  });
+  connect(Span, &QLineEdit::textChanged, this, [this] { FollowSpan(); });
+  connect(PerSecond, &QLineEdit::textEdited, this, [this] { perSecondFollows_ = false; });
+  for (QLineEdit* line : {File, FrameRate, PerSecond})
+    connect(line, &QLineEdit::textChanged, this, [this] { ShowPlan(); });
+  connect(Size, &QComboBox::currentIndexChanged, this, [this] { ShowPlan(); });
+  Check = [this] {
+    std::variant<TVideoPlan, TFieldError> planned = Planned();
+    if (auto* refused = std::get_if<TFieldError>(&planned)) throw *refused;
+    if (File->text().trimmed().isEmpty())
+      throw TFieldError(TForm1::tr("Укажите файл, в который записать видео."), File);
+    plan_ = std::get<TVideoPlan>(planned);
+  };
+  ShowPlan();
+  File->setFocus();
+}
+
+void TVideoDialog::FollowSpan() {
+  if (perSecondFollows_) {
+    const TFullNumber span = ReadFullQuantity(Span->text().toStdString(), TQuantity::Time, separator_);
+    if (span.Fault == TFullNumber::None && span.Value > 0) PerSecond->setText(duration_(DefaultPerSecond(span.Value)));
+  }
+  ShowPlan();
+}
+
+int TVideoDialog::Rate() const {
+  const TFullNumber rate = ReadFullNumber(FrameRate->text().toStdString(), separator_);
+  if (rate.Fault != TFullNumber::None || rate.Value != std::floor(rate.Value) || rate.Value < 1 ||
+      rate.Value > MaxFramesPerSecond)
+    return 0;
+  return static_cast<int>(rate.Value);
+}
+
+std::variant<TVideoPlan, TFieldError> TVideoDialog::Planned() const {
+  const QString spanName = TForm1::tr("Время прогона");
+  const TFullNumber span = ReadFullQuantity(Span->text().toStdString(), TQuantity::Time, separator_);
+  const TFullNumber perSecond = ReadFullQuantity(PerSecond->text().toStdString(), TQuantity::Time, separator_);
+  const auto planned = PlanVideo({span.Fault == TFullNumber::None ? span.Value : 0, Rate(),
+                                  perSecond.Fault == TFullNumber::None ? perSecond.Value : 0, dt_});
+  if (const auto* plan = std::get_if<TVideoPlan>(&planned)) {
+    if (FrameSize().width() < 2 || FrameSize().height() < 2)
+      return TFieldError(TForm1::tr("Вид слишком мал для кадра: растяните окно или выберите другой размер."), Size);
+    if (Gif() && Rate() > MaxGifRate)
+      return TFieldError(TForm1::tr("Кадров в секунду: у GIF не больше %1, а не %2.").arg(MaxGifRate).arg(Rate()),
+                         FrameRate);
+    return *plan;
+  }
+  const QLocale locale;
+  switch (std::get<TVideoFault>(planned)) {
+    case TVideoFault::NoStep:
+      return TFieldError(TForm1::tr("Сначала выберите шаг ползунком: при нуле прогон стоит."), nullptr);
+    case TVideoFault::BadSpan:
+      return TFieldError(TimeRefusal(spanName, Span->text()), Span);
+    case TVideoFault::BadRate:
+      return TFieldError(TForm1::tr("Кадров в секунду: нужно целое число от 1 до %1, а не «%2».")
+                             .arg(MaxFramesPerSecond)
+                             .arg(FrameRate->text()),
+                         FrameRate);
+    case TVideoFault::BadPerSecond:
+      return TFieldError(TimeRefusal(TForm1::tr("Времени прогона в секунде фильма"), PerSecond->text()), PerSecond);
+    case TVideoFault::TooManyFrames:
+      return TFieldError(TForm1::tr("Кадров вышло бы больше %1 (час фильма): увеличьте время прогона в секунде фильма.")
+                             .arg(locale.toString(MaxFrames)),
+                         PerSecond);
+    case TVideoFault::TooManySteps:
+      return TFieldError(TForm1::tr("Между кадрами вышло бы больше %1 шагов: увеличьте шаг ползунком или уменьшите "
+                                    "время прогона в секунде фильма.")
+                             .arg(locale.toString(MaxStepsPerFrame)),
+                         PerSecond);
+  }
+  return TFieldError(QString(), nullptr);
+}
+
+void TVideoDialog::ShowPlan() {
+  const std::variant<TVideoPlan, TFieldError> planned = Planned();
+  const auto* plan = std::get_if<TVideoPlan>(&planned);
+  if (!plan) {
+    PlanText->setText(QString::fromStdString(std::get<TFieldError>(planned).what()));
+    return;
+  }
+  const QLocale locale;
+  const TVideoKind kind = Gif() ? TVideoKind::Gif : TVideoKind::Mp4;
+  const QSize size(VideoSide(kind, FrameSize().width()), VideoSide(kind, FrameSize().height()));
+  PlanText->setText(TForm1::tr("%1, %2×%3: кадров %4 (%5 с фильма), между кадрами %6 шаг. по %7 с, всего шагов %8.")
+                        .arg(Gif() ? QStringLiteral("GIF") : QStringLiteral("MP4"))
+                        .arg(size.width())
+                        .arg(size.height())
+                        .arg(locale.toString(plan->Frames))
+                        .arg(locale.toString(double(plan->Frames) / Rate(), 'g', 3))
+                        .arg(locale.toString(plan->StepsPerFrame))
+                        .arg(locale.toString(double(dt_), 'g', 6))
+                        .arg(locale.toString(plan->Steps())));
+}
+
+QSize TVideoDialog::FrameSize() const {
+  const QString size = Size->currentData().toString();
+  if (size == "1280x720") return {1280, 720};
+  if (size == "1920x1080") return {1920, 1080};
+  return viewSize_;
+}
+
+bool TVideoDialog::Gif() const { return File->text().trimmed().endsWith(".gif", Qt::CaseInsensitive); }
+
+QString TVideoDialog::Path() const {
+  const QString path = File->text().trimmed();
+  if (path.endsWith(".gif", Qt::CaseInsensitive) || path.endsWith(".mp4", Qt::CaseInsensitive)) return path;
+  return path + ".mp4";
+}
+
+TVideoEntry TVideoDialog::Entry() const {
+  return {File->text(), Span->text(), FrameRate->text(), Size->currentData().toString(),
+          perSecondFollows_ ? QString() : PerSecond->text()};
+}
+
+}  // namespace sferion
