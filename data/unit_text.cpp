@@ -59,6 +59,8 @@ constexpr TUnit Units[] = {
     // The units the readout counts time in, in either language, and the year it counts in.
     {"с", TQuantity::Time, 1},
     {"s", TQuantity::Time, 1},
+    {"сек", TQuantity::Time, 1},
+    {"sec", TQuantity::Time, 1},
     {"мин", TQuantity::Time, 60},
     {"min", TQuantity::Time, 60},
     {"ч", TQuantity::Time, 3600},
@@ -68,6 +70,7 @@ constexpr TUnit Units[] = {
     {"day", TQuantity::Time, Day},
     {"days", TQuantity::Time, Day},
     {"год", TQuantity::Time, JulianYear},
+    {"года", TQuantity::Time, JulianYear},
     {"лет", TQuantity::Time, JulianYear},
     {"yr", TQuantity::Time, JulianYear},
     {"year", TQuantity::Time, JulianYear},
@@ -141,47 +144,18 @@ std::optional<float> TryParseQuantity(std::string_view text, TQuantity quantity,
   return stored;
 }
 
-TFullNumber ReadDuration(std::string_view text, std::string_view separator) {
-  // Apart from the units of the table's cells, whose messages name the quantities they take.
-  static constexpr std::pair<std::string_view, long double> Durations[] = {
-      {"с", 1},
-      {"s", 1},
-      {"сек", 1},
-      {"sec", 1},
-      {"мин", 60},
-      {"min", 60},
-      {"ч", 3600},
-      {"h", 3600},
-      {"сут", Day},
-      {"d", Day},
-      {"day", Day},
-      {"days", Day},
-      {"год", 365.25L * Day},
-      {"года", 365.25L * Day},
-      {"лет", 365.25L * Day},
-      {"yr", 365.25L * Day},
-      {"year", 365.25L * Day},
-      {"years", 365.25L * Day},
-  };
-  for (const auto& [spelling, seconds] : Durations) {
-    const std::optional<std::string_view> number = BeforeUnit(text, spelling);
-    if (!number) continue;
-    const std::optional<TFullNumber> read = NumberBeforeUnit(*number, separator);
-    if (!read) continue;
-    if (read->Fault != TFullNumber::None) return *read;
-    const long double value = read->Value * seconds;
-    if (!std::isfinite(static_cast<double>(value))) return {TFullNumber::OutOfRange, 0};
-    return {TFullNumber::None, value};
-  }
-  return {};
-}
-
 TFullNumber ReadFullQuantity(std::string_view text, TQuantity quantity, std::string_view separator) {
   const TFullNumber plain = ReadFullNumber(text, separator);
   if (plain.Fault != TFullNumber::NotInFull) return plain;
   const std::optional<TUnitValue> converted = ReadNumberWithUnit(text, separator);
   if (!converted || converted->Quantity != quantity) return {};
   return {converted->Fault, converted->Value};
+}
+
+TFullNumber ReadDuration(std::string_view text, std::string_view separator) {
+  // A plain number is a step, not a time.
+  if (ReadFullNumber(text, separator).Fault != TFullNumber::NotInFull) return {};
+  return ReadFullQuantity(text, TQuantity::Time, separator);
 }
 
 }  // namespace sferion
