@@ -12,9 +12,11 @@
 #include <QOpenGLFramebufferObject>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 
 #include "app/error_report.h"
+#include "app/timeline_window.h"
 #include "app/unit1.h"
 #include "app/video_dialog.h"
 #include "data/readout_text.h"
@@ -58,6 +60,16 @@ void TForm1::BuildVideoControls() {
   const qsizetype picture = actions.indexOf(PictureReadoutAction);
   ViewMenu->insertAction(picture + 1 < actions.size() ? actions[picture + 1] : nullptr, VideoAction);
   connect(VideoAction, &QAction::triggered, this, [this] { RecordVideo(); });
+  // In the timeline window too, beside its buttons: a film from the step gone to there. It is
+  // the same action, taken when the action may be, and the action's key is its tip.
+  TimelineVideo = new QPushButton;
+  TimelineVideo->setObjectName("TimelineVideo");
+  TimelineVideo->setFocusPolicy(Qt::TabFocus);
+  TimelineVideo->setToolTip(VideoAction->shortcut().toString(QKeySequence::NativeText));
+  Timeline->AddAction(TimelineVideo);
+  connect(TimelineVideo, &QPushButton::clicked, VideoAction, &QAction::trigger);
+  connect(VideoAction, &QAction::changed, TimelineVideo,
+          [this] { TimelineVideo->setEnabled(VideoAction->isEnabled()); });
   VideoFileDialog = [this](const QString& last) -> std::optional<QString> {
     QString filter;
     const QString mp4 = tr("Видео MP4 (*.mp4)"), gif = tr("Анимация GIF (*.gif)");
