@@ -5,8 +5,10 @@
 // and the view are exactly as before, whether the film was finished, cancelled or failed.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QOpenGLFramebufferObject>
@@ -118,8 +120,31 @@ void TForm1::RecordFilm(const QString& path, QSize size, int rate, const TVideoP
     box.setObjectName("VideoFailed");
     box.exec();
   };
+  // The encoder's reasons in the window's language; what has no words here is told as the
+  // system or the encoder told it.
+  auto reason = [this, &path](TFilmFault fault, const std::string& words) {
+    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    switch (fault) {
+      case TFilmFault::FolderMissing:
+        return tr("папки %1 нет").arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+      case TFilmFault::DiskFull:
+        return tr("на диске нет места");
+      case TFilmFault::FileTooLarge:
+        return tr("файл слишком велик для диска");
+      case TFilmFault::NotWritable:
+        return tr("нет права записать файл %1").arg(shown);
+      case TFilmFault::IsFolder:
+        return tr("%1 — папка, а не файл").arg(shown);
+      case TFilmFault::NotRegularFile:
+        return tr("%1 — не обычный файл").arg(shown);
+      case TFilmFault::None:
+      case TFilmFault::Other:
+        break;
+    }
+    return QString::fromStdString(words);
+  };
   TVideoOpening opening = TVideoWriter::Open(path.toStdString(), kind, width, height, rate, TPixelLayout::Bgra);
-  if (!opening.Writer) return failed(QString::fromStdString(opening.Error));
+  if (!opening.Writer) return failed(reason(opening.Fault, opening.Error));
   TVideoWriter& writer = *opening.Writer;
 
   Panel4->makeCurrent();
@@ -200,13 +225,13 @@ void TForm1::RecordFilm(const QString& path, QSize size, int rate, const TVideoP
       film.Overlay().Draw(painter, TViewOverlay::NameLayer | TViewOverlay::ReadoutLayer);
     }
     if (!writer.AddFrame(picture.constBits(), picture.bytesPerLine())) {
-      error = QString::fromStdString(writer.Error());
+      error = reason(writer.Fault(), writer.Error());
       break;
     }
     progress.setValue(static_cast<int>(frame + 1));
     events();
   }
-  if (error.isEmpty() && !progress.wasCanceled() && !writer.Finish()) error = QString::fromStdString(writer.Error());
+  if (error.isEmpty() && !progress.wasCanceled() && !writer.Finish()) error = reason(writer.Fault(), writer.Error());
   const bool cancelled = progress.wasCanceled();
   // A film not finished leaves no file: the writer's temporary goes with it.
   opening.Writer.reset();
