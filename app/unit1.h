@@ -368,6 +368,7 @@ class TForm1 : public QMainWindow {
   QAction* PictureAction;
   QAction* PictureReadoutAction;
   QAction* VideoAction;
+  QPushButton* TimelineVideo;  // "Записать видео…" in the timeline window
   QAction* AboutAction;
   QAction* QuitAction;
   QMenu* ExamplesMenu;

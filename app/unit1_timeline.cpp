@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
 
@@ -50,6 +51,7 @@ void TForm1::BuildTimelineControls() {
 void TForm1::RetranslateTimelineControls() {
   TimelineAction->setText(tr("Хронология"));
   GoToAction->setText(tr("Перейти к шагу…"));
+  TimelineVideo->setText(tr("Записать видео…"));
   RefreshTimeline();
 }
 

@@ -5,16 +5,20 @@
 // and the view are exactly as before, whether the film was finished, cancelled or failed.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QOpenGLFramebufferObject>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 
 #include "app/error_report.h"
+#include "app/timeline_window.h"
 #include "app/unit1.h"
 #include "app/video_dialog.h"
 #include "data/readout_text.h"
@@ -58,6 +62,16 @@ void TForm1::BuildVideoControls() {
   const qsizetype picture = actions.indexOf(PictureReadoutAction);
   ViewMenu->insertAction(picture + 1 < actions.size() ? actions[picture + 1] : nullptr, VideoAction);
   connect(VideoAction, &QAction::triggered, this, [this] { RecordVideo(); });
+  // In the timeline window too, beside its buttons: a film from the step gone to there. It is
+  // the same action, taken when the action may be, and the action's key is its tip.
+  TimelineVideo = new QPushButton;
+  TimelineVideo->setObjectName("TimelineVideo");
+  TimelineVideo->setFocusPolicy(Qt::TabFocus);
+  TimelineVideo->setToolTip(VideoAction->shortcut().toString(QKeySequence::NativeText));
+  Timeline->AddAction(TimelineVideo);
+  connect(TimelineVideo, &QPushButton::clicked, VideoAction, &QAction::trigger);
+  connect(VideoAction, &QAction::changed, TimelineVideo,
+          [this] { TimelineVideo->setEnabled(VideoAction->isEnabled()); });
   VideoFileDialog = [this](const QString& last) -> std::optional<QString> {
     QString filter;
     const QString mp4 = tr("Видео MP4 (*.mp4)"), gif = tr("Анимация GIF (*.gif)");
@@ -106,8 +120,31 @@ void TForm1::RecordFilm(const QString& path, QSize size, int rate, const TVideoP
     box.setObjectName("VideoFailed");
     box.exec();
   };
+  // The encoder's reasons in the window's language; what has no words here is told as the
+  // system or the encoder told it.
+  auto reason = [this, &path](TFilmFault fault, const std::string& words) {
+    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    switch (fault) {
+      case TFilmFault::FolderMissing:
+        return tr("папки %1 нет").arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+      case TFilmFault::DiskFull:
+        return tr("на диске нет места");
+      case TFilmFault::FileTooLarge:
+        return tr("файл слишком велик для диска");
+      case TFilmFault::NotWritable:
+        return tr("нет права записать файл %1").arg(shown);
+      case TFilmFault::IsFolder:
+        return tr("%1 — папка, а не файл").arg(shown);
+      case TFilmFault::NotRegularFile:
+        return tr("%1 — не обычный файл").arg(shown);
+      case TFilmFault::None:
+      case TFilmFault::Other:
+        break;
+    }
+    return QString::fromStdString(words);
+  };
   TVideoOpening opening = TVideoWriter::Open(path.toStdString(), kind, width, height, rate, TPixelLayout::Bgra);
-  if (!opening.Writer) return failed(QString::fromStdString(opening.Error));
+  if (!opening.Writer) return failed(reason(opening.Fault, opening.Error));
   TVideoWriter& writer = *opening.Writer;
 
   Panel4->makeCurrent();
@@ -188,13 +225,13 @@ void TForm1::RecordFilm(const QString& path, QSize size, int rate, const TVideoP
       film.Overlay().Draw(painter, TViewOverlay::NameLayer | TViewOverlay::ReadoutLayer);
     }
     if (!writer.AddFrame(picture.constBits(), picture.bytesPerLine())) {
-      error = QString::fromStdString(writer.Error());
+      error = reason(writer.Fault(), writer.Error());
       break;
     }
     progress.setValue(static_cast<int>(frame + 1));
     events();
   }
-  if (error.isEmpty() && !progress.wasCanceled() && !writer.Finish()) error = QString::fromStdString(writer.Error());
+  if (error.isEmpty() && !progress.wasCanceled() && !writer.Finish()) error = reason(writer.Fault(), writer.Error());
   const bool cancelled = progress.wasCanceled();
   // A film not finished leaves no file: the writer's temporary goes with it.
   opening.Writer.reset();

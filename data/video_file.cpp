@@ -75,6 +75,36 @@ std::string AvWords(int error, const std::string& path) {
   return LowerCase(text);
 }
 
+// The kind of a system error met while writing.
+TFilmFault FaultOfSystem(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return TFilmFault::FolderMissing;
+    case ENOSPC:
+    case EDQUOT:
+      return TFilmFault::DiskFull;
+    case EFBIG:
+    case EOVERFLOW:
+      return TFilmFault::FileTooLarge;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return TFilmFault::NotWritable;
+    case EISDIR:
+      return TFilmFault::IsFolder;
+    default:
+      return TFilmFault::Other;
+  }
+}
+
+// The kind of a libav failure: the system's errors by their number, the rest its own.
+TFilmFault AvFault(int error) {
+  if (error < 0 && error > -4096 && AVUNERROR(error) != 0 && std::strerror(AVUNERROR(error)) != nullptr)
+    return FaultOfSystem(AVUNERROR(error));
+  return TFilmFault::Other;
+}
+
 AVPixelFormat AvLayout(TPixelLayout layout) {
   switch (layout) {
     case TPixelLayout::Bgra:
@@ -126,6 +156,7 @@ struct TVideoWriter::TState {
   bool Failed = false;
   bool Finished = false;
   std::string Error;
+  TFilmFault Fault = TFilmFault::None;
 
   ~TState() {
     if (Codec) avcodec_free_context(&Codec);
@@ -147,14 +178,17 @@ struct TVideoWriter::TState {
     Temporary.clear();
   }
 
-  bool Fail(std::string why) {
+  bool Fail(std::string why, TFilmFault fault = TFilmFault::Other) {
     Failed = true;
     Error = std::move(why);
+    Fault = fault;
     // The half-written film goes at once, not only when the writer does.
     if (Format && Format->pb) avio_closep(&Format->pb);
     RemoveTemporary();
     return false;
   }
+  bool FailSystem(int error) { return Fail(SystemErrorWords(error, Path), FaultOfSystem(error)); }
+  bool FailAv(int error) { return Fail(AvWords(error, Path), AvFault(error)); }
 
   // Creates the temporary beside the target as any new file is created (so it follows the
   // umask), under a name no other file has. Returns the system's error number, 0 on success.
@@ -181,17 +215,18 @@ struct TVideoWriter::TState {
   bool CheckTarget() {
     struct stat info;
     if (::stat(Path.c_str(), &info) != 0) {
-      if (errno != ENOENT) return Fail(SystemErrorWords(errno, Path));
+      if (errno != ENOENT) return FailSystem(errno);
       std::error_code error;
       const fs::path folder = fs::absolute(Path, error).parent_path();
-      if (error || !fs::is_directory(folder, error)) return Fail("the folder " + folder.string() + " does not exist");
+      if (error || !fs::is_directory(folder, error))
+        return Fail("the folder " + folder.string() + " does not exist", TFilmFault::FolderMissing);
       return true;
     }
-    if (S_ISDIR(info.st_mode)) return Fail(SystemErrorWords(EISDIR, Path));
+    if (S_ISDIR(info.st_mode)) return FailSystem(EISDIR);
     // A rename would put a regular file in the place of a device or a FIFO.
-    if (!S_ISREG(info.st_mode)) return Fail("not a regular file");
-    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Fail("read-only file");
-    if (::access(Path.c_str(), W_OK) != 0) return Fail(SystemErrorWords(errno, Path));
+    if (!S_ISREG(info.st_mode)) return Fail("not a regular file", TFilmFault::NotRegularFile);
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Fail("read-only file", TFilmFault::NotWritable);
+    if (::access(Path.c_str(), W_OK) != 0) return FailSystem(errno);
     return true;
   }
 
@@ -230,26 +265,26 @@ struct TVideoWriter::TState {
     if (Format->oformat->flags & AVFMT_GLOBALHEADER) Codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     int result = avcodec_open2(Codec, codec, &options);
     av_dict_free(&options);
-    if (result < 0) return Fail("the encoder refused the film: " + AvWords(result, Path));
+    if (result < 0) return Fail("the encoder refused the film: " + AvWords(result, Path), AvFault(result));
     result = avcodec_parameters_from_context(Stream->codecpar, Codec);
-    if (result < 0) return Fail(AvWords(result, Path));
+    if (result < 0) return FailAv(result);
     Stream->time_base = Codec->time_base;
     Stream->avg_frame_rate = AVRational{Fps, 1};
 
     result = avio_open(&Format->pb, Format->url, AVIO_FLAG_WRITE);
-    if (result < 0) return Fail(AvWords(result, Path));
+    if (result < 0) return FailAv(result);
     AVDictionary* muxing = nullptr;
     // The index goes to the front, so that a film put on a web page starts before it is all there.
     if (!gif) av_dict_set(&muxing, "movflags", "+faststart", 0);
     result = avformat_write_header(Format, &muxing);
     av_dict_free(&muxing);
-    if (result < 0) return Fail(AvWords(result, Path));
+    if (result < 0) return FailAv(result);
 
     Frame->format = Codec->pix_fmt;
     Frame->width = Width;
     Frame->height = Height;
     result = av_frame_get_buffer(Frame, 0);
-    if (result < 0) return Fail(AvWords(result, Path));
+    if (result < 0) return FailAv(result);
 
     Scale = sws_getContext(Width, Height, AvLayout(Layout), Width, Height, gif ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_YUV420P,
                            SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
@@ -263,12 +298,12 @@ struct TVideoWriter::TState {
     for (;;) {
       int result = avcodec_receive_packet(Codec, Packet);
       if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return true;
-      if (result < 0) return Fail(AvWords(result, Path));
+      if (result < 0) return FailAv(result);
       av_packet_rescale_ts(Packet, Codec->time_base, Stream->time_base);
       Packet->stream_index = Stream->index;
       result = av_interleaved_write_frame(Format, Packet);
       if (result >= 0 && Format->pb->error < 0) result = Format->pb->error;
-      if (result < 0) return Fail(AvWords(result, Path));
+      if (result < 0) return FailAv(result);
     }
   }
 
@@ -311,6 +346,7 @@ TVideoOpening TVideoWriter::Open(const std::string& path, TVideoKind kind, int w
   TVideoOpening opening;
   const int minimum = kind == TVideoKind::Mp4 ? 2 : 1;
   if (width < minimum || height < minimum || width > MaxSide || height > MaxSide) {
+    opening.Fault = TFilmFault::Other;
     opening.Error = "the frame size " + std::to_string(width) + "×" + std::to_string(height) + " is not between " +
                     std::to_string(minimum) + "×" + std::to_string(minimum) + " and " + std::to_string(MaxSide) + "×" +
                     std::to_string(MaxSide);
@@ -318,6 +354,7 @@ TVideoOpening TVideoWriter::Open(const std::string& path, TVideoKind kind, int w
   }
   const int maxFps = kind == TVideoKind::Gif ? MaxGifFps : MaxFps;
   if (fps < 1 || fps > maxFps) {
+    opening.Fault = TFilmFault::Other;
     opening.Error = "the frame rate " + std::to_string(fps) + " is not between 1 and " + std::to_string(maxFps) +
                     " per second" + (kind == TVideoKind::Gif ? " (for a GIF)" : "");
     return opening;
@@ -336,15 +373,18 @@ TVideoOpening TVideoWriter::Open(const std::string& path, TVideoKind kind, int w
   state->Path = path;
   if (!state->CheckTarget()) {
     opening.Error = state->Error;
+    opening.Fault = state->Fault;
     return opening;
   }
   state->Target = FollowLinks(path);
   if (const int error = state->CreateTemporary()) {
     opening.Error = SystemErrorWords(error, path);
+    opening.Fault = FaultOfSystem(error);
     return opening;
   }
   if (!state->OpenEncoder()) {
     opening.Error = state->Error;
+    opening.Fault = state->Fault;
     return opening;
   }
   opening.Writer.reset(new TVideoWriter(std::move(state)));
@@ -361,7 +401,7 @@ bool TVideoWriter::AddFrame(const std::uint8_t* pixels, std::ptrdiff_t stride) {
   if (s.Finished) return s.Fail("the film is already finished");
   if (!pixels) return s.Fail("no pixels");
   int result = av_frame_make_writable(s.Frame);
-  if (result < 0) return s.Fail(AvWords(result, s.Path));
+  if (result < 0) return s.FailAv(result);
   const std::uint8_t* source[4] = {pixels, nullptr, nullptr, nullptr};
   const int strides[4] = {static_cast<int>(stride), 0, 0, 0};
   if (s.Kind == TVideoKind::Gif) {
@@ -374,7 +414,7 @@ bool TVideoWriter::AddFrame(const std::uint8_t* pixels, std::ptrdiff_t stride) {
   }
   s.Frame->pts = s.Frames;
   result = avcodec_send_frame(s.Codec, s.Frame);
-  if (result < 0) return s.Fail(AvWords(result, s.Path));
+  if (result < 0) return s.FailAv(result);
   if (!s.Drain()) return false;
   ++s.Frames;
   return true;
@@ -386,20 +426,20 @@ bool TVideoWriter::Finish() {
   if (s.Failed) return false;
   if (s.Frames == 0) return s.Fail("the film has no frames");
   int result = avcodec_send_frame(s.Codec, nullptr);
-  if (result < 0) return s.Fail(AvWords(result, s.Path));
+  if (result < 0) return s.FailAv(result);
   if (!s.Drain()) return false;
   result = av_write_trailer(s.Format);
   if (result >= 0 && s.Format->pb->error < 0) result = s.Format->pb->error;
-  if (result < 0) return s.Fail(AvWords(result, s.Path));
+  if (result < 0) return s.FailAv(result);
   result = avio_closep(&s.Format->pb);
-  if (result < 0) return s.Fail(AvWords(result, s.Path));
+  if (result < 0) return s.FailAv(result);
   // The film reaches the disk before it takes the name: a crash leaves the old file or the new.
   const int fd = ::open(s.Temporary.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return s.Fail(SystemErrorWords(errno, s.Path));
+  if (fd < 0) return s.FailSystem(errno);
   const int synced = ::fsync(fd) == 0 ? 0 : errno;
   ::close(fd);
-  if (synced != 0) return s.Fail(SystemErrorWords(synced, s.Path));
-  if (::rename(s.Temporary.c_str(), s.Target.c_str()) != 0) return s.Fail(SystemErrorWords(errno, s.Path));
+  if (synced != 0) return s.FailSystem(synced);
+  if (::rename(s.Temporary.c_str(), s.Target.c_str()) != 0) return s.FailSystem(errno);
   ForgetTemporaryOnSignals(s.Entry);
   s.Entry = -1;
   s.Temporary.clear();
@@ -408,6 +448,7 @@ bool TVideoWriter::Finish() {
 }
 
 const std::string& TVideoWriter::Error() const { return state_->Error; }
+TFilmFault TVideoWriter::Fault() const { return state_->Fault; }
 int TVideoWriter::Frames() const { return state_->Frames; }
 TVideoKind TVideoWriter::Kind() const { return state_->Kind; }
 int TVideoWriter::Width() const { return state_->Width; }

@@ -36,10 +36,24 @@ int VideoSide(TVideoKind kind, int side);
 
 class TVideoWriter;
 
-// What Open gives: a writer, or why there is none (Error, in plain lower-case words).
+// What kind of failure stopped a film, for a window to word in its own language; the plain
+// English words stay in Error for the runner's messages.
+enum class TFilmFault {
+  None,
+  FolderMissing,   // the folder the film would go in is not there
+  DiskFull,        // no room left, or the user's quota is used up
+  FileTooLarge,    // larger than the file system takes
+  NotWritable,     // no permission, a read-only file or file system
+  IsFolder,        // the name is a folder's
+  NotRegularFile,  // a device, a FIFO, ...: not a file a film can take the place of
+  Other,           // anything else; Error has the system's or the encoder's words
+};
+
+// What Open gives: a writer, or why there is none (Fault, and Error in plain lower-case words).
 struct TVideoOpening {
   std::unique_ptr<TVideoWriter> Writer;
   std::string Error;
+  TFilmFault Fault = TFilmFault::None;
 };
 
 // Writes one film. The frames go to a temporary file beside `path`, which takes the film's
@@ -70,6 +84,8 @@ class TVideoWriter {
 
   // Why the last call failed, in plain lower-case words; empty while all went well.
   const std::string& Error() const;
+  // Its kind; None while all went well.
+  TFilmFault Fault() const;
 
   int Frames() const;  // frames added so far
   TVideoKind Kind() const;

@@ -204,6 +204,7 @@ TEST_F(VideoFileTest, AFilmThatDoesNotFitFailsWithTheReasonAndLeavesNoFile) {
       if (!failed) failed = !opening.Writer->Finish();
       ASSERT_TRUE(failed);
       error = opening.Writer->Error();
+      EXPECT_EQ(opening.Writer->Fault(), TFilmFault::FileTooLarge);
       EXPECT_FALSE(opening.Writer->Finish()) << "a failed film stays failed";
       EXPECT_TRUE(Listing().empty()) << "nothing is left, even before the writer goes";
     }
@@ -214,27 +215,53 @@ TEST_F(VideoFileTest, AFilmThatDoesNotFitFailsWithTheReasonAndLeavesNoFile) {
 
 TEST_F(VideoFileTest, WhatCannotBeAFilmIsRefusedInPlainWordsWithNoFile) {
   fs::create_directories(folder_ / "a folder");
+  using enum TFilmFault;
   struct Case {
     std::string Path;
     TVideoKind Kind;
     int Width, Height, Fps;
     std::string Error;
+    TFilmFault Fault;
   } cases[] = {
-      {"f.mp4", TVideoKind::Mp4, 0, 48, 10, "the frame size 0×48 is not between 2×2 and 8192×8192"},
-      {"f.mp4", TVideoKind::Mp4, 1, 48, 10, "the frame size 1×48 is not between 2×2 and 8192×8192"},
-      {"f.gif", TVideoKind::Gif, 64, 9000, 10, "the frame size 64×9000 is not between 1×1 and 8192×8192"},
-      {"f.mp4", TVideoKind::Mp4, 64, 48, 0, "the frame rate 0 is not between 1 and 120 per second"},
-      {"f.gif", TVideoKind::Gif, 64, 48, 60, "the frame rate 60 is not between 1 and 50 per second (for a GIF)"},
-      {"a folder", TVideoKind::Mp4, 64, 48, 10, "is a folder"},
-      {"none/f.gif", TVideoKind::Gif, 64, 48, 10, "the folder " + (folder_ / "none").string() + " does not exist"},
+      {"f.mp4", TVideoKind::Mp4, 0, 48, 10, "the frame size 0×48 is not between 2×2 and 8192×8192", Other},
+      {"f.mp4", TVideoKind::Mp4, 1, 48, 10, "the frame size 1×48 is not between 2×2 and 8192×8192", Other},
+      {"f.gif", TVideoKind::Gif, 64, 9000, 10, "the frame size 64×9000 is not between 1×1 and 8192×8192", Other},
+      {"f.mp4", TVideoKind::Mp4, 64, 48, 0, "the frame rate 0 is not between 1 and 120 per second", Other},
+      {"f.gif", TVideoKind::Gif, 64, 48, 60, "the frame rate 60 is not between 1 and 50 per second (for a GIF)", Other},
+      {"a folder", TVideoKind::Mp4, 64, 48, 10, "is a folder", IsFolder},
+      {"none/f.gif", TVideoKind::Gif, 64, 48, 10, "the folder " + (folder_ / "none").string() + " does not exist",
+       FolderMissing},
+      {"/dev/null", TVideoKind::Mp4, 64, 48, 10, "not a regular file", NotRegularFile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Path);
     TVideoOpening opening = TVideoWriter::Open((folder_ / c.Path).string(), c.Kind, c.Width, c.Height, c.Fps);
     EXPECT_FALSE(opening.Writer);
     EXPECT_EQ(opening.Error, c.Error);
+    EXPECT_EQ(opening.Fault, c.Fault);
     EXPECT_EQ(Listing(), std::vector<std::string>{"a folder"});
   }
+}
+
+// A film where the user may not write: over a file kept from writing, or, for a user the
+// system holds to permissions, in a folder of someone else's.
+TEST_F(VideoFileTest, WhereTheUserMayNotWriteTheFaultSaysSo) {
+  const fs::path kept = folder_ / "kept.mp4";
+  { std::ofstream(kept) << "old"; }
+  fs::permissions(kept, fs::perms::owner_read);
+  std::vector<fs::path> paths = {kept};
+  const fs::path locked = folder_ / "locked";
+  fs::create_directories(locked);
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+  if (::geteuid() != 0) paths.push_back(locked / "f.mp4");  // root writes there all the same
+  for (const fs::path& path : paths) {
+    SCOPED_TRACE(path.string());
+    TVideoOpening opening = TVideoWriter::Open(path.string(), TVideoKind::Mp4, 64, 48, 10);
+    EXPECT_FALSE(opening.Writer);
+    EXPECT_EQ(opening.Fault, TFilmFault::NotWritable) << opening.Error;
+  }
+  fs::permissions(locked, fs::perms::owner_all);
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"kept.mp4", "locked"}));
 }
 
 TEST_F(VideoFileTest, AFilmWithoutFramesIsNotWritten) {

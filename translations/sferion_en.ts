@@ -1043,6 +1043,30 @@ Examples are in the right-click menu.</translation>
         <source>Запись видео: %1</source>
         <translation>Recording video: %1</translation>
     </message>
+    <message>
+        <source>папки %1 нет</source>
+        <translation>the folder %1 does not exist</translation>
+    </message>
+    <message>
+        <source>на диске нет места</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>файл слишком велик для диска</source>
+        <translation>the file is too large for the disk</translation>
+    </message>
+    <message>
+        <source>нет права записать файл %1</source>
+        <translation>no permission to write the file %1</translation>
+    </message>
+    <message>
+        <source>%1 — папка, а не файл</source>
+        <translation>%1 is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>%1 — не обычный файл</source>
+        <translation>%1 is not a regular file</translation>
+    </message>
 </context>
 <context>
     <name>sferion::TPlotWindow</name>

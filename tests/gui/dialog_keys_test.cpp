@@ -2,7 +2,7 @@
 // Return that accepts a "Создать" dialog, tapped or held until the server repeats it, is the
 // dialog's alone. The table below stays open and nothing is committed, whichever window the
 // server hands the rest of the key press to once the dialog has gone; an Escape that closes
-// Ctrl+G's dialog leaves the view's picked body picked.
+// Ctrl+G's or Ctrl+R's dialog leaves the view's picked body picked.
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
@@ -10,6 +10,7 @@
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QtTest>
 
 #include "app/string_grid.h"
@@ -23,7 +24,8 @@ using namespace sferion;
 namespace {
 
 // X's key symbols for the keys used here (X11/keysym.h, which the toolkit's names would clash with).
-constexpr unsigned long XkReturn = 0xff0d, XkEscape = 0xff1b, XkControl = 0xffe3, XkA = 0x0061;
+constexpr unsigned long XkReturn = 0xff0d, XkEscape = 0xff1b, XkControl = 0xffe3, XkA = 0x0061, XkG = 0x0067,
+                        XkR = 0x0072;
 
 // Counts the presses of one key as they come from the server, repeats included, before
 // the toolkit or any filter of the program's sees them.
@@ -74,7 +76,7 @@ class DialogKeysTest : public QObject {
     returns_->Presses = 0;
   }
   void cleanup() {
-    keyboard_->Release(XkReturn);
+    for (const unsigned long key : {XkReturn, XkEscape, XkControl}) keyboard_->Release(key);
     form_.reset();
   }
 
@@ -177,42 +179,73 @@ class DialogKeysTest : public QObject {
     QTRY_VERIFY(!grid->Editing());
   }
 
-  // Ctrl+G's dialog over a picked body, closed with Escape held until the server repeats it:
-  // the dialog takes the whole press, and the view, which lets a body go on Escape, keeps it.
-  void escapeHeldInGoToStepStaysThere() {
+  // A dialog opened from the view over a picked body by its key at the server — Ctrl+G's
+  // "Перейти к шагу", Ctrl+R's "Записать видео" — closed with Escape, tapped or held until the
+  // server repeats it: the dialog takes the whole press, and the view, which lets a body go on
+  // Escape, keeps it.
+  void escapeInAViewDialogStaysThere_data() {
+    QTest::addColumn<QString>("dialogName");
+    QTest::addColumn<unsigned>("letter");  // the X key symbol of the letter with Ctrl
+    QTest::addColumn<bool>("held");
+    for (const bool held : {false, true}) {
+      const char* how = held ? "held" : "tapped";
+      QTest::addRow("go to step, %s", how) << "GoToStepDialog" << unsigned(XkG) << held;
+      QTest::addRow("video, %s", how) << "VideoDialog" << unsigned(XkR) << held;
+    }
+  }
+  void escapeInAViewDialogStaysThere() {
+    QFETCH(QString, dialogName);
+    QFETCH(unsigned, letter);
+    QFETCH(bool, held);
     CommitBodies(*form_, SunAndEarth(), TObserver{0, 0, 1e13f, 30, 0, 0});
     form_->Advance(3600, 5);
+    // A step for the film to record by, the run held where it stands.
+    Part<QSlider>(*form_, "TrackBar1")->setValue(10);
+    Part<QAction>(*form_, "PauseAction")->trigger();
+    QVERIFY(!form_->Session().Running());
+    const unsigned long long steps = form_->Session().Run().Steps();
+    QVERIFY(steps >= 5);
     const std::optional<QPointF> sun = form_->BodyOnScreen(0);
     QVERIFY(sun);
-    QTest::mouseClick(Part<TDrawingSurface>(*form_, "Panel4"), Qt::LeftButton, {}, sun->toPoint());
+    auto* view = Part<TDrawingSurface>(*form_, "Panel4");
+    QTest::mouseClick(view, Qt::LeftButton, {}, sun->toPoint());
     QTRY_COMPARE(form_->Session().Selected(), std::optional<std::size_t>(0));
+    view->setFocus();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(form_.get()));
+    QTest::qWait(50);  // the server's focus follows the toolkit's
     TPressCounter escapes(keyboard_->KeyCode(XkEscape));
     qApp->installNativeEventFilter(&escapes);
     bool opened = false, closed = false;
     QPointer<QTimer> watch = WhenModalOpens([&](QWidget* modal) {
       auto* dialog = qobject_cast<QDialog*>(modal);
-      if (!dialog || dialog->objectName() != "GoToStepDialog") return;
+      if (!dialog || dialog->objectName() != dialogName) return;
       opened = true;
       if (!QTest::qWaitForWindowActive(dialog)) return;
-      QTest::qWait(50);  // the server's focus follows the toolkit's
+      QTest::qWait(50);
       keyboard_->Press(XkEscape);
       closed = QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000);
+      if (!held) keyboard_->Release(XkEscape);
       if (dialog->isVisible()) dialog->reject();
     });
-    Part<QAction>(*form_, "GoToAction")->trigger();
+    keyboard_->Press(XkControl);
+    keyboard_->Tap(letter);
+    keyboard_->Release(XkControl);
     QTRY_VERIFY(opened);
     delete watch.data();
     QVERIFY(closed);
-    // Still down after the dialog has gone: the server repeats it to the main window.
-    QTRY_VERIFY_WITH_TIMEOUT(escapes.Presses >= 10, 10000);
-    keyboard_->Release(XkEscape);
+    if (held) {
+      // Still down after the dialog has gone: the server repeats it to the main window.
+      QTRY_VERIFY_WITH_TIMEOUT(escapes.Presses >= 10, 10000);
+      keyboard_->Release(XkEscape);
+    }
     QTest::qWait(200);
     qApp->removeNativeEventFilter(&escapes);
     QCOMPARE(form_->Session().Selected(), std::optional<std::size_t>(0));
-    QCOMPARE(form_->Session().Run().Steps(), 5ull);
+    QCOMPARE(form_->Session().Run().Steps(), steps);
+    QVERIFY(!form_->Recording());
     // Once the key has come up, the next press of it is the view's again.
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(form_.get()));
-    Part<TDrawingSurface>(*form_, "Panel4")->setFocus();
+    view->setFocus();
     keyboard_->Tap(XkEscape);
     QTRY_COMPARE(form_->Session().Selected(), std::optional<std::size_t>());
   }

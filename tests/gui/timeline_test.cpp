@@ -299,6 +299,48 @@ class TimelineTest : public QObject {
     QCOMPARE(form_->Session().History().End(), 0ull);
     QVERIFY(SameBits(start, form_->Astrels()));
   }
+
+  // "Записать видео…" beside the timeline's buttons is Ctrl+R's: clicked at a step gone to, it
+  // opens the film's dialog there, and Escape leaves the run standing at that step.
+  void theTimelineRecordsAFilmFromTheStepShown() {
+    CommitBodies(*form_, RandomCluster(4, 3));
+    Part<QSlider>(*form_, "TrackBar1")->setValue(100);
+    PressInView(Qt::Key_Space);
+    for (int k = 0; k < 10; ++k) form_->Advance(StepLength(100), 5);
+    PressInView(Qt::Key_J);
+    auto* timeline = Part<TTimelineWindow>(*form_, "Timeline");
+    QVERIFY(QTest::qWaitForWindowExposed(timeline));
+    QTest::mouseClick(Part<QPushButton>(*form_, "TimelineBack"), Qt::LeftButton);
+    const unsigned long long shown = form_->Session().Run().Steps();
+    QVERIFY(shown < form_->Session().History().End());
+    const TAstrels there = form_->Astrels();
+
+    auto* record = Part<QPushButton>(*form_, "TimelineVideo");
+    QCOMPARE(record->text(), QStringLiteral("Записать видео…"));
+    QCOMPARE(record->window(), static_cast<QWidget*>(timeline));
+    QVERIFY(record->isVisible() && record->isEnabled());
+    // In the row of the timeline's buttons, after "Перейти к шагу…".
+    auto* goTo = Part<QPushButton>(*form_, "TimelineGoTo");
+    QCOMPARE(record->geometry().center().y(), goTo->geometry().center().y());
+    QVERIFY(record->geometry().left() > goTo->geometry().right());
+
+    bool opened = false;
+    QPointer<QTimer> watch = WhenModalOpens([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QDialog*>(modal);
+      if (!dialog || dialog->objectName() != "VideoDialog") return;
+      opened = true;
+      (void)QTest::qWaitForWindowActive(dialog);
+      QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+      if (dialog->isVisible()) dialog->reject();
+    });
+    QTest::mouseClick(record, Qt::LeftButton);
+    QTRY_VERIFY(opened);
+    delete watch.data();
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!form_->Recording());
+    QCOMPARE(form_->Session().Run().Steps(), shown);
+    QVERIFY(SameBits(there, form_->Astrels()));
+  }
 };
 
 SFERION_GUI_TEST_MAIN(TimelineTest)

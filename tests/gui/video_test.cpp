@@ -13,10 +13,12 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/application.h"
 #include "app/settings.h"
 #include "app/view_overlay.h"
 #include "data/readout_text.h"
@@ -276,38 +278,48 @@ class VideoTest : public QObject {
     QCOMPARE(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
   }
 
-  // A folder that is not there, or a file where the folder would be: the box says why, no
-  // file is left, and the run stands as it was.
+  // A folder that is not there, or a file where the folder would be: the box says why, wholly
+  // in the interface's language, no file is left, and the run stands as it was.
   void aFilmThatCannotBeWrittenSaysWhy_data() {
     QTest::addColumn<QString>("file");
-    QTest::newRow("no such folder") << "missing/clip.mp4";
-    QTest::newRow("a file for a folder") << "plain/clip.gif";
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("message");  // %1: the folder that is not there
+    for (const char* file : {"missing/clip.mp4", "plain/clip.gif"}) {
+      QTest::addRow("%s, ru", file) << file << "ru" << QStringLiteral("Видео не записано: папки %1 нет.");
+      QTest::addRow("%s, en", file) << file << "en"
+                                    << "The video was not recorded: the folder %1 does not exist.";
+    }
   }
   void aFilmThatCannotBeWrittenSaysWhy() {
     QFETCH(QString, file);
+    QFETCH(QString, language);
+    QFETCH(QString, message);
     QFile plain(folder_.filePath("plain"));
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.close();
+    auto& application = *dynamic_cast<TApplication*>(QCoreApplication::instance());
+    application.SetLanguage(language);
+    const auto russianAgain = qScopeGuard([&] { application.SetLanguage("ru"); });
     Start(10, false);
     const QString path = folder_.filePath(file);
     std::string before;
-    QString message;
+    QString shown;
     TModalAnswers answers({{"VideoDialog",
                             [&](QWidget* dialog) {
                               before = SettledState();
                               Type(dialog, "File", path);
-                              Type(dialog, "Span", "1 ч");
+                              Type(dialog, "Span", language == "en" ? "1 h" : "1 ч");
                               QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
                               return true;
                             }},
                            {"VideoFailed", [&](QWidget* box) {
-                              message = static_cast<QMessageBox*>(box)->text();
+                              shown = static_cast<QMessageBox*>(box)->text();
                               QTest::keyClick(box, Qt::Key_Return);
                               return true;
                             }}});
     Open(false);
     QCOMPARE(answers.Seen.value("VideoFailed"), 1);
-    QVERIFY2(message.startsWith(QStringLiteral("Видео не записано: ")) && message.size() > 24, qPrintable(message));
+    QCOMPARE(shown, message.arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
     QVERIFY(!QFileInfo::exists(path));
     QCOMPARE(QDir(folder_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{"plain"});
