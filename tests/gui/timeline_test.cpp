@@ -67,8 +67,9 @@ class TimelineTest : public QObject {
     QTRY_VERIFY(opened);
     delete watch.data();
     QVERIFY(!QApplication::activeModalWidget());
-    // The main window has the keys again once the dialog is gone.
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(form_.get()));
+    // The main window has the keys again once the dialog is gone: on a display without a
+    // window manager, and a machine busy with other tests, that can take some seconds.
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(form_.get()), 20000);
   }
   // Key presses that type `text` in place of what the field holds, Cyrillic too.
   static void Type(QLineEdit& field, const QString& text) {
