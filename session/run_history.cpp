@@ -66,11 +66,10 @@ void TRunHistory::Thin() {
     ++kept;
   }
   checkpoints_.resize(kept);
-  checkpoints_.shrink_to_fit();
 }
 
 std::size_t TRunHistory::Bytes() const {
-  return bytes_ + spans_.capacity() * sizeof(TSpan) + checkpoints_.capacity() * sizeof(TCheckpoint);
+  return bytes_ + spans_.capacity() * sizeof(TSpan) + checkpoints_.size() * sizeof(TCheckpoint);
 }
 
 unsigned long long TRunHistory::First() const { return checkpoints_.empty() ? 0 : checkpoints_.front().Step; }

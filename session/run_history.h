@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -102,7 +103,10 @@ class TRunHistory {
   std::vector<TSpan>::const_iterator SpanAt(unsigned long long step) const;
 
   std::size_t budget_ = DefaultBudget;
-  std::vector<TCheckpoint> checkpoints_;
+  // A deque: growing it never moves the checkpoints it holds, so it never holds them twice
+  // while it grows, which a vector of them did for a moment at every doubling, some tens of
+  // megabytes past the budget when it was full.
+  std::deque<TCheckpoint> checkpoints_;
   std::vector<TSpan> spans_;
   std::size_t bytes_ = 0;  // of the checkpoints
   unsigned long long spacing_ = 1;
