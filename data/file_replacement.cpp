@@ -55,17 +55,9 @@ void RemoveTemporariesAndEnd(int signal) {
   ::raise(signal);
 }
 
-// `path` with its symbolic links followed to the last, also when that one dangles.
+// A loop of links has no last one.
 std::string FollowLinks(const std::string& path) {
-  std::string followed = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat info;
-    if (::lstat(followed.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return followed;
-    std::error_code error;
-    const fs::path link = fs::read_symlink(followed, error);
-    if (error) return followed;
-    followed = link.is_absolute() ? link.string() : (fs::path(followed).parent_path() / link).string();
-  }
+  if (std::optional<std::string> followed = FollowedLinks(path)) return *followed;
   ThrowSystemError(ELOOP, path);
 }
 
@@ -343,6 +335,19 @@ void RemoveTemporariesOnSignals() {
     sigemptyset(&action.sa_mask);
     ::sigaction(signal, &action, nullptr);
   }
+}
+
+std::optional<std::string> FollowedLinks(const std::string& path) {
+  std::string followed = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info;
+    if (::lstat(followed.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return followed;
+    std::error_code error;
+    const fs::path link = fs::read_symlink(followed, error);
+    if (error) return followed;
+    followed = link.is_absolute() ? link.string() : (fs::path(followed).parent_path() / link).string();
+  }
+  return std::nullopt;
 }
 
 }  // namespace sferion

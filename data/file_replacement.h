@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "data/in_out_error.h"
@@ -74,5 +75,9 @@ void RemoveTemporariesOnSignals();
 // before the file is renamed or removed.
 int KeepTemporaryOnSignals(const std::string& path);
 void ForgetTemporaryOnSignals(int entry);
+
+// `path` with its symbolic links followed to the last, also when that one dangles: the file a
+// rename into `path` writes through them. Nothing for links that go round in a loop.
+std::optional<std::string> FollowedLinks(const std::string& path);
 
 }  // namespace sferion

@@ -117,20 +117,6 @@ AVPixelFormat AvLayout(TPixelLayout layout) {
   return AV_PIX_FMT_RGBA;
 }
 
-// The file a rename puts the film in: a symbolic link is written through, and stays a link.
-std::string FollowLinks(const std::string& path) {
-  std::string followed = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat info;
-    if (::lstat(followed.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return followed;
-    std::error_code error;
-    const fs::path link = fs::read_symlink(followed, error);
-    if (error) return followed;
-    followed = link.is_absolute() ? link.string() : (fs::path(followed).parent_path() / link).string();
-  }
-  return followed;
-}
-
 }  // namespace
 
 struct TVideoWriter::TState {
@@ -376,7 +362,8 @@ TVideoOpening TVideoWriter::Open(const std::string& path, TVideoKind kind, int w
     opening.Fault = state->Fault;
     return opening;
   }
-  state->Target = FollowLinks(path);
+  // A symbolic link is written through, and stays a link.
+  state->Target = FollowedLinks(path).value_or(path);
   if (const int error = state->CreateTemporary()) {
     opening.Error = SystemErrorWords(error, path);
     opening.Fault = FaultOfSystem(error);

@@ -142,6 +142,24 @@ TEST_F(VideoFileTest, RowsGivenBottomUpWithANegativeStrideComeOutUpright) {
   EXPECT_EQ(film.Pixel(0, 5, height - 3), 0x0000FFu);
 }
 
+// A film saved under a symbolic link goes where the link leads (through a chain of them), and
+// the links stay links.
+TEST_F(VideoFileTest, AFilmUnderASymbolicLinkGoesWhereTheLinkLeads) {
+  const fs::path target = folder_ / "films" / "lesson.gif";
+  fs::create_directory(folder_ / "films");
+  fs::create_symlink(target, folder_ / "second.gif");
+  fs::create_symlink("second.gif", folder_ / "first.gif");
+  const std::vector<std::uint8_t> frame = SquareFrame(32, 32, 8, 0x00FF00, TPixelLayout::Rgba);
+  TVideoOpening opening = TVideoWriter::Open((folder_ / "first.gif").string(), TVideoKind::Gif, 32, 32, 5);
+  ASSERT_TRUE(opening.Writer) << opening.Error;
+  ASSERT_TRUE(opening.Writer->AddFrame(frame.data(), 32 * 4));
+  ASSERT_TRUE(opening.Writer->Finish()) << opening.Writer->Error();
+  EXPECT_TRUE(fs::is_symlink(folder_ / "first.gif"));
+  EXPECT_TRUE(fs::is_symlink(folder_ / "second.gif"));
+  ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+  EXPECT_EQ(DecodeFilm(target.string()).Frames.size(), 1u);
+}
+
 TEST_F(VideoFileTest, ACancelledFilmLeavesNoFileAndTheOldOneAsItWas) {
   for (const TVideoKind kind : {TVideoKind::Mp4, TVideoKind::Gif}) {
     const std::string fresh = (folder_ / "fresh.film").string();
