@@ -141,13 +141,14 @@ struct TVideoWriter::TState {
   int Frames = 0;
   bool Failed = false;
   bool Finished = false;
+  bool HeaderWritten = false, TrailerWritten = false;
   std::string Error;
   TFilmFault Fault = TFilmFault::None;
 
   ~TState() {
     if (Codec) avcodec_free_context(&Codec);
     if (Format) {
-      if (Format->pb) avio_closep(&Format->pb);
+      CloseFilm();
       avformat_free_context(Format);
     }
     sws_freeContext(Scale);
@@ -164,12 +165,23 @@ struct TVideoWriter::TState {
     Temporary.clear();
   }
 
+  // Some muxers (the GIF one) let go of what they hold only in their trailer: a film given up
+  // has one written all the same, into the temporary about to go, before its file is closed.
+  void CloseFilm() {
+    if (!Format || !Format->pb) return;
+    if (HeaderWritten && !TrailerWritten) {
+      TrailerWritten = true;
+      av_write_trailer(Format);
+    }
+    avio_closep(&Format->pb);
+  }
+
   bool Fail(std::string why, TFilmFault fault = TFilmFault::Other) {
     Failed = true;
     Error = std::move(why);
     Fault = fault;
     // The half-written film goes at once, not only when the writer does.
-    if (Format && Format->pb) avio_closep(&Format->pb);
+    CloseFilm();
     RemoveTemporary();
     return false;
   }
@@ -265,6 +277,7 @@ struct TVideoWriter::TState {
     result = avformat_write_header(Format, &muxing);
     av_dict_free(&muxing);
     if (result < 0) return FailAv(result);
+    HeaderWritten = true;
 
     Frame->format = Codec->pix_fmt;
     Frame->width = Width;
@@ -415,6 +428,7 @@ bool TVideoWriter::Finish() {
   int result = avcodec_send_frame(s.Codec, nullptr);
   if (result < 0) return s.FailAv(result);
   if (!s.Drain()) return false;
+  s.TrailerWritten = true;
   result = av_write_trailer(s.Format);
   if (result >= 0 && s.Format->pb->error < 0) result = s.Format->pb->error;
   if (result < 0) return s.FailAv(result);
