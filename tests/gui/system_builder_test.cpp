@@ -64,25 +64,6 @@ long double AngleDifference(long double a, long double b) {
   return d;
 }
 
-// The message of the error box that `action` opens, answered with OK: waited for however
-// busy the machine, since a cell's box comes from the event loop after its editor closes.
-QString BoxOf(const std::function<void()>& action) {
-  QString message;
-  bool shown = false;
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && !shown) {
-      shown = true;
-      message = box->text();
-      box->accept();
-    }
-  });
-  poll.start();
-  action();
-  return QTest::qWaitFor([&] { return shown; }, 5000) ? message : QString();
-}
-
 bool HasCyrillic(const QString& text) {
   return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x400 && c.unicode() <= 0x4FF; });
 }

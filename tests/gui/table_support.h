@@ -71,6 +71,25 @@ inline QString ErrorBoxOf(const std::function<void()>& action) {
   return message;
 }
 
+// The message of the error box that `action` opens, answered with OK: waited for however
+// busy the machine, since a cell's box comes from the event loop after its editor closes.
+inline QString BoxOf(const std::function<void()>& action) {
+  QString message;
+  bool shown = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && !shown) {
+      shown = true;
+      message = box->text();
+      box->accept();
+    }
+  });
+  poll.start();
+  action();
+  return QTest::qWaitFor([&] { return shown; }, 5000) ? message : QString();
+}
+
 // The messages of every error box that opens while `action` runs and a little after, each
 // answered with OK.
 inline QStringList ErrorBoxesOf(const std::function<void()>& action) {

@@ -19,6 +19,7 @@
 #include "app/view_overlay.h"
 #include "model/advance_bodies.h"
 #include "tests/gui/gui_test_main.h"
+#include "tests/gui/table_support.h"
 #include "tests/gui/window_support.h"
 #include "tests/temporary_folder.h"
 #include "tests/test_bodies.h"
@@ -187,19 +188,8 @@ class TimelineTest : public QObject {
       QString message;
       WithGoToDialog([&](QDialog& dialog, QLineEdit& field) {
         Type(field, QString::fromUtf8(c.text));
-        bool shown = false;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-          if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && !shown) {
-            shown = true;
-            message = box->text();
-            box->accept();
-          }
-        });
-        poll.start();
-        QTest::keyClick(&field, Qt::Key_Return);
-        QTRY_VERIFY(shown);
+        message = BoxOf([&] { QTest::keyClick(&field, Qt::Key_Return); });
+        QVERIFY(!message.isEmpty());
         QVERIFY(dialog.isVisible());
         QCOMPARE(field.text(), QString::fromUtf8(c.text));
       });
