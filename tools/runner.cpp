@@ -85,7 +85,8 @@ constexpr const char* Usage =
     "The CSV's index column counts the bodies from 0, in the file's order.\n"
     "Outputs are written only when the whole run succeeds, its report printed included.\n"
     "Exit status: 0 done; 1 bad input or a failed write; 2 bad arguments; 3 the final state\n"
-    "holds values that are not numbers (bodies met), its outputs written all the same.\n";
+    "holds values that are not numbers (bodies met, a body went beyond single precision's\n"
+    "range, or a value in the file was not a number), its outputs written all the same.\n";
 
 // An hour of film is more than any lesson shows.
 constexpr int MaxFilmSeconds = 3600;
