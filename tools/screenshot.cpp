@@ -78,6 +78,10 @@ int main(int argc, char** argv) {
     withOrbits |= option == "--orbits";
     withTimeline |= option == "--timeline";
   }
+  if (argc != 3 && argc != 5) {
+    std::fputs(Usage, stderr);
+    return 2;
+  }
   PrepareProgramStart();
   TApplication application(argc, argv);
   application.SetLanguage(language);
