@@ -486,7 +486,7 @@ class TForm1 : public QMainWindow {
   void RetranslateView();
   void RetranslateCaptions();
   sferion::TReadoutWords ReadoutWords() const;
-  QString ArrowsLine(double longest) const;
+  QString ArrowsLine(const sferion::TArrows& arrows) const;
   bool FilterTableDrop(QObject* watched, QEvent* event);
   void NoteWindowShown(const QObject* watched, const QEvent* event);
   void FillFrameMenu(QMenu* menu);

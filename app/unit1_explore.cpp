@@ -11,6 +11,7 @@
 #include "app/application.h"
 #include "app/unit1.h"
 #include "app/view_overlay.h"
+#include "data/body_details_text.h"
 #include "data/readout_text.h"
 #include "model/advance_bodies.h"
 #include "view/camera.h"
@@ -216,7 +217,7 @@ void TForm1::RefreshReadout() {
   readout.MomentumChange = RelativeMomentumChange(run.AtCommit(), now);
   QStringList lines;
   for (const std::string& line : ReadoutLines(readout, DecimalSeparator())) lines << QString::fromStdString(line);
-  if (ArrowsAction->isChecked()) lines << ArrowsLine(ArrowsNow().Longest);
+  if (ArrowsAction->isChecked()) lines << ArrowsLine(ArrowsNow());
   std::vector<TViewOverlay::Alert> alerts;
   for (const TAlert& alert : session_.Alerts(readout.Words, DecimalSeparator()))
     alerts.push_back({QString::fromStdString(alert.Text), alert.Level == TAlarm::Red});
@@ -224,11 +225,18 @@ void TForm1::RefreshReadout() {
                       static_cast<int>(session_.Watch().Energy().Level));
 }
 
-// The arrows' scale: the speed of the longest, in km/s, or in m/s below one km/s.
-QString TForm1::ArrowsLine(double longest) const {
+// The arrows' scale: the speed of the longest, in km/s, or in m/s below one km/s; from a
+// million km/s on with an exponent, as the details write huge values.
+QString TForm1::ArrowsLine(const TArrows& arrows) const {
   const QLocale locale;
-  if (!(longest > 0)) return tr("Стрелки: все тела покоятся");
-  if (longest >= 1000) return tr("Стрелки: самая длинная — %1 км/с").arg(locale.toString(longest / 1000, 'f', 1));
+  const double longest = arrows.Longest;
+  if (!(longest > 0)) return arrows.AnyMoving ? tr("Стрелки: ни одной не видно") : tr("Стрелки: все тела покоятся");
+  if (longest >= 1000) {
+    const TFigureForm form = FigureFormFor(longest / 1000);
+    return tr("Стрелки: самая длинная — %1 км/с")
+        .arg(form.Exponent ? locale.toString(longest / 1000, 'e', form.Decimals)
+                           : locale.toString(longest / 1000, 'f', 1));
+  }
   return tr("Стрелки: самая длинная — %1 м/с").arg(locale.toString(longest, 'g', 3));
 }
 
@@ -242,8 +250,12 @@ TReadoutWords TForm1::ReadoutWords() const {
   words.PausedResumable = text(tr("пауза — Пробел продолжит"));
   words.Units = {text(tr("с")), text(tr("мин")), text(tr("ч")), text(tr("сут")), text(tr("лет"))};
   words.Met = text(tr("Тела «%1» и «%2» встретились на шаге %3: движение остановлено (Home — к началу)"));
-  words.Broke =
-      text(tr("Положение тела «%1» перестало быть числом на шаге %3: движение остановлено (Home — к началу)"));
+  words.Overflow = text(tr(
+      "Тело «%1» ушло за пределы одинарной точности (3,4E+038 м) на шаге %3: движение остановлено (Home — к началу)"));
+  words.NotANumber = text(tr("%2 тела «%1» в исходных данных — не число: движение остановлено"));
+  words.Quantities = {text(tr("Положение", "a value that is not a number")),
+                      text(tr("Скорость", "a value that is not a number")),
+                      text(tr("Масса", "a value that is not a number"))};
   words.Extended = text(tr("расширенная точность"));
   words.HighAccuracy = text(tr("высокая точность, %1 внутр. шаг/с"));
   words.EnergyAmber = text(tr("|ΔE/E₀| > %1 с t = %2, сближение «%3» и «%4» до %5 м: %6"));

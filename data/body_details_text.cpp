@@ -22,15 +22,11 @@ std::string Printed(const char* format, double value, std::string_view separator
   return text;
 }
 
-// Decimals that give a number of this size four significant digits, none from 1000 on.
-int DecimalsFor(double size) {
-  if (!(size > 0) || !std::isfinite(size)) return 0;
-  return std::clamp(3 - static_cast<int>(std::floor(std::log10(size))), 0, 6);
-}
-
-std::string Fixed(double value, int decimals, std::string_view separator) {
+std::string Figures(double value, const TFigureForm& form, std::string_view separator) {
+  // A zero in exponent form would read 0.000e+00 beside its neighbours' powers.
+  if (form.Exponent && value == 0) return "0";
   char format[16];
-  std::snprintf(format, sizeof format, "%%.%df", decimals);
+  std::snprintf(format, sizeof format, form.Exponent ? "%%.%de" : "%%.%df", form.Decimals);
   std::string text = Printed(format, value, separator);
   // A component that rounds to zero is written 0, whatever its sign.
   if (text[0] == '-' && text.find_first_of("123456789") == std::string::npos) text.erase(0, 1);
@@ -40,7 +36,7 @@ std::string Fixed(double value, int decimals, std::string_view separator) {
 std::string InUnit(long double value, long double unit, const std::string& word, std::string_view separator) {
   const double scaled = static_cast<double>(value / unit);
   if (!std::isfinite(scaled)) return NotANumber;
-  return Fixed(scaled, DecimalsFor(std::fabs(scaled)), separator) + " " + word;
+  return Figures(scaled, FigureFormFor(std::fabs(scaled)), separator) + " " + word;
 }
 
 std::string Exact(long double value, const std::string& unit, std::string_view separator) {
@@ -49,6 +45,12 @@ std::string Exact(long double value, const std::string& unit, std::string_view s
 }
 
 }  // namespace
+
+TFigureForm FigureFormFor(double size) {
+  if (!(size > 0) || !std::isfinite(size)) return {};
+  if (size >= LargestFixed) return {true, 3};
+  return {false, std::clamp(3 - static_cast<int>(std::floor(std::log10(size))), 0, 6)};
+}
 
 std::string FormatLength(long double metres, std::string_view separator, const TDetailsWords& words) {
   if (std::fabs(metres) >= AstronomicalUnit / 100)
@@ -90,13 +92,13 @@ std::vector<TDetailsRow> DetailsRows(const TBodyDetails& details, const std::vec
   const long double length = Magnitude(p);
   const bool au = length >= AstronomicalUnit / 100;
   const long double unit = au ? AstronomicalUnit : 1000;
-  const int decimals = DecimalsFor(static_cast<double>(length / unit));
+  const TFigureForm form = FigureFormFor(static_cast<double>(length / unit));
   std::string position = "(";
   std::string exact;
   const long double components[] = {p.X, p.Y, p.Z};
   for (int c = 0; c < 3; ++c) {
     const double scaled = static_cast<double>(components[c] / unit);
-    position += (c ? "; " : "") + (std::isfinite(scaled) ? Fixed(scaled, decimals, separator) : NotANumber);
+    position += (c ? "; " : "") + (std::isfinite(scaled) ? Figures(scaled, form, separator) : NotANumber);
     exact += (c ? "; " : "") + (std::isfinite(static_cast<double>(components[c]))
                                     ? Printed("%.9g", static_cast<double>(components[c]), separator)
                                     : std::string(NotANumber));
@@ -118,7 +120,10 @@ std::vector<TDetailsRow> DetailsRows(const TBodyDetails& details, const std::vec
                     Exact(relativeSpeed, metrePerSecond, separator)});
     const TOrbitalElements& elements = details.Orbit.Elements;
     const double e = static_cast<double>(elements.Eccentricity);
-    const std::string eccentricity = std::isfinite(e) ? Printed("%.4f", e, separator) : NotANumber;
+    // Four decimals, as an eccentricity near 1 wants; an exponent where a far flight makes it huge.
+    const std::string eccentricity = !std::isfinite(e)   ? NotANumber
+                                     : e >= LargestFixed ? Figures(e, FigureFormFor(e), separator)
+                                                         : Printed("%.4f", e, separator);
     if (details.Closed) {
       rows.push_back({words.SemiMajorAxis, FormatLength(elements.SemiMajorAxis, separator, words),
                       Exact(elements.SemiMajorAxis, metre, separator)});

@@ -43,6 +43,18 @@ struct TDetailsRow {
   bool operator==(const TDetailsRow&) const = default;
 };
 
+// How a value in its unit is written: with four significant digits, in fixed form up to a
+// million of the unit (no decimals from 1000 on), in exponent form from there, where fixed
+// digits would run out of the window (1e30 m is 6.685e+18 au). Decimals counts the digits
+// after the point either way; zero, or a size that is not a number, is fixed with none.
+struct TFigureForm {
+  bool Exponent = false;
+  int Decimals = 0;
+  bool operator==(const TFigureForm&) const = default;
+};
+inline constexpr double LargestFixed = 1e6;
+TFigureForm FigureFormFor(double size);
+
 // Four significant digits in au from a hundredth of an au on, in km below; "—" for what is
 // not a number.
 std::string FormatLength(long double metres, std::string_view separator, const TDetailsWords& words = {});

@@ -137,7 +137,16 @@ std::vector<TAlert> WatchAlerts(const TEnergyAlarm& energy, const std::vector<TD
 
 std::string MeetingText(const TMeeting& meeting, const std::string& first, const std::string& second,
                         const TReadoutWords& words) {
-  return Fill(meeting.First == meeting.Second ? words.Broke : words.Met, {first, second, std::to_string(meeting.Step)});
+  const std::string step = std::to_string(meeting.Step);
+  switch (meeting.Cause) {
+    case TStopCause::Overflow:
+      return Fill(words.Overflow, {first, {}, step});
+    case TStopCause::NotANumber:
+      return Fill(words.NotANumber, {first, words.Quantities[static_cast<std::size_t>(meeting.Quantity)], step});
+    case TStopCause::Met:
+      break;
+  }
+  return Fill(words.Met, {first, second, step});
 }
 
 }  // namespace sferion

@@ -21,7 +21,13 @@ struct TReadoutWords {
   std::string PausedResumable = "пауза — Пробел продолжит";  // paused where Space sets the run going
   std::array<std::string, 5> Units = {"с", "мин", "ч", "сут", "лет"};
   std::string Met = "Тела «%1» и «%2» встретились на шаге %3: движение остановлено (Home — к началу)";
-  std::string Broke = "Положение тела «%1» перестало быть числом на шаге %3: движение остановлено (Home — к началу)";
+  // A body that a step carried beyond single precision's range; the step.
+  std::string Overflow =
+      "Тело «%1» ушло за пределы одинарной точности (3,4E+038 м) на шаге %3: движение остановлено (Home — к началу)";
+  // A value of a body that was not a finite number when the set was committed: the body, and
+  // which value (Quantities, by TBrokenValue).
+  std::string NotANumber = "%2 тела «%1» в исходных данных — не число: движение остановлено";
+  std::array<std::string, 3> Quantities = {"Положение", "Скорость", "Масса"};
   std::string Extended = "расширенная точность";  // after the rate, while the state is kept so
   // After the rate while the Gauss–Radau method runs, instead of the precision: its own steps per second.
   std::string HighAccuracy = "высокая точность, %1 внутр. шаг/с";
@@ -93,7 +99,8 @@ std::vector<TAlert> WatchAlerts(const TEnergyAlarm& energy, const std::vector<TD
                                 const std::vector<std::string>& names, std::string_view separator,
                                 const TReadoutWords& words = {}, std::size_t named = NamedInALine);
 
-// Why the run stopped, naming the bodies: the pair that met, or the one body concerned.
+// Why the run stopped, naming the bodies: the pair that met, the body that overflowed, or the
+// body with a value that was not a number from the start.
 std::string MeetingText(const TMeeting& meeting, const std::string& first, const std::string& second,
                         const TReadoutWords& words = {});
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "data/plain_text.h"
+
 namespace sferion {
 
 namespace {
@@ -22,9 +24,11 @@ std::string SeriesCsvRow(const TSample& sample) {
 }
 
 std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  // Line ends are escaped with the other controls, so that a record stays one line.
+  const std::string shown = EscapeControls(text);
+  if (shown.find_first_of(",\"\r\n") == std::string::npos) return shown;
   std::string quoted = "\"";
-  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  for (char c : shown) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
   return quoted + "\"";
 }
 

@@ -17,8 +17,9 @@ std::string SeriesCsvRow(const TSample& sample);
 // the distance column, so that the table says whose distance it holds.
 std::string SeriesCsv(const std::vector<TSample>& samples, const std::string& pair = {});
 
-// A field as CSV writes it: quoted, with its quotes doubled, where it holds a comma, a quote
-// or a line end.
+// A field as CSV (RFC 4180) writes it: its control characters, line ends included, written
+// out as \xNN (EscapeControls), then quoted, with its quotes doubled, where it holds a comma
+// or a quote. A field that needs neither stays as it is.
 std::string CsvField(const std::string& text);
 
 }  // namespace sferion

@@ -44,6 +44,37 @@ std::pair<std::size_t, std::size_t> ClosestPair(const TAstrels& bodies) {
   return ClosestOf(bodies.size(), [&](std::size_t k) { return TPlace{bodies[k].P.X, bodies[k].P.Y, bodies[k].P.Z}; });
 }
 
+TMeeting WhyNotNumbers(const TAstrels& before, float dt) {
+  TMeeting why;
+  auto one = [&](std::size_t k, TStopCause cause, TBrokenValue quantity) {
+    why.First = why.Second = k;
+    why.Cause = cause;
+    why.Quantity = quantity;
+    return why;
+  };
+  for (std::size_t k = 0; k < before.size(); ++k)
+    if (!std::isfinite(before[k].M)) return one(k, TStopCause::NotANumber, TBrokenValue::Mass);
+  for (std::size_t k = 0; k < before.size(); ++k) {
+    const TAstrel& b = before[k];
+    if (!std::isfinite(b.P.X) || !std::isfinite(b.P.Y) || !std::isfinite(b.P.Z))
+      return one(k, TStopCause::NotANumber, TBrokenValue::Position);
+    if (!std::isfinite(b.V.X) || !std::isfinite(b.V.Y) || !std::isfinite(b.V.Z))
+      return one(k, TStopCause::NotANumber, TBrokenValue::Velocity);
+  }
+  // Only two bodies a few centimetres apart pull hard enough to carry a place past the range
+  // in a step (the heaviest single mass pulls by 2.3e28 m/s² at a metre, 8e33 m over the
+  // longest step): a place that its speed alone carries there has overflowed, any other has
+  // been thrown there by a meeting.
+  for (std::size_t k = 0; k < before.size(); ++k) {
+    const TAstrel& b = before[k];
+    const long double p[3] = {b.P.X, b.P.Y, b.P.Z}, v[3] = {b.V.X, b.V.Y, b.V.Z};
+    for (int c = 0; c < 3; ++c)
+      if (std::isinf(static_cast<float>(p[c] + v[c] * dt))) return one(k, TStopCause::Overflow, TBrokenValue::Position);
+  }
+  std::tie(why.First, why.Second) = ClosestPair(before);
+  return why;
+}
+
 void TRun::Commit(const TAstrels& bodies) {
   committed_ = std::make_shared<const TAstrels>(bodies);
   Restart();
@@ -102,13 +133,8 @@ int TRun::Advance(TAstrels& bodies, float dt, int count) {
     bool finite = true;
     for (const TAstrel& body : bodies) finite = finite && AllFinite(body);
     if (finite) continue;
-    TMeeting meeting{steps_, 0, 0};
-    std::size_t broken = 0;
-    while (broken < before_.size() && AllFinite(before_[broken])) ++broken;
-    if (broken < before_.size())
-      meeting.First = meeting.Second = broken;
-    else
-      std::tie(meeting.First, meeting.Second) = ClosestPair(before_);
+    TMeeting meeting = WhyNotNumbers(before_, dt);
+    meeting.Step = steps_;
     meeting_ = meeting;
     shadow_.Forget();
     return k + 1;
@@ -162,16 +188,12 @@ int TRun::AdvanceRadau(TAstrels& bodies, float dt, int count, const std::functio
     // Who met: a body whose values were not numbers to begin with, or the closest pair where
     // the method stopped.
     if (!leg.Meeting) {
-      TMeeting meeting;
-      std::size_t broken = 0;
-      while (broken < bodies.size() && AllFinite(bodies[broken])) ++broken;
-      if (broken < bodies.size()) {
-        meeting.First = meeting.Second = broken;
-      } else {
+      // The method's own steps are no steps of dt: it has no overflow of a place to tell.
+      TMeeting meeting = WhyNotNumbers(bodies, 0);
+      if (meeting.Cause == TStopCause::Met)
         std::tie(meeting.First, meeting.Second) = ClosestOf(leg.Phases.size(), [&](std::size_t k) {
           return TPlace{leg.Phases[k].P[0], leg.Phases[k].P[1], leg.Phases[k].P[2]};
         });
-      }
       leg.Meeting = meeting;
     }
     // The steps of dt passed whole before the method stopped, reached again.

@@ -18,14 +18,31 @@
 
 namespace sferion {
 
-// The step after which a position or velocity was no longer a finite number, and the bodies
-// it concerns: the closest pair before that step, or a body whose values were not finite
-// already (then First == Second).
+// Why a run's values stopped being finite numbers.
+enum class TStopCause {
+  Met,         // two bodies came so close that their pull blew up: First and Second
+  Overflow,    // body First moved further in a step than single precision reaches (3.4e38)
+  NotANumber,  // a value of body First was not a finite number in the committed set
+};
+// Which value of the body, for TStopCause::NotANumber.
+enum class TBrokenValue { Position, Velocity, Mass };
+
+// The step after which a position or velocity was no longer a finite number, why, and the
+// bodies it concerns: the closest pair before that step, or the one body whose values grew
+// beyond the range or were not finite already (then First == Second).
 struct TMeeting {
   unsigned long long Step = 0;
   std::size_t First = 0;
   std::size_t Second = 0;
+  TStopCause Cause = TStopCause::Met;
+  TBrokenValue Quantity = TBrokenValue::Position;
 };
+
+// Why a step of dt from `before` left values that are not finite numbers (Step left at 0): a
+// mass, place or velocity of `before` that is not a finite number already (a mass first,
+// which spoils every body's pull); else a body whose place, moving at its speed for the step,
+// lands beyond the single range; else the closest pair, whose pull it was.
+TMeeting WhyNotNumbers(const TAstrels& before, float dt);
 
 // How a run advances: by the design's predictor-corrector step, or by the high-accuracy
 // Gauss–Radau method, which takes as many steps of its own as its tolerance needs.

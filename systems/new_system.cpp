@@ -21,6 +21,13 @@ TPlacedBody PlacedBody(std::string_view name, TColor color, long double mass, lo
 }
 
 void MoveToCentreOfMass(std::vector<TPlacedBody>& bodies) {
+  // A body alone is its own centre of mass: taking m·v/m from v would leave it moving by
+  // whatever that quotient rounds to.
+  if (bodies.size() == 1) {
+    bodies[0].Position = {};
+    bodies[0].Velocity = {};
+    return;
+  }
   long double total = 0;
   TVector3 centre, drift;
   for (const TPlacedBody& body : bodies) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -148,6 +149,48 @@ TEST(DetailsText, ReadableUnitsForEachSize) {
       {FormatMass(1e20, ","), "1,000e+20 кг"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.shown, c.expected);
+}
+
+// Fixed digits up to a million of the unit, an exponent beyond: a value of 1e30 m in au would
+// have nineteen digits and run off the window.
+TEST(DetailsText, HugeValuesTakeAnExponent) {
+  const struct {
+    double size;
+    TFigureForm form;
+  } forms[] = {
+      {0, {false, 0}},     {0.012345, {false, 5}}, {1.5, {false, 3}},      {999.9, {false, 1}},
+      {1000, {false, 0}},  {999999, {false, 0}},   {1e6, {true, 3}},       {6.7e18, {true, 3}},
+      {3.4e38, {true, 3}}, {1e-9, {false, 6}},     {INFINITY, {false, 0}}, {NAN, {false, 0}},
+  };
+  for (const auto& f : forms) EXPECT_EQ(FigureFormFor(f.size), f.form) << f.size;
+
+  struct Case {
+    std::string shown, expected;
+  };
+  const Case cases[] = {
+      {FormatLength(1e30, ","), "6,685e+18 а.е."},
+      {FormatLength(-1e30, "."), "-6.685e+18 а.е."},
+      {FormatLength(999999 * AstronomicalUnit, ","), "999999 а.е."},
+      {FormatLength(1e6 * AstronomicalUnit, ","), "1,000e+06 а.е."},
+      {FormatSpeed(3e38, ","), "3,000e+35 км/с"},
+      {FormatMass(3.4e38, ","), "1,709e+08 M☉"},
+      {FormatPeriod(1e30, ","), "3,169e+22 лет"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.shown, c.expected);
+
+  // The position's components in one form, a zero among them written 0.
+  const TAstrels far = {MakeBody(1.989e30f, {1e30f, 0, -2e29f}, {0, 0, 0}, 6.957e8f),
+                        MakeBody(5.972e24f, {-1e30f, 1.496e11f, 0}, {0, 3e4f, 0}, 6.371e6f)};
+  for (const TDetailsRow& row : DetailsRows(DetailsOf(far, 0, {}), {"А", "Б"}, ",")) {
+    if (row.Title == "Положение x, y, z") {
+      EXPECT_EQ(row.Value, "(6,685e+18; 0; -1,337e+18) а.е.");
+    }
+    // No number on the window runs longer than four digits and an exponent can hold.
+    for (std::size_t at = 0, run = 0; at < row.Value.size(); ++at) {
+      run = std::isdigit(static_cast<unsigned char>(row.Value[at])) ? run + 1 : 0;
+      EXPECT_LE(run, 7u) << row.Title << ": " << row.Value;
+    }
+  }
 }
 
 TEST(DetailsText, RowsTellTheOrbitOrThatItIsNotClosed) {

@@ -53,6 +53,29 @@ TEST(ReadoutText, LinesAndTheMeeting) {
             MeetingText({7, 1, 2}, "Земля", "Луна"));
 }
 
+// Each cause in its own words: a meeting names the pair, an overflow and a value that was not
+// a number name the one body (and the value).
+TEST(ReadoutText, WhyTheRunStopped) {
+  struct Case {
+    TMeeting meeting;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{3, 0, 1, TStopCause::Met}, "Тела «А» и «Б» встретились на шаге 3: движение остановлено (Home — к началу)"},
+      {{1, 1, 1, TStopCause::Overflow},
+       "Тело «Б» ушло за пределы одинарной точности (3,4E+038 м) на шаге 1: движение остановлено (Home — к началу)"},
+      {{1, 0, 0, TStopCause::NotANumber, TBrokenValue::Position},
+       "Положение тела «А» в исходных данных — не число: движение остановлено"},
+      {{1, 1, 1, TStopCause::NotANumber, TBrokenValue::Velocity},
+       "Скорость тела «Б» в исходных данных — не число: движение остановлено"},
+      {{1, 0, 0, TStopCause::NotANumber, TBrokenValue::Mass},
+       "Масса тела «А» в исходных данных — не число: движение остановлено"},
+  };
+  const std::vector<std::string> names = {"А", "Б"};
+  for (const Case& c : cases)
+    EXPECT_EQ(c.text, MeetingText(c.meeting, names[c.meeting.First], names[c.meeting.Second]));
+}
+
 TEST(ReadoutText, TheExtendedStateIsNamedAfterTheRate) {
   TReadout readout;
   readout.Dt = 60;

@@ -138,19 +138,38 @@ TEST_F(RunTest, RestartGivesBackTheCommittedSetAndResetsTheCounts) {
 
 // The step that makes a value not a number ends the pass, and the meeting names who met.
 TEST_F(RunTest, AMeetingStopsAtItsStepAndNamesTheClosestPair) {
+  constexpr TBrokenValue Place = TBrokenValue::Position;
   struct Case {
     TAstrels bodies;
     unsigned long long step;
     std::size_t first, second;
+    TStopCause cause = TStopCause::Met;
+    TBrokenValue quantity = Place;
   };
   const Case cases[] = {
       // Bodies 1 and 2 stand at the same place: the first step fails.
       {{MakeBody(1e20f, {1e9f, 0, 0}), MakeBody(1e20f, {5, 5, 5}), MakeBody(1e20f, {5, 5, 5})}, 1, 1, 2},
-      // A body already at infinity is the one concerned.
-      {{MakeBody(1, {0, 0, 0}), MakeBody(1, {1e6f, 0, 0}, {INFINITY, 0, 0})}, 1, 1, 1},
+      // A body already at infinity is the one concerned: its value was no number to start with.
+      {{MakeBody(1, {0, 0, 0}), MakeBody(1, {1e6f, 0, 0}, {INFINITY, 0, 0})},
+       1,
+       1,
+       1,
+       TStopCause::NotANumber,
+       TBrokenValue::Velocity},
+      {{MakeBody(1, {0, 0, 0}), MakeBody(1, {1e6f, NAN, 0})}, 1, 1, 1, TStopCause::NotANumber, Place},
+      // A mass that is no number spoils every pull, and is named before any place.
+      {{MakeBody(1, {0, NAN, 0}), MakeBody(NAN, {1e6f, 0, 0})}, 1, 1, 1, TStopCause::NotANumber, TBrokenValue::Mass},
       // Two massless bodies heading at each other meet at the third step: the pair closest
       // before that step is the one named.
       {{MakeBody(0, {-30, 0, 0}, {1, 0, 0}), MakeBody(5, {1e9f, 0, 0}), MakeBody(0, {30, 0, 0}, {-1, 0, 0})}, 3, 0, 2},
+      // Far apart, a body whose speed carries it past the single range has overflowed, at the
+      // step that took it there.
+      {{MakeBody(2e30f, {3.4e38f, 0, 0}), MakeBody(6e24f, {3.4e38f, 1.5e11f, 0}, {3e38f, 0, 0})},
+       1,
+       1,
+       1,
+       TStopCause::Overflow},
+      {{MakeBody(2e30f, {0, 0, 0}), MakeBody(6e24f, {0, 0, -3.3e38f}, {0, 0, -6e35f})}, 2, 1, 1, TStopCause::Overflow},
   };
   for (const Case& c : cases) {
     TRun run;
@@ -162,6 +181,10 @@ TEST_F(RunTest, AMeetingStopsAtItsStepAndNamesTheClosestPair) {
     EXPECT_EQ(int(c.step), taken);
     EXPECT_EQ(c.first, run.Meeting()->First);
     EXPECT_EQ(c.second, run.Meeting()->Second);
+    EXPECT_EQ(c.cause, run.Meeting()->Cause);
+    if (c.cause == TStopCause::NotANumber) {
+      EXPECT_EQ(c.quantity, run.Meeting()->Quantity);
+    }
     // Standing before the meeting is the state of one step fewer, with its counts.
     run.StandBeforeMeeting(bodies);
     TAstrels before = c.bodies;
@@ -173,6 +196,13 @@ TEST_F(RunTest, AMeetingStopsAtItsStepAndNamesTheClosestPair) {
     run.Restart();
     EXPECT_FALSE(run.Meeting().has_value());
   }
+  // At the edge of the range, but not carried beyond it, a run goes on.
+  const TAstrels edge = {MakeBody(2e30f, {3.4e38f, 0, 0}), MakeBody(6e24f, {-3.4e38f, 1.5e11f, 0}, {0, 3e4f, 0})};
+  TRun run;
+  run.Commit(edge);
+  TAstrels bodies = edge;
+  EXPECT_EQ(10, run.Advance(bodies, 10, 10));
+  EXPECT_FALSE(run.Meeting().has_value());
 }
 
 }  // namespace

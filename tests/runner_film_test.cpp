@@ -191,7 +191,10 @@ TEST_F(RunnerFilmTest, BadFilmOptionsAreRefusedPlainlyAndWriteNothing) {
        "--duration takes the film's length in seconds, more than 0 and at most "
        "3600, not '0'"},
       {{"--video", mp4, "--fps", "10", "--duration", "0.01"}, "a film of 0.01 s at 10 frames per second has no frame"},
-      {{"--video", mp4, "--steps-per-frame", "0"}, "--steps-per-frame takes a whole number from 1, not '0'"},
+      {{"--video", mp4, "--steps-per-frame", "0"},
+       "--steps-per-frame takes a whole number from 1 to 2147483647, not '0'"},
+      {{"--video", mp4, "--steps-per-frame", "2147483648"},
+       "--steps-per-frame takes a whole number from 1 to 2147483647, not '2147483648'"},
       {{"--video", mp4, "--steps", "10"}, "--steps goes without --video: the film's frames set the steps"},
       {{"--trails"}, "--trails goes with --video"},
       {{"--fps", "10"}, "--fps goes with --video"},
@@ -205,6 +208,30 @@ TEST_F(RunnerFilmTest, BadFilmOptionsAreRefusedPlainlyAndWriteNothing) {
     EXPECT_TRUE(run.Err.starts_with("sferion-run: " + c.Error + "\n")) << run.Err;
     EXPECT_TRUE(folder_.Entries().empty());
   }
+}
+
+// The defaults give a frame one step of 6 s: three seconds of film show three minutes of
+// the run, in which nothing moves a pixel. The run says so, and how to give a frame more,
+// and still makes the film; a film whose bodies move says nothing.
+TEST_F(RunnerFilmTest, AFilmInWhichNothingMovesIsWarnedOf) {
+  const std::string path = folder_ / "still.mp4";
+  const TOutcome still =
+      RunFilm({"--video", path, "--fps", "10", "--duration", "3", "--size", "64x48", Example()}, folder_);
+  ASSERT_EQ(still.Status, 0) << still.Err;
+  EXPECT_TRUE(
+      still.Err.starts_with("sferion-run: warning: no body moves as much as a pixel in the whole film (at most "))
+      << still.Err;
+  EXPECT_NE(still.Err.find("each frame is 1 step of 6 x 1 s, 6.00 s of the run; give a frame more with --slider "
+                           "(up to 100) and --steps-per-frame\n"),
+            std::string::npos)
+      << still.Err;
+  EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"still.mp4"});
+  fs::remove(path);
+  const TOutcome moving = RunFilm({"--video", path, "--fps", "10", "--duration", "3", "--size", "64x48", "--slider",
+                                   "100", "--steps-per-frame", "20", Example()},
+                                  folder_);
+  ASSERT_EQ(moving.Status, 0) << moving.Err;
+  EXPECT_EQ(moving.Err, "");
 }
 
 // Ctrl+C, or any signal that ends the run, takes the film under way with it.

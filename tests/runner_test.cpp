@@ -181,6 +181,11 @@ TEST_F(RunnerTest, AFailureGetsOneLineAndWritesNothing) {
 TEST_F(RunnerTest, HelpAndVersionExitWithoutRunning) {
   EXPECT_EQ(0, Run({"--help"}));
   EXPECT_TRUE(out_.str().starts_with("usage: sferion-run")) << out_.str();
+  // One numbering of the bodies, and how to give a film the speed it needs.
+  EXPECT_EQ(std::string::npos, out_.str().find("bodies 0 and 1")) << out_.str();
+  EXPECT_NE(std::string::npos, out_.str().find("the first two bodies in the file")) << out_.str();
+  EXPECT_NE(std::string::npos, out_.str().find("--slider 100 --steps-per-frame 210")) << out_.str();
+  EXPECT_NE(std::string::npos, out_.str().find("1 to\n               2147483647")) << out_.str();
   EXPECT_EQ(0, Run({"--version"}));
   EXPECT_TRUE(out_.str().starts_with("sferion-run 0.")) << out_.str();
   EXPECT_EQ("", err_.str());
@@ -712,6 +717,16 @@ TEST_F(RunnerTest, ARunThatEndsInValuesThatAreNotNumbersSaysWhyAndExitsThree) {
     c.P = {x, 0, 0};
     return TAstrels{a, c};
   };
+  auto withVelocity = [&](float vx) {
+    TAstrel c = b;
+    c.P = {1e9f, 0, 0};
+    c.V = {vx, 0, 0};
+    return TAstrels{a, c};
+  };
+  TAstrels far = {a, b};
+  far[0].P = {3.4e38f, 0, 0};
+  far[1].P = {3.4e38f, 1.5e11f, 0};
+  far[1].V = {3e38f, 0, 0};
   struct Case {
     const char* what;
     TAstrels bodies;
@@ -725,8 +740,15 @@ TEST_F(RunnerTest, ARunThatEndsInValuesThatAreNotNumbersSaysWhyAndExitsThree) {
        "bodies \"Альфа\" and \"Бета\" met at step 1: the values from there on are not numbers"},
       {"NaN mass", withMass(std::nanf("")), "3", "body \"Бета\" has a mass or a radius that is not a number"},
       {"infinite mass", withMass(inf), "0", "body \"Бета\" has a mass or a radius that is not a number"},
-      {"infinite position", withPosition(inf), "2", "the position of body \"Бета\" stopped being a number at step 1"},
-      {"infinite position, no steps", withPosition(-inf), "0", "the position of body \"Бета\" is not a number"},
+      {"infinite position", withPosition(inf), "2", "the position of body \"Бета\" in the file is not a number"},
+      {"infinite position, no steps", withPosition(-inf), "0",
+       "the position of body \"Бета\" in the file is not a number"},
+      {"NaN position", withPosition(std::nanf("")), "2", "the position of body \"Бета\" in the file is not a number"},
+      {"NaN velocity", withVelocity(std::nanf("")), "2", "the velocity of body \"Бета\" in the file is not a number"},
+      {"NaN velocity, no steps", withVelocity(std::nanf("")), "0",
+       "the velocity of body \"Бета\" in the file is not a number"},
+      // Far apart at the end of the range, a speed that carries a body beyond it overflows.
+      {"overflow", far, "3", "body \"Бета\" went beyond the range of single precision (3.4e38 m) at step 1"},
   };
   for (const Case& c : cases) {
     WriteInitialData(Path("bad.nb"), observer_, c.bodies);
@@ -744,6 +766,56 @@ TEST_F(RunnerTest, ARunThatEndsInValuesThatAreNotNumbersSaysWhyAndExitsThree) {
   EXPECT_EQ(std::string::npos, out_.str().find("not a number")) << out_.str();
   EXPECT_EQ(0, Run({"--help"}));
   EXPECT_NE(std::string::npos, out_.str().find("3 the final state")) << out_.str();
+}
+
+// A name or a file name whose control characters would act on the terminal (clear it,
+// colour it, retitle its window) is written with them spelled out, on either stream, and the
+// table escapes them and quotes as RFC 4180 says.
+TEST_F(RunnerTest, ControlCharactersInNamesAreWrittenOut) {
+  TAstrels bodies = {MakeBody(1e20f, {5, 5, 5}), MakeBody(1e20f, {5, 5, 5})};
+  bodies[0].Name = EncodeName("\x1b[2J\x1b[31mA");
+  bodies[1].Name = EncodeName("B\r\n,\"x\x07");
+  const std::string input = Path("esc\x1b]0;t\x07.nb");
+  WriteInitialData(input, observer_, bodies);
+  const std::string met =
+      "bodies \"\\x1b[2J\\x1b[31mA\" and \"B\\x0d\\x0a,\"x\\x07\" met at step 1: the values from there on are not "
+      "numbers";
+  ASSERT_EQ(3, Run({"--steps", "1", "--csv", Path("t.csv"), input}));
+  EXPECT_EQ("sferion-run: " + Path("esc\\x1b]0;t\\x07.nb") + ": " + met + "\n", err_.str());
+  ASSERT_EQ(3, Run({"--steps", "1", "--report", input}));
+  EXPECT_NE(std::string::npos, out_.str().find("\nwarning: " + met + "\n")) << out_.str();
+  for (const std::string& text : {out_.str(), err_.str(), ReadText(Path("t.csv"))})
+    for (const char c : text) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n') << int(c);
+  const std::string csv = ReadText(Path("t.csv"));
+  EXPECT_NE(std::string::npos, csv.find("\n0,0,0,\\x1b[2J\\x1b[31mA,5,5,5,0,0,0\n")) << csv;
+  EXPECT_NE(std::string::npos, csv.find("\n0,0,1,\"B\\x0d\\x0a,\"\"x\\x07\",5,5,5,0,0,0\n")) << csv;
+  // A bad argument is told with its controls spelled out too.
+  EXPECT_EQ(2, Run({"--frob\x1b[2J", input}));
+  EXPECT_TRUE(err_.str().starts_with("sferion-run: unknown option --frob\\x1b[2J\n")) << err_.str();
+}
+
+// A set without mass has no centre of mass and no energy to measure a drift against: the
+// report says so rather than print what the arithmetic gives (nan, -nan).
+TEST_F(RunnerTest, TheReportOfASetWithoutMassSaysWhatIsUndefined) {
+  const TAstrels massless = {MakeBody(0, {0, 0, 0}), MakeBody(0, {1, 1.5e11f, 0}, {0, 3e4f, 0})};
+  const TAstrels lone = {MakeBody(1e20f, {7, 0, 0})};
+  const struct {
+    const char* what;
+    TAstrels bodies;
+    std::string centre, drift;
+  } cases[] = {
+      {"massless", massless, "undefined (no mass)", "undefined (no mass)"},
+      {"empty", {}, "undefined (no mass)", "undefined (no mass)"},
+      {"a body at rest", lone, "start (7, 0, 0)  end (7, 0, 0)", "undefined (no energy at the start)"},
+  };
+  for (const auto& c : cases) {
+    WriteInitialData(Path("set.nb"), observer_, c.bodies);
+    ASSERT_EQ(0, Run({"--steps", "3", "--report", Path("set.nb")})) << c.what << err_.str();
+    const std::string report = out_.str();
+    EXPECT_NE(std::string::npos, report.find("\ncentre of mass, m:       " + c.centre + "\n")) << c.what << report;
+    EXPECT_NE(std::string::npos, report.find("\nrelative energy drift:   " + c.drift + "\n")) << c.what << report;
+    EXPECT_EQ(std::string::npos, report.find("nan")) << c.what << report;
+  }
 }
 
 }  // namespace

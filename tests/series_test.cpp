@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "data/plain_text.h"
 #include "data/series_csv.h"
 #include "model/advance_bodies.h"
 #include "model/fp_environment.h"
@@ -163,6 +164,37 @@ TEST_F(SeriesTest, SamplesAsCsv) {
       {"А, \"Б\" – В", "step,time_s,energy_error,momentum_change,centre_drift_m,\"distance_m (А, \"\"Б\"\" – В)\"\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.header + "3,1800,1.5e-09,0,0.25,1.496e+11\n", SeriesCsv({sample}, c.pair));
+}
+
+// A control character in a name (any byte of its file) is written out, so that neither a
+// terminal showing the table nor a reader splitting it at line ends takes it for more than
+// text; RFC 4180's quoting follows, and a field that needs neither stays byte for byte.
+TEST(CsvText, ControlCharactersAreWrittenOutAndFieldsQuotedAsRfc4180Says) {
+  struct Case {
+    std::string text, field;
+  };
+  const Case cases[] = {
+      {"Земля", "Земля"},
+      {"", ""},
+      {"a\\b", "a\\b"},  // a backslash stays as it is
+      {" space ", " space "},
+      {"\x1b[2J", "\\x1b[2J"},
+      {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},
+      {std::string("a\0b", 3), "a\\x00b"},
+      {"tab\there", "tab\\x09here"},
+      {"del\x7f", "del\\x7f"},
+      {"c1 \xc2\x9b", "c1 \\x9b"},       // U+009B, a terminal's CSI
+      {"\xc2\xa0nbsp", "\xc2\xa0nbsp"},  // U+00A0 is no control
+      {"line\nend", "line\\x0aend"},
+      {"cr\r\n", "cr\\x0d\\x0a"},
+      {"a,b", "\"a,b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"\x1b,\"", "\"\\x1b,\"\"\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.field, CsvField(c.text)) << c.text;
+  EXPECT_EQ("\\x1b[2J \\x0a ok", EscapeControls("\x1b[2J \n ok"));
+  // A lone lead byte at the end is no control and is left alone.
+  EXPECT_EQ("end\xc2", EscapeControls("end\xc2"));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "model/advance_bodies.h"
 #include "model/astronomical_units.h"
@@ -86,8 +88,13 @@ TEST(Systems, AClustersSpeedsAreThoseOfPlummersSphere) {
 }
 
 TEST(Systems, OneBodyIsAtRestAtTheOrigin) {
-  for (const InitialData& single :
-       {PlummerCluster(1, SunMass, Parsec, 1), RingDisc(1, SunMass, AstronomicalUnit, 2 * AstronomicalUnit, 1)}) {
+  std::vector<InitialData> singles = {PlummerCluster(1, SunMass, Parsec, 1),
+                                      RingDisc(1, SunMass, AstronomicalUnit, 2 * AstronomicalUnit, 1)};
+  // A lone star's drawn speed less its own momentum over its mass is not always zero in
+  // rounding: at rest means exactly zero, whatever the numbers and the seed.
+  for (const long double radius : {Parsec, AstronomicalUnit, 1e3L})
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) singles.push_back(PlummerCluster(1, SunMass, radius, seed));
+  for (const InitialData& single : singles) {
     ASSERT_EQ(1u, single.Bodies.size());
     const TAstrel& body = single.Bodies[0];
     EXPECT_EQ(static_cast<float>(SunMass), body.M);

@@ -100,6 +100,13 @@ TEST(VelocityArrows, OnlyBodiesMovingInFrontOfTheEyeGetArrowsAndSetTheScale) {
     EXPECT_EQ(none.Scale, 0);
     EXPECT_EQ(none.Longest, 0);
   }
+  // No arrow is no rest: only a set whose every body stands still in the frame is at rest.
+  EXPECT_TRUE(arrows.AnyMoving);
+  EXPECT_FALSE(VelocityArrows({}, {}, {}, Projection()).AnyMoving);
+  EXPECT_FALSE(VelocityArrows({shown[1]}, {}, {}, Projection()).AnyMoving);
+  EXPECT_FALSE(VelocityArrows({shown[0]}, {10, 0, 0}, {}, Projection()).AnyMoving);
+  EXPECT_TRUE(VelocityArrows({shown[1], shown[2]}, {}, {}, Projection()).AnyMoving);  // behind the eye
+  EXPECT_TRUE(VelocityArrows({shown[3]}, {}, {}, Projection()).AnyMoving);
 }
 
 TEST(VelocityArrows, TheEyePlaceIsWhereTheCameraPutsTheEye) {

@@ -244,6 +244,24 @@ TEST(ShowingAllBeside, KeepsEveryBodyOutOfTheCoveredCorner) {
       EXPECT_TRUE(clearOfPanel) << x << ", " << y << " r " << r;
     }
   }
+  // Bodies at the end of the single range need the observer further back than a field holds:
+  // it stands at the field's end, never at an infinity the field would show as INF.
+  for (const TAstrels& far :
+       {TAstrels{MakeBody(2e30f, {3.4e38f, 0, 0}, {}, 7e8f),
+                 MakeBody(6e24f, {-3.4e38f, 1.5e11f, 0}, {3e38f, 0, 0}, 6e6f)},
+        TAstrels{MakeBody(1, {3.4e38f, 3.4e38f, 3.4e38f}), MakeBody(1, {-3.4e38f, -3.4e38f, 0})}}) {
+    for (const TViewBox& covered : {TViewBox{}, TViewBox{4, 2, 330, 60}}) {
+      for (const float beta : {0.0f, 45.0f}) {
+        const TObserver placed = ShowingAllBeside(far, {0, 0, 1e9f, 30, 0, beta}, 640, 480, covered);
+        for (const float field : {placed.X, placed.Y, placed.Z}) EXPECT_TRUE(std::isfinite(field)) << field;
+        EXPECT_EQ(std::numeric_limits<float>::max(), placed.Z);
+      }
+    }
+  }
+  EXPECT_EQ(std::numeric_limits<float>::max(), ObserverPlace(1e39));
+  EXPECT_EQ(-std::numeric_limits<float>::max(), ObserverPlace(-INFINITY));
+  EXPECT_EQ(1.5e11f, ObserverPlace(1.5e11));
+
   const TObserver from{0, 0, 1e9f, 30, 20, 10};
   const TObserver whole = ShowingAll(bodies, from, 640.0 / 480);
   const TObserver uncovered = ShowingAllBeside(bodies, from, 640, 480, {});

@@ -15,6 +15,7 @@
 #include "data/in_out_error.h"
 #include "data/initial_data_file.h"
 #include "data/number_text.h"
+#include "data/plain_text.h"
 #include "data/unit_text.h"
 #include "model/bodies.h"
 #include "model/fp_environment.h"
@@ -271,16 +272,16 @@ int NewSystem(const std::vector<std::string>& arguments, std::ostream& out, std:
     if (!AllStoredFinite(data.Bodies)) throw BadArguments{"the system's values do not fit in single precision"};
     if (const std::optional<std::string> degeneracy = Degeneracy(data.Bodies)) throw BadArguments{*degeneracy};
   } catch (const BadArguments& bad) {
-    err << "sferion-new: " << bad.Problem << "\n" << Usage;
+    err << "sferion-new: " << EscapeControls(bad.Problem) << "\n" << Usage;
     return 2;
   } catch (const std::exception& error) {
-    err << "sferion-new: " << error.what() << "\n";
+    err << "sferion-new: " << EscapeControls(error.what()) << "\n";
     return 1;
   }
   try {
     WriteInitialData(parsed.Out, data.Observer, data.Bodies);
   } catch (const std::exception& error) {
-    err << "sferion-new: " << parsed.Out << ": " << PlainWords(error) << "\n";
+    err << "sferion-new: " << EscapeControls(parsed.Out) << ": " << EscapeControls(PlainWords(error)) << "\n";
     return 1;
   }
   return 0;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "data/file_replacement.h"
 #include "data/initial_data_file.h"
 #include "data/load_save.h"
+#include "data/plain_text.h"
 #include "data/readout_text.h"
 #include "data/series_csv.h"
 #include "data/video_file.h"
@@ -28,6 +30,7 @@
 #include "model/step_variants.h"
 #include "session/session.h"
 #include "sferion_version.h"
+#include "view/view_fitting.h"
 
 namespace sferion {
 
@@ -53,7 +56,8 @@ constexpr const char* Usage =
     "  --csv FILE   write every body's position and velocity after every step (step 0: the start);\n"
     "               in extended precision with all the digits of the extended state\n"
     "  --series FILE  write the energy error, momentum change, centre-of-mass drift and the\n"
-    "               distance of bodies 0 and 1 (step 0: the start), as the window's plots show them\n"
+    "               distance of the first two bodies in the file (step 0: the start), as the\n"
+    "               window's plots show them\n"
     "  --every N    with --csv and --series, only every Nth step (and the last)\n"
     "  --report     print energy, momentum and centre of mass at start and end, a SHA-256 of\n"
     "               the final records, and warnings: an energy error past 1e-4 or 1e-2, and\n"
@@ -67,14 +71,22 @@ constexpr const char* Usage =
     "  --size WxH   the frame size in pixels, up to 8192 each; an MP4's even (default 640x480)\n"
     "  --duration SECONDS  the film's length (default 10): fps x duration frames, the first\n"
     "               the start\n"
-    "  --steps-per-frame K  steps of the slider's length from one frame to the next (default 1)\n"
+    "  --steps-per-frame K  steps of the slider's length from one frame to the next, 1 to\n"
+    "               2147483647 (default 1)\n"
     "  --trails, --labels, --arrows, --orbits  draw the trails, the names, the velocity arrows,\n"
     "               the osculating orbits, as the window's T, L, V and O keys do\n"
     "  --help       print this and exit\n"
     "  --version    print the version and exit\n"
+    "A film's speed: it shows fps x duration frames, each K steps of 6 x slider seconds after\n"
+    "the last, so a second of film is fps x K x 6 x slider seconds of the run. The defaults\n"
+    "(25 frames a second, K 1, slider 1) show 150 s of the run a second, in which a planet\n"
+    "moves by less than a pixel; a year of the solar system in 10 s at 25 frames a second takes\n"
+    "--slider 100 --steps-per-frame 210. A film in which no body moves a pixel is warned of.\n"
+    "The CSV's index column counts the bodies from 0, in the file's order.\n"
     "Outputs are written only when the whole run succeeds, its report printed included.\n"
     "Exit status: 0 done; 1 bad input or a failed write; 2 bad arguments; 3 the final state\n"
-    "holds values that are not numbers (bodies met), its outputs written all the same.\n";
+    "holds values that are not numbers (bodies met, a body went beyond single precision's\n"
+    "range, or a value in the file was not a number), its outputs written all the same.\n";
 
 // An hour of film is more than any lesson shows.
 constexpr int MaxFilmSeconds = 3600;
@@ -126,7 +138,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     };
     // A whole number from `low` to `high` after the option, or the reason there is none.
     auto whole = [&](unsigned long long low, unsigned long long high,
-                     const char* range) -> std::optional<unsigned long long> {
+                     const std::string& range) -> std::optional<unsigned long long> {
       const std::string* text = value();
       if (!text) return std::nullopt;
       const auto number = ParseWhole<unsigned long long>(*text);
@@ -220,7 +232,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       duration = *seconds;
       options.FilmOnly.push_back(arg);
     } else if (arg == "--steps-per-frame") {
-      const auto steps = whole(1, std::numeric_limits<int>::max(), " from 1");
+      const auto steps =
+          whole(1, std::numeric_limits<int>::max(), " from 1 to " + std::to_string(std::numeric_limits<int>::max()));
       if (!steps) return std::nullopt;
       film.StepsPerFrame = *steps;
       options.FilmOnly.push_back(arg);
@@ -368,7 +381,9 @@ TReadoutWords EnglishWords() {
   words.ExtendedOrLonger = "use --precision extended or a longer step";
   words.ExtendedPrecision = "use --precision extended";
   words.Met = "bodies \"%1\" and \"%2\" met at step %3: the values from there on are not numbers";
-  words.Broke = "the position of body \"%1\" stopped being a number at step %3";
+  words.Overflow = "body \"%1\" went beyond the range of single precision (3.4e38 m) at step %3";
+  words.NotANumber = "the %2 of body \"%1\" in the file is not a number";
+  words.Quantities = {"position", "velocity", "mass"};
   return words;
 }
 
@@ -397,29 +412,50 @@ class ProgressBar {
   int last_ = -1;
 };
 
-void PrintReport(std::ostream& out, const Conservation& start, const Conservation& end, std::size_t bodies,
+// A measure of the report: a number that is not one is "nan", whatever its sign bit.
+std::string Measured(long double value, int digits) {
+  if (std::isnan(value)) return "nan";
+  std::ostringstream text;
+  text << std::setprecision(digits) << static_cast<double>(value);
+  return text.str();
+}
+
+// What a set without mass lacks: a centre, and an energy to measure a drift against.
+constexpr const char* NoMass = "undefined (no mass)";
+
+void PrintReport(std::ostream& out, const Conservation& start, const Conservation& end, const TAstrels& bodies,
                  unsigned long long steps, float dt, const TRun& run) {
+  long double mass = 0;
+  for (const TAstrel& body : bodies) mass += body.M;
+  const bool massless = mass == 0;
   auto vector = [](const long double(&v)[3]) {
-    std::ostringstream text;
-    text << std::setprecision(9) << "(" << static_cast<double>(v[0]) << ", " << static_cast<double>(v[1]) << ", "
-         << static_cast<double>(v[2]) << ")";
-    return text.str();
+    return "(" + Measured(v[0], 9) + ", " + Measured(v[1], 9) + ", " + Measured(v[2], 9) + ")";
   };
   out << std::setprecision(12);
-  out << bodies << " bodies, " << steps << " steps of " << dt << " s (" << static_cast<double>(steps) * dt << " s)\n";
+  out << bodies.size() << " bodies, " << steps << " steps of " << dt << " s (" << static_cast<double>(steps) * dt
+      << " s)\n";
   out << "method:                  " << MethodName(run.Method());
   if (run.Method() == TMethod::Radau) out << ", " << run.InternalSteps() << " internal steps";
   out << "\n";
   // The method keeps its state in extended precision whatever the design's step would.
   out << "precision:               "
       << PrecisionName(run.Method() == TMethod::Radau ? TPrecision::Extended : run.Precision()) << "\n";
-  out << "total energy, J:         start " << static_cast<double>(start.Total()) << "  end "
-      << static_cast<double>(end.Total()) << "\n";
-  out << "momentum, kg m/s:        start " << vector(start.Momentum) << "  end " << vector(end.Momentum) << "\n";
-  out << "centre of mass, m:       start " << vector(start.CentreOfMass) << "  end " << vector(end.CentreOfMass)
+  out << "total energy, J:         start " << Measured(start.Total(), 12) << "  end " << Measured(end.Total(), 12)
       << "\n";
-  const long double drift = RelativeEnergyChange(start, end);
-  out << std::setprecision(3) << "relative energy drift:   " << static_cast<double>(drift) << "\n";
+  out << "momentum, kg m/s:        start " << vector(start.Momentum) << "  end " << vector(end.Momentum) << "\n";
+  if (massless)
+    out << "centre of mass, m:       " << NoMass << "\n";
+  else
+    out << "centre of mass, m:       start " << vector(start.CentreOfMass) << "  end " << vector(end.CentreOfMass)
+        << "\n";
+  out << "relative energy drift:   ";
+  if (massless)
+    out << NoMass;
+  else if (start.Total() == 0)
+    out << "undefined (no energy at the start)";
+  else
+    out << Measured(RelativeEnergyChange(start, end), 3);
+  out << "\n";
 }
 
 // Why the final state is not all numbers (infinities count as not numbers, as for a
@@ -441,7 +477,51 @@ std::optional<std::string> NotNumbers(TSession& session, const std::optional<TMe
   if (!broken && !massOrRadius) return std::nullopt;
   if (massOrRadius) return "body \"" + name(*massOrRadius) + "\" has a mass or a radius that is not a number";
   if (met) return MeetingText(*met, name(met->First), name(met->Second), EnglishWords());
-  return "the position of body \"" + name(*broken) + "\" is not a number";
+  // No step met: the values were not numbers in the file (a run of no steps), or the
+  // Radau method's state, which has the extended range, went beyond the records'.
+  const TMeeting why = WhyNotNumbers(session.Run().Committed(), 0);
+  if (why.Cause == TStopCause::NotANumber) return MeetingText(why, name(why.First), name(why.Second), EnglishWords());
+  return "body \"" + name(*broken) + "\" went beyond the range of single precision (3.4e38 m)";
+}
+
+// How far a film shows its bodies move: the most any body's centre strays, in the film's
+// pixels, from where the first frame put it. A body that comes into sight or leaves it has
+// moved as far as can be.
+class TFilmMotion {
+ public:
+  TFilmMotion(int width, int height) : width_(width), height_(height) {}
+  void Frame(const TSession& session) {
+    const ViewProjection projection = FitProjection(session.Shown(), session.Observer(), width_, height_);
+    const auto centres = ProjectedCentres(session.Shown(), session.Observer(), projection);
+    if (!first_) {
+      first_ = centres;
+      return;
+    }
+    for (std::size_t k = 0; k < centres.size() && k < first_->size(); ++k) {
+      const auto &now = centres[k], &then = (*first_)[k];
+      const double moved = now.has_value() != then.has_value() ? std::numeric_limits<double>::infinity()
+                           : now ? std::hypot((*now)[0] - (*then)[0], (*now)[1] - (*then)[1])
+                                 : 0;
+      if (moved > most_) most_ = moved;
+    }
+  }
+  double Most() const { return most_; }
+
+ private:
+  int width_, height_;
+  std::optional<std::vector<std::optional<std::array<double, 2>>>> first_;
+  double most_ = 0;
+};
+
+// A film in which nothing moves: the run's time a frame is too short for its bodies.
+std::string StillFilmWarning(double mostPixels, const TFilmOptions& film, int slider) {
+  std::ostringstream text;
+  text << std::setprecision(2) << "no body moves as much as a pixel in the whole film (at most " << mostPixels
+       << " pixels): each frame is " << film.StepsPerFrame << " step" << (film.StepsPerFrame == 1 ? "" : "s")
+       << " of 6 x " << slider << " s, "
+       << FormatDuration(static_cast<long double>(film.StepsPerFrame) * StepLength(slider), ".", EnglishWords())
+       << " of the run; give a frame more with --slider (up to 100) and --steps-per-frame";
+  return text.str();
 }
 
 // What the standard output could not take is a failure of the run, found when the output is
@@ -463,7 +543,7 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
   std::string problem;
   const std::optional<Options> options = ParseOptions(arguments, problem);
   if (!options) {
-    err << "sferion-run: " << problem << "\n" << Usage;
+    err << "sferion-run: " << EscapeControls(problem) << "\n" << Usage;
     return 2;
   }
   if (options->Help) {
@@ -530,9 +610,12 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
       }
     };
     record(0);
+    std::optional<TFilmMotion> motion;
     if (film) {
       file = options->Film->Path;
       film->AddFrame(session);
+      motion.emplace(options->Film->Width, options->Film->Height);
+      motion->Frame(session);
     }
     const unsigned long long stepsPerFrame = film ? options->Film->StepsPerFrame : 0;
     // The report's watch looks at the run about a thousand times, as the window's readout
@@ -562,6 +645,7 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
       if (film && step % stepsPerFrame == 0) {
         file = options->Film->Path;
         film->AddFrame(session);
+        motion->Frame(session);
       }
       if (options->Report && step % lookEvery == 0) session.Look();
       bar.Update(step);
@@ -596,16 +680,20 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
     const std::optional<std::string> notNumbers = NotNumbers(session, met);
     if (start) {
       const Conservation end = session.Look();
-      PrintReport(out, *start, end, session.Bodies().size(), options->Steps, dt, session.Run());
+      PrintReport(out, *start, end, session.Bodies(), options->Steps, dt, session.Run());
       // Two runs ended alike when these match: the final records as an initial-data file holds them.
       out << "final records SHA-256:   " << Sha256Hex(InitialDataBytes(session.Observer(), session.Bodies())) << "\n";
-      if (notNumbers) out << "warning: " << *notNumbers << "\n";
+      if (notNumbers) out << "warning: " << EscapeControls(*notNumbers) << "\n";
       // A report has room for every body the watch names, however many.
       for (const TAlert& alert : session.Alerts(EnglishWords(), ".", session.Bodies().size()))
-        out << "warning: " << alert.Text << "\n";
+        out << "warning: " << EscapeControls(alert.Text) << "\n";
     } else if (notNumbers) {
-      err << "sferion-run: " << options->Input << ": " << *notNumbers << "\n";
+      err << "sferion-run: " << EscapeControls(options->Input) << ": " << EscapeControls(*notNumbers) << "\n";
     }
+    // A film of more than one frame that shows nothing moving is most likely a film of too
+    // short a time: the defaults show 25 minutes of the run.
+    if (motion && options->Film->Frames > 1 && motion->Most() < 1)
+      err << "sferion-run: warning: " << StillFilmWarning(motion->Most(), *options->Film, options->Slider) << "\n";
     if (FlushOutput(out, err, 0) != 0) return 1;
     // The film takes its name as a renamed output does, before those written in place.
     if (film) {
@@ -623,7 +711,7 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
     }
     return notNumbers ? 3 : 0;
   } catch (const std::exception& error) {
-    err << "sferion-run: " << file << ": " << PlainWords(error) << "\n";
+    err << "sferion-run: " << EscapeControls(file) << ": " << EscapeControls(PlainWords(error)) << "\n";
     return 1;
   }
 }

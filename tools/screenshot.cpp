@@ -1,12 +1,12 @@
 // Takes a picture of the main window with an initial-data file loaded and committed, for
 // the README and for looking at the view by eye:
 //   sferion-screenshot [--table] [--trails] [--labels] [--least-size] [--plots] [--arrows]
-//                      [--orbits] [--timeline] INPUT.nb OUT.png [SLIDER STEPS]
+//                      [--orbits] [--timeline] [--details N] [--lang ru|en] INPUT.nb OUT.png [SLIDER STEPS]
 // With --table the body table is open too, with --plots the plot window beside the main
 // window, with --timeline the timeline under it, gone back to the run's middle step, and the
 // picture is then the part of the screen that shows them; --trails,
 // --labels, --least-size, --arrows and --orbits turn on the view's trails, names, least body
-// size, velocity arrows and orbits.
+// size, velocity arrows and orbits; --details picks a body, whose details window shows too.
 // Run it under an X server (xvfb-run -a -s "-screen 0 1280x1024x24" …).
 #include <QAction>
 #include <QScreen>
@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/application.h"
@@ -23,15 +24,51 @@
 #include "app/plot_window.h"
 #include "app/program_start.h"
 #include "app/unit1.h"
+#include "data/plain_text.h"
 #include "model/advance_bodies.h"
 
 using namespace sferion;
 
+namespace {
+
+constexpr const char* Usage =
+    "usage: sferion-screenshot [--table] [--trails] [--labels] [--least-size] [--plots] [--arrows] [--orbits]\n"
+    "                          [--timeline] [--details N] [--lang ru|en] INPUT.nb OUT.png [SLIDER STEPS]\n"
+    "       sferion-screenshot --help\n"
+    "Takes a picture of the main window with INPUT.nb committed, after STEPS steps at SLIDER.\n"
+    "  --details N  pick body N (from 1), so that its details show beside the window\n"
+    "  --lang L     the interface in Russian (ru, the default) or English (en)\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   bool withTable = false, withTrails = false, withLabels = false, withLeastSize = false, withPlots = false,
        withArrows = false, withOrbits = false, withTimeline = false;
+  int details = 0;  // the body picked, from 1; 0 for none
+  QString language = "ru";
   for (; argc > 1 && std::string(argv[1]).starts_with("--"); --argc, ++argv) {
     const std::string option = argv[1];
+    if (option == "--help") {
+      std::fputs(Usage, stdout);
+      return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    if (option == "--details" || option == "--lang") {
+      if (argc < 3) break;  // the usage below says what is missing
+      const std::string value = argv[2];
+      --argc, ++argv;
+      if (option == "--details")
+        details = std::atoi(value.c_str());
+      else
+        language = QString::fromStdString(value);
+      continue;
+    }
+    const bool known = option == "--table" || option == "--trails" || option == "--labels" ||
+                       option == "--least-size" || option == "--plots" || option == "--arrows" ||
+                       option == "--orbits" || option == "--timeline";
+    if (!known) {
+      std::fprintf(stderr, "sferion-screenshot: unknown option %s\n%s", EscapeControls(option).c_str(), Usage);
+      return 2;
+    }
     withTable |= option == "--table";
     withTrails |= option == "--trails";
     withLabels |= option == "--labels";
@@ -42,21 +79,20 @@ int main(int argc, char** argv) {
     withTimeline |= option == "--timeline";
   }
   if (argc != 3 && argc != 5) {
-    std::fprintf(stderr,
-                 "usage: sferion-screenshot [--table] [--trails] [--labels] [--least-size] [--plots] [--arrows] "
-                 "[--orbits] [--timeline] INPUT.nb OUT.png "
-                 "[SLIDER STEPS]\n");
+    std::fputs(Usage, stderr);
     return 2;
   }
   PrepareProgramStart();
   TApplication application(argc, argv);
+  application.SetLanguage(language);
   TForm1 form;
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
   try {
     form.LoadAndCommit(argv[1]);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "sferion-screenshot: %s: %s\n", argv[1], error.what());
+    std::fprintf(stderr, "sferion-screenshot: %s: %s\n", EscapeControls(argv[1]).c_str(),
+                 EscapeControls(error.what()).c_str());
     return 1;
   }
   FormPart<QAction>(form, "TrailsAction")->setChecked(withTrails);
@@ -88,15 +124,27 @@ int main(int argc, char** argv) {
     FormPart<QAction>(form, "TimelineAction")->setChecked(true);
     form.GoToStep(form.Session().Run().Steps() / 2);
   }
+  if (details > 0) {
+    form.move(10, 10);
+    QTest::qWait(100);
+    const std::optional<QPointF> at = form.BodyOnScreen(static_cast<std::size_t>(details - 1));
+    if (!at) {
+      std::fprintf(stderr, "sferion-screenshot: body %d is not in the view\n", details);
+      return 1;
+    }
+    QTest::mouseClick(FormPart<QWidget>(form, "Panel4"), Qt::LeftButton, {}, at->toPoint());
+  }
   QTest::qWait(300);
   // What the X server shows, as a person would see it.
   QRect shown = form.frameGeometry().adjusted(-20, -20, 20, 20);
   if (withPlots) shown = shown.united(FormPart<TPlotWindow>(form, "Plots")->frameGeometry().adjusted(-8, -8, 8, 8));
   if (withTimeline) shown = shown.united(FormPart<QWidget>(form, "Timeline")->frameGeometry().adjusted(-8, -8, 8, 8));
-  const QPixmap picture = withTable || withPlots || withTimeline ? form.screen()->grabWindow(0).copy(shown)
-                                                                 : form.screen()->grabWindow(form.winId());
+  if (details > 0) shown = shown.united(FormPart<QWidget>(form, "BodyDetails")->frameGeometry().adjusted(-8, -8, 8, 8));
+  const QPixmap picture = withTable || withPlots || withTimeline || details > 0
+                              ? form.screen()->grabWindow(0).copy(shown)
+                              : form.screen()->grabWindow(form.winId());
   if (!picture.save(argv[2])) {
-    std::fprintf(stderr, "sferion-screenshot: cannot write %s\n", argv[2]);
+    std::fprintf(stderr, "sferion-screenshot: cannot write %s\n", EscapeControls(argv[2]).c_str());
     return 1;
   }
   return 0;

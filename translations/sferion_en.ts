@@ -110,8 +110,27 @@
         <translation>Bodies “%1” and “%2” met at step %3: the run has stopped (Home goes back to the start)</translation>
     </message>
     <message>
-        <source>Положение тела «%1» перестало быть числом на шаге %3: движение остановлено (Home — к началу)</source>
-        <translation>The position of body “%1” stopped being a number at step %3: the run has stopped (Home goes back to the start)</translation>
+        <source>Тело «%1» ушло за пределы одинарной точности (3,4E+038 м) на шаге %3: движение остановлено (Home — к началу)</source>
+        <translation>Body “%1” went beyond the range of single precision (3.4E+038 m) at step %3: the run has stopped (Home goes back to the start)</translation>
+    </message>
+    <message>
+        <source>%2 тела «%1» в исходных данных — не число: движение остановлено</source>
+        <translation>The %2 of body “%1” in the initial data is not a number: the run has stopped</translation>
+    </message>
+    <message>
+        <source>Положение</source>
+        <comment>a value that is not a number</comment>
+        <translation>position</translation>
+    </message>
+    <message>
+        <source>Скорость</source>
+        <comment>a value that is not a number</comment>
+        <translation>velocity</translation>
+    </message>
+    <message>
+        <source>Масса</source>
+        <comment>a value that is not a number</comment>
+        <translation>mass</translation>
     </message>
     <message>
         <source>Пуск / пауза</source>
@@ -222,6 +241,10 @@ Examples are in the right-click menu.</translation>
     <message>
         <source>Стрелки: все тела покоятся</source>
         <translation>Arrows: every body at rest</translation>
+    </message>
+    <message>
+        <source>Стрелки: ни одной не видно</source>
+        <translation>Arrows: none in sight</translation>
     </message>
     <message>
         <source>Стрелки: самая длинная — %1 км/с</source>

@@ -41,7 +41,7 @@ TObserver Turned(const TObserver& observer, double dx, double dy) {
 
 TObserver Zoomed(const TObserver& observer, double notches, double sceneSize) {
   TObserver zoomed = observer;
-  zoomed.Z = static_cast<float>(observer.Z - notches * ZoomPerNotch * Distance(observer, sceneSize));
+  zoomed.Z = ObserverPlace(observer.Z - notches * ZoomPerNotch * Distance(observer, sceneSize));
   return zoomed;
 }
 
@@ -50,9 +50,15 @@ TObserver Panned(const TObserver& observer, double dx, double dy, int viewHeight
   const double metresPerPixel =
       2 * Distance(observer, sceneSize) * std::tan(Radians(observer.Q) / 2) / std::max(viewHeight, 1);
   TObserver panned = observer;
-  panned.X = static_cast<float>(observer.X - dx * metresPerPixel);
-  panned.Y = static_cast<float>(observer.Y + dy * metresPerPixel);
+  panned.X = ObserverPlace(observer.X - dx * metresPerPixel);
+  panned.Y = ObserverPlace(observer.Y + dy * metresPerPixel);
   return panned;
+}
+
+float ObserverPlace(double metres) {
+  constexpr double Largest = std::numeric_limits<float>::max();
+  // A NaN stays one: a place that is no number has no nearest end of the range.
+  return static_cast<float>(std::isnan(metres) ? metres : std::clamp(metres, -Largest, Largest));
 }
 
 TObserver ShowingAll(const TAstrels& bodies, const TObserver& observer, double aspect) {
@@ -80,9 +86,9 @@ TObserver ShowingAll(const TAstrels& bodies, const TObserver& observer, double a
     const double reach = std::max(std::fabs(py - y) + r, (std::fabs(px - x) + r) / std::max(aspect, 1e-6));
     z = std::max(z, pz + 1.1 * reach / slope + r);
   }
-  placed.X = static_cast<float>(x);
-  placed.Y = static_cast<float>(y);
-  placed.Z = static_cast<float>(z);
+  placed.X = ObserverPlace(x);
+  placed.Y = ObserverPlace(y);
+  placed.Z = ObserverPlace(z);
   return placed;
 }
 

@@ -21,8 +21,13 @@ TObserver Zoomed(const TObserver& observer, double notches, double sceneSize);
 // A drag of (dx, dy) pixels that the scene follows, in a view `viewHeight` pixels high.
 TObserver Panned(const TObserver& observer, double dx, double dy, int viewHeight, double sceneSize);
 
+// The value an observer field keeps of a place: the nearest single, but never beyond the
+// largest finite one (±3.4e38), which the field and the file hold and its text shows.
+float ObserverPlace(double metres);
+
 // The observer moved so that every finite body, with its radius, is in a view of this
-// aspect ratio, the angles kept.
+// aspect ratio, the angles kept. Where that would take the observer beyond the range an
+// observer field holds, it stands at the range's end.
 TObserver ShowingAll(const TAstrels& bodies, const TObserver& observer, double aspect);
 
 // How far the bodies reach from the origin (the largest |P| + |R|), at least 1 m.

@@ -53,6 +53,8 @@ TArrows VelocityArrows(const TAstrels& shown, const TVector3& frameVelocity, con
                             static_cast<double>(body.V.Y - frameVelocity.Y),
                             static_cast<double>(body.V.Z - frameVelocity.Z)};
     const double speed = Length(velocity);
+    // A speed that is not a number is no rest either.
+    if (!(speed == 0)) arrows.AnyMoving = true;
     const double perMetre = PixelsPerMetre(EyeDepth(body.P, observer), projection);
     if (!Finite(place) || !std::isfinite(speed) || !(speed > 0) || !(perMetre > 0) || !std::isfinite(perMetre))
       continue;
@@ -64,7 +66,11 @@ TArrows VelocityArrows(const TAstrels& shown, const TVector3& frameVelocity, con
   }
   if (moving.empty()) return arrows;
   arrows.Scale = ArrowShareOfHeight * projection.Height / (fastestPixelsPerMetre * arrows.Longest);
-  if (!std::isfinite(arrows.Scale) || !(arrows.Scale > 0)) return {};
+  if (!std::isfinite(arrows.Scale) || !(arrows.Scale > 0)) {
+    TArrows none;
+    none.AnyMoving = true;
+    return none;
+  }
   const TVector3 eye = EyePlace(observer);
   const TDouble3 eyePlace{static_cast<double>(eye.X), static_cast<double>(eye.Y), static_cast<double>(eye.Z)};
   for (const TMoving& m : moving) {

@@ -28,6 +28,9 @@ struct TArrow {
 struct TArrows {
   double Scale = 0;    // s: metres of arrow per m/s; 0 when there is nothing to draw
   double Longest = 0;  // m/s: the fastest body's speed, whose arrow the scale is set by
+  // Whether any body moves in the frame, with an arrow or not (behind the eye, say, or too
+  // fast for a scale): an empty set of arrows need not mean a set at rest.
+  bool AnyMoving = false;
   std::vector<TArrow> Arrows;
 };
 

@@ -154,9 +154,11 @@ std::optional<TObserver> ShowingAllIn(const TAstrels& bodies, const TObserver& o
   if (!any) return std::nullopt;
   double z = front;
   for (int k = 0; k < 2; ++k) z = std::max(z, (mostB[k] - leastA[k]) / (high[k] - low[k]));
+  // No further back than the field holds; the place across is the middle of its bounds there.
+  z = ObserverPlace(z);
   TObserver placed = observer;
-  placed.X = static_cast<float>(((mostB[0] - high[0] * z) + (leastA[0] - low[0] * z)) / 2);
-  placed.Y = static_cast<float>(((mostB[1] - high[1] * z) + (leastA[1] - low[1] * z)) / 2);
+  placed.X = ObserverPlace(((mostB[0] - high[0] * z) + (leastA[0] - low[0] * z)) / 2);
+  placed.Y = ObserverPlace(((mostB[1] - high[1] * z) + (leastA[1] - low[1] * z)) / 2);
   placed.Z = static_cast<float>(z);
   return placed;
 }

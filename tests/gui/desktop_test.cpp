@@ -90,6 +90,16 @@ class DesktopTest : public QObject {
     QCOMPARE(versionStatus, 0);
     QVERIFY2(version.contains("sferion 0."), qPrintable(version));
     QCOMPARE(RunProgram({"--lang", "de"}).first, 1);
+    // The picture tool answers its help as the other programs do, and refuses what it does
+    // not know.
+    for (const auto& [arguments, status] : {std::pair{QStringList{"--help"}, 0}, std::pair{QStringList{"--frob"}, 2}}) {
+      QProcess screenshot;
+      screenshot.start(SFERION_SCREENSHOT, arguments);
+      QVERIFY(screenshot.waitForFinished(20000));
+      const QString output = QString::fromUtf8(screenshot.readAllStandardOutput());
+      QCOMPARE(screenshot.exitCode(), status);
+      QCOMPARE(output.startsWith("usage: sferion-screenshot"), status == 0);
+    }
 
     // What main() does with its file: Load, then OK.
     form_->OpenFromCommandLine(Example);

@@ -105,6 +105,31 @@ class ExploreTest : public QObject {
              FormatNumberText(form_->Observer().Z, "."));
   }
 
+  // At the end of the single range Show all stands the observer as far back as its fields
+  // hold, not at an infinity they would show as INF, and the arrows' line tells of the body
+  // moving at 3e38 m/s, however far it is.
+  void showAllAtTheEndOfTheRangeKeepsToWhatTheFieldsHold() {
+    Commit({Red(2e30f, {3.4e38f, 0, 0}, {}, 7e8f), MakeBody(6e24f, {-3.4e38f, 1.5e11f, 0}, {3e38f, 0, 0}, 6e6f)});
+    Part<QAction>(*form_, "ArrowsAction")->setChecked(true);
+    Part<QAction>(*form_, "ShowAllAction")->trigger();
+    for (const char* field : {"LabeledEdit1", "LabeledEdit2", "LabeledEdit3"}) {
+      const QString text = Part<TLabeledEdit>(*form_, field)->text();
+      QVERIFY2(!text.contains("INF") && !text.contains("NAN"), qPrintable(text));
+    }
+    QCOMPARE(Part<TLabeledEdit>(*form_, "LabeledEdit3")->text(), QStringLiteral("3.40E+038"));
+    QCOMPARE(form_->Observer().Z, std::numeric_limits<float>::max());
+    form_->RefreshReadout();
+    const QStringList lines = Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines();
+    QVERIFY2(lines.contains(QStringLiteral("Стрелки: самая длинная — %1 км/с").arg(QLocale().toString(3e35, 'e', 3))),
+             qPrintable(lines.join('|')));
+    // Turned away from both, no arrow is in sight, yet the bodies do not stand still.
+    CommitBodies(*form_, form_->Astrels(), TObserver{0, 0, -1e12f, 30, 0, 0});
+    form_->RefreshReadout();
+    QVERIFY2(
+        Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines().contains(QStringLiteral("Стрелки: ни одной не видно")),
+        qPrintable(Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines().join('|')));
+  }
+
   void spacePausesAndTheArrowStepsOnce() {
     Commit(Pair());
     Part<QSlider>(*form_, "TrackBar1")->setValue(5);
