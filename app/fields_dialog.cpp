@@ -143,7 +143,7 @@ void TFieldsDialog::accept() {
   try {
     if (Check) Check();
   } catch (const TFieldError& refused) {
-    ShowErrorReport(QString::fromStdString(refused.what()));
+    if (*refused.what() != '\0') ShowErrorReport(QString::fromStdString(refused.what()));
     if (refused.Field) {
       refused.Field->setFocus(Qt::OtherFocusReason);
       if (auto* line = qobject_cast<QLineEdit*>(refused.Field)) line->selectAll();

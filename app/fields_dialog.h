@@ -19,7 +19,8 @@ class QLineEdit;
 namespace sferion {
 
 // A value the check refuses: the message, and the field to mend (none where no field is to
-// blame, as for a table that is full).
+// blame, as for a table that is full). With no message, no box: the user has been asked
+// already, and said no.
 class TFieldError : public std::runtime_error {
  public:
   TFieldError(const QString& message, QWidget* field) : std::runtime_error(message.toStdString()), Field(field) {}

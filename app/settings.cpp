@@ -117,12 +117,17 @@ void Write(QSettings& to, const char* key, const std::optional<T>& value) {
 
 // Whether the program's settings may be read and written; says why not, once a run.
 bool SettingsFileUsable() {
-  const std::optional<QString> refused = RefusedSettingsFile();
+  const std::optional<TRefusedSettings> refused = RefusedSettingsFile();
   if (!refused) return true;
   static bool said = false;
-  if (!std::exchange(said, true))
-    std::fprintf(stderr, "%s: %s is not a regular file; the settings are neither read nor written\n",
-                 qPrintable(QCoreApplication::applicationName()), qPrintable(*refused));
+  if (!std::exchange(said, true)) {
+    const QString why =
+        refused->Why == TRefusedSettings::TooLarge
+            ? QStringLiteral("is larger than %1 bytes (%2 bytes)").arg(LargestSettingsFile).arg(refused->Size)
+            : QStringLiteral("is not a regular file");
+    std::fprintf(stderr, "%s: %s %s; the settings are neither read nor written\n",
+                 qPrintable(QCoreApplication::applicationName()), qPrintable(refused->File), qPrintable(why));
+  }
   return false;
 }
 
@@ -138,10 +143,12 @@ QStringList SettingsFiles() {
   return files;
 }
 
-std::optional<QString> RefusedSettingsFile() {
+std::optional<TRefusedSettings> RefusedSettingsFile() {
   for (const QString& file : SettingsFiles()) {
     const QFileInfo info(file);
-    if (info.exists() && !info.isFile()) return file;
+    if (!info.exists()) continue;
+    if (!info.isFile()) return TRefusedSettings{file, TRefusedSettings::NotRegularFile};
+    if (info.size() > LargestSettingsFile) return TRefusedSettings{file, TRefusedSettings::TooLarge, info.size()};
   }
   return std::nullopt;
 }

@@ -51,8 +51,10 @@ struct TSettings {
   // is for the window that uses it to judge.
   //
   // The file of the program's own is read only when it, and every file it falls back on,
-  // is a regular file: a FIFO or a device could block the start for ever. Otherwise every
-  // value is its default, and standard error says so once.
+  // is a regular file of at most LargestSettingsFile bytes: a FIFO or a device could block
+  // the start for ever, and a huge file would be parsed whole, held in memory and parsed
+  // again at every save. Otherwise every value is its default, and standard error says so
+  // once (the window says it too: RefusedSettingsFile).
   static TSettings Load();
   static TSettings Load(const QSettings& from);
   // Every value; an optional one that is empty leaves what is stored under its key, so that
@@ -71,7 +73,21 @@ inline constexpr int LargestCoordinate = 32767;
 // The files that QSettings() reads for this program, its own first: the user's, then the
 // system's, each with the organisation's file it falls back on.
 QStringList SettingsFiles();
-// The first of SettingsFiles() that exists but is not a regular file, or else nothing.
-std::optional<QString> RefusedSettingsFile();
+// The largest settings file that is read: the program writes a few hundred bytes, so a file
+// beyond this is none of its writing.
+inline constexpr qint64 LargestSettingsFile = 1 << 20;
+
+// Why a settings file is neither read nor written.
+struct TRefusedSettings {
+  enum TWhy { NotRegularFile, TooLarge };
+  QString File;
+  TWhy Why = NotRegularFile;
+  qint64 Size = 0;  // in bytes, of a file too large
+
+  bool operator==(const TRefusedSettings&) const = default;
+};
+// The first of SettingsFiles() that exists but is not a regular file, or that is larger than
+// LargestSettingsFile; or else nothing.
+std::optional<TRefusedSettings> RefusedSettingsFile();
 
 }  // namespace sferion

@@ -54,6 +54,7 @@ class TSpheres;
 class TPlotWindow;
 class TBodyDetailsWindow;
 class TTimelineWindow;
+struct TRefusedSettings;
 }  // namespace sferion
 
 class TForm1 : public QMainWindow {
@@ -82,14 +83,19 @@ class TForm1 : public QMainWindow {
   // OK, a tool, a test): the set and its observer become the run, and the view, the plots,
   // the slider and the observer edits follow. The table, open or not, is closed.
   void Commit(const sferion::InitialData& data);
-  // A file read and committed, the whole situation in view; throws when it cannot be read.
+  // A file read and committed, the whole situation in view, the run paused with the slider
+  // where it is, as after the table's OK (the table paused it when it opened); throws when
+  // it cannot be read.
   // A regular file is read at once, as every load reads it. A pipe or a device, which may
   // keep a read waiting, is read away from the window: the call returns at once, the window
   // goes on, and the set is committed when the file has come whole; a failure, or a file
   // not whole within the load limit, is reported in a box then, with nothing committed.
   // Another load, or a commit of another set, meanwhile drops the one under way.
   void LoadAndCommit(const QString& path);
-  void OpenFromCommandLine(const QString& path);  // the same, a bad file reported in a box
+  // The same as the user opens a file (the command line, a drop, the examples, the recent
+  // files): a bad file reported in a box, a committed set that no file holds dropped only
+  // as the user answers, the file then among the recent ones.
+  void OpenFromCommandLine(const QString& path);
   // Whether a pipe or a device is being read for a load; and the bound for such a read
   // (sferion::LoadLimit; a test shortens it).
   bool LoadPending() const { return pendingLoad_ != nullptr; }
@@ -375,11 +381,15 @@ class TForm1 : public QMainWindow {
   QMenu* RecentMenu;
   QMenu* LanguageMenu;
 
-  void OpenAndCommit();                // Ctrl+O
-  void OpenFile(const QString& path);  // LoadAndCommit, the file then among the recent ones
-  void SaveCommitted();                // Ctrl+S: the committed set and the observer
-  bool SaveCommittedAsked();           // the same; whether a file was written
-  void SaveViewPicture();              // Ctrl+Shift+S
+  void OpenAndCommit();       // Ctrl+O
+  void SaveCommitted();       // Ctrl+S: the committed set and the observer
+  bool SaveCommittedAsked();  // the same; whether a file was written
+  void SaveViewPicture();     // Ctrl+Shift+S
+  // LoadAndCommit once the file is read and the user lets the set it replaces go; the file
+  // then among the recent ones.
+  void OpenFile(const QString& path);
+  // What LoadAndCommit and OpenFile do with a file that has come.
+  void CommitFile(const sferion::InitialData& data);
   // Films of the view (unit1_video.cpp).
   TFileDialog VideoFileDialog;
   sferion::TVideoEntry LastVideo;  // the recording dialog as it was last left
@@ -393,9 +403,13 @@ class TForm1 : public QMainWindow {
   // writes them: a committed set among them is in a file, and closing drops nothing.
   std::vector<std::string> filedSets_;
   void NoteFiled(const TAstrels& bodies);
-  // Whether the window may close: a committed set that no file holds is saved, dropped or
-  // kept as the user answers.
-  bool MayDropCommitted();
+  // Whether the committed set may go, as the window closes or another set replaces it: one
+  // that no file holds is saved, dropped or kept as the user answers. Every way that drops
+  // it asks here, in the words of what drops it.
+  enum class TDropping { Closing, Replacing };
+  bool MayDropCommitted(TDropping by);
+  // A settings file that is not read, said in a box.
+  void WarnOfRefusedSettings(const sferion::TRefusedSettings& refused);
 
   // The table's history of edits, taken back and done again with Ctrl+Z and Ctrl+Shift+Z
   // (or Ctrl+Y) and from the grid's context menu, and its rows on the clipboard as text

@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 
 #include "app/application.h"
 #include "app/error_report.h"
@@ -122,8 +123,13 @@ void TForm1::BuildFileControls() {
     }
   });
   connect(RecentMenu, &QMenu::aboutToShow, this, [this] {
-    // A file moved or deleted since is no longer offered, nor kept.
-    RecentFiles.removeIf([](const QString& path) { return !QFileInfo(path).isFile(); });
+    // A file moved or deleted since is no longer offered, nor kept; one reached by two paths
+    // (a link, "..", a list of an earlier run) is offered once, by the path it has on disc.
+    QStringList kept;
+    for (const QString& path : RecentFiles)
+      if (const QString file = QFileInfo(path).canonicalFilePath(); QFileInfo(file).isFile() && !kept.contains(file))
+        kept << file;
+    RecentFiles = kept;
     RecentMenu->clear();
     for (const QString& path : RecentFiles)
       RecentMenu->addAction(QDir::toNativeSeparators(path), this, [this, path] { OpenFromCommandLine(path); });
@@ -193,13 +199,15 @@ void TForm1::NoteFiled(const TAstrels& bodies) {
   if (filedSets_.size() > Kept) filedSets_.erase(filedSets_.begin());
 }
 
-bool TForm1::MayDropCommitted() {
+bool TForm1::MayDropCommitted(TDropping by) {
   const TAstrels& committed = session_.Committed();
   if (committed.empty()) return true;
   if (std::ranges::find(filedSets_, InitialDataBytes(TObserver{}, committed)) != filedSets_.end()) return true;
   QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
-                  tr("Набор тел изменён и не сохранён в файл. Сохранить его перед выходом?"), QMessageBox::NoButton,
-                  this);
+                  by == TDropping::Closing
+                      ? tr("Набор тел изменён и не сохранён в файл. Сохранить его перед выходом?")
+                      : tr("Набор тел изменён и не сохранён в файл. Сохранить его, прежде чем заменить другим?"),
+                  QMessageBox::NoButton, this);
   box.setObjectName("SaveChanges");
   QPushButton* save = box.addButton(tr("Сохранить"), QMessageBox::AcceptRole);
   save->setObjectName("Save");
@@ -211,14 +219,14 @@ bool TForm1::MayDropCommitted() {
   box.exec();
   if (box.clickedButton() == cancel || !box.clickedButton()) return false;
   if (box.clickedButton() != save) return true;
-  // Saved as Ctrl+S saves; a save cancelled or failed keeps the window open.
+  // Saved as Ctrl+S saves; a save cancelled or failed keeps the window open, and the set.
   bool saved = false;
   ReportErrors([&] { saved = SaveCommittedAsked(); });
   return saved;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  if (!MayDropCommitted()) {
+  if (!MayDropCommitted(TDropping::Closing)) {
     event->ignore();
     return;
   }
@@ -269,14 +277,21 @@ void TForm1::ShowAbout() {
 }
 
 void TForm1::RememberFile(const QString& path) {
-  const QString absolute = QFileInfo(path).absoluteFilePath();
-  RecentFiles.removeAll(absolute);
-  RecentFiles.prepend(absolute);
+  // By the path the file has on disc, so that one file reached through a link or ".." is
+  // listed once.
+  const QFileInfo info(path);
+  const QString file = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+  RecentFiles.removeAll(file);
+  RecentFiles.prepend(file);
   while (RecentFiles.size() > MaxRecentFiles) RecentFiles.removeLast();
 }
 
 void TForm1::RestoreSettings() {
   const TSettings settings = TSettings::Load();
+  // Said over the window, once it shows: the user's settings are lost for this run and the next
+  // ones, until the file is dealt with.
+  if (const std::optional<TRefusedSettings> refused = RefusedSettingsFile())
+    QTimer::singleShot(0, this, [this, refused = *refused] { WarnOfRefusedSettings(refused); });
   // A window is put back only where a screen still shows its centre, and only as far as
   // that screen reaches; otherwise it keeps its designed place and size.
   if (const std::optional<QRect> area = AvailableAreaAt(settings.WindowRect); area && settings.WindowRect.isValid())
@@ -308,6 +323,22 @@ void TForm1::RestoreSettings() {
       plotsKept_ = FitToArea(*settings.PlotsRect, PlotsDesignedSize, Plots->minimumSize(), *area);
       plotsPlaced_ = true;
     }
+}
+
+void TForm1::WarnOfRefusedSettings(const TRefusedSettings& refused) {
+  const QString file = QDir::toNativeSeparators(refused.File);
+  QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
+                  refused.Why == TRefusedSettings::TooLarge
+                      ? tr("Файл настроек %1 больше 1 МБ (%2 МБ): программа его не читает и не записывает. "
+                           "Она начала с настроек по умолчанию; удалите этот файл, чтобы настройки снова "
+                           "сохранялись.")
+                            .arg(file, QLocale().toString(double(refused.Size) / (1 << 20), 'f', 1))
+                      : tr("Файл настроек %1 — не обычный файл: программа его не читает и не записывает. "
+                           "Она начала с настроек по умолчанию.")
+                            .arg(file),
+                  QMessageBox::Ok, this);
+  box.setObjectName("SettingsRefused");
+  box.exec();
 }
 
 void TForm1::SaveSettings() {
@@ -364,7 +395,9 @@ void TForm1::dropEvent(QDropEvent* event) {
   const QString path = DroppedFile(event->mimeData());
   if (path.isEmpty()) return;
   event->acceptProposedAction();
-  OpenFromCommandLine(path);
+  // Opened once the drop is over: the file manager waits on its end, and the opening may ask
+  // about the set it replaces.
+  QTimer::singleShot(0, this, [this, path] { OpenFromCommandLine(path); });
 }
 
 bool TForm1::FilterTableDrop(QObject* watched, QEvent* event) {

@@ -135,16 +135,24 @@ void TForm1::BitBtn2Click() {
 
 // The file goes straight into the run; the table, when it next opens, shows what was committed.
 void TForm1::LoadAndCommit(const QString& path) {
-  ReadFile(path, [this](const InitialData& data) {
-    Commit(data);
-    NoteFiled(session_.Committed());
-  });
+  ReadFile(path, [this](const InitialData& data) { CommitFile(data); });
 }
 
 void TForm1::OpenFile(const QString& path) {
   ReadFile(path, [this, path](const InitialData& data) {
-    Commit(data);
-    NoteFiled(session_.Committed());
+    // Asked once the file has come, so that a file that cannot be read asks nothing, and a
+    // set edited while a slow one was coming is not dropped unasked.
+    if (!MayDropCommitted(TDropping::Replacing)) return;
+    CommitFile(data);
     RememberFile(path);
   });
+}
+
+void TForm1::CommitFile(const InitialData& data) {
+  // A set from a file stands as one committed through the table, which stopped the run when
+  // it opened: still, the slider where it was, until the user runs it.
+  session_.Pause();
+  FollowRun();
+  Commit(data);
+  NoteFiled(session_.Committed());
 }

@@ -102,6 +102,9 @@ void TForm1::AddOnOrbit() {
 void TForm1::CreateSystem(TSystemDialog dialog) {
   const std::optional<InitialData> data = dialog(this, DecimalSeparator(), InterfaceNameLanguage(), createdValues_);
   if (!data) return;
+  // OK would commit it over the set that runs, which the table's history keeps only until the
+  // table next opens.
+  if (!MayDropCommitted(TDropping::Replacing)) return;
   if (Panel1->isVisible()) {
     // The table's rows and history stay, so that an undo gives back what was being edited.
     session_.Pause();

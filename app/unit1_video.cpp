@@ -76,7 +76,10 @@ void TForm1::BuildVideoControls() {
     QString filter;
     const QString mp4 = tr("Видео MP4 (*.mp4)"), gif = tr("Анимация GIF (*.gif)");
     if (last.endsWith(".gif", Qt::CaseInsensitive)) filter = gif;
-    const QString path = QFileDialog::getSaveFileName(this, QString(), last, mp4 + ";;" + gif, &filter);
+    // Only a name is chosen here; the dialog's OK asks before a file is replaced, once, for
+    // the name with the ending it is given.
+    const QString path = QFileDialog::getSaveFileName(this, QString(), last, mp4 + ";;" + gif, &filter,
+                                                      QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty()) return std::nullopt;
     if (path.endsWith(".mp4", Qt::CaseInsensitive) || path.endsWith(".gif", Qt::CaseInsensitive)) return path;
     return path + (filter == gif ? ".gif" : ".mp4");

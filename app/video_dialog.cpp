@@ -1,10 +1,14 @@
 #include "app/video_dialog.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "app/unit1.h"
@@ -86,10 +90,33 @@ TVideoDialog::TVideoDialog(QWidget* parent, const TVideoEntry& entry, QSize view
     if (auto* refused = std::get_if<TFieldError>(&planned)) throw *refused;
     if (File->text().trimmed().isEmpty())
       throw TFieldError(TForm1::tr("Укажите файл, в который записать видео."), File);
+    if (!MayReplace()) throw TFieldError(QString(), File);
     plan_ = std::get<TVideoPlan>(planned);
   };
   ShowPlan();
   File->setFocus();
+}
+
+bool TVideoDialog::MayReplace() {
+  // A film goes over what is there (through a link, to where it leads): a file of the user's
+  // is replaced only when the user says so. A folder or a device is not replaced at all, and
+  // the writer says why.
+  const QFileInfo target(Path());
+  if (!target.isFile()) return true;
+  QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
+                  TForm1::tr("Файл «%1» уже существует. Заменить его новым видео?")
+                      .arg(QDir::toNativeSeparators(target.absoluteFilePath())),
+                  QMessageBox::NoButton, this);
+  box.setObjectName("ReplaceFilm");
+  QPushButton* replace = box.addButton(TForm1::tr("Заменить"), QMessageBox::AcceptRole);
+  replace->setObjectName("Replace");
+  QPushButton* keep = box.addButton(TForm1::tr("Отмена"), QMessageBox::RejectRole);
+  keep->setObjectName("Cancel");
+  // Enter held down from the dialog's OK does not replace the file.
+  box.setDefaultButton(keep);
+  box.setEscapeButton(keep);
+  box.exec();
+  return box.clickedButton() == replace;
 }
 
 void TVideoDialog::FollowSpan() {

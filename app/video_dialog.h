@@ -60,6 +60,8 @@ class TVideoDialog : public TFieldsDialog {
   std::variant<TVideoPlan, TFieldError> Planned() const;
   void ShowPlan();
   void FollowSpan();
+  // Whether the film may be written where it is to go: asked when a file is there.
+  bool MayReplace();
 
   QSize viewSize_;
   float dt_;

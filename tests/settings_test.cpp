@@ -294,4 +294,37 @@ TEST_F(SettingsTest, ASettingsFileThatIsNotARegularFileIsNeitherReadNorWritten) 
   EXPECT_TRUE(std::filesystem::is_directory(folder_.Path() / "Sferion.conf"));
 }
 
+// A file beyond a megabyte is none of the program's writing, and would be parsed whole at
+// every load and save: it is neither read nor written, and standard error says so once. A file
+// of exactly a megabyte is still read.
+TEST_F(SettingsTest, ASettingsFileOverAMegabyteIsNeitherReadNorWritten) {
+  const std::filesystem::path own = folder_.Path() / "Sferion";
+  std::filesystem::create_directories(own);
+  const std::filesystem::path file = own / "sferion.conf";
+  const auto write = [&](std::size_t size) {
+    std::string text = "[General]\nlanguage=en\n";
+    while (text.size() < size)
+      text += "; " + std::string(std::min<std::size_t>(77, size - text.size() - 1), 'x') + "\n";
+    text.resize(size, '\n');
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    return text;
+  };
+  write(1 << 20);
+  EXPECT_EXIT(InChild(folder_.Path(), [] { return TSettings::Load().Language == "en" ? 0 : 3; }),
+              testing::ExitedWithCode(0), "^$");
+  const std::string large = write((1 << 20) + 1);
+  EXPECT_EXIT(InChild(folder_.Path(),
+                      [] {
+                        if (TSettings::Load() != TSettings{}) return 3;
+                        TSettings changed;
+                        changed.Language = "ru";
+                        changed.Save();
+                        return TSettings::Load() == TSettings{} ? 0 : 4;
+                      }),
+              testing::ExitedWithCode(0),
+              "^sferion: [^\n]*/Sferion/sferion.conf is larger than 1048576 bytes \\(1048577 bytes\\); the settings "
+              "are neither read nor written\n$");
+  EXPECT_EQ(large, Text(QString::fromStdString(file.string())));
+}
+
 }  // namespace

@@ -267,6 +267,26 @@ Examples are in the right-click menu.</translation>
         <translation>The set of bodies has changed and is not saved in a file. Save it before quitting?</translation>
     </message>
     <message>
+        <source>Набор тел изменён и не сохранён в файл. Сохранить его, прежде чем заменить другим?</source>
+        <translation>The set of bodies has changed and is not saved in a file. Save it before another takes its place?</translation>
+    </message>
+    <message>
+        <source>Файл настроек %1 больше 1 МБ (%2 МБ): программа его не читает и не записывает. Она начала с настроек по умолчанию; удалите этот файл, чтобы настройки снова сохранялись.</source>
+        <translation>The settings file %1 is larger than 1 MB (%2 MB): the program neither reads nor writes it. It has started with the default settings; delete that file for the settings to be kept again.</translation>
+    </message>
+    <message>
+        <source>Файл настроек %1 — не обычный файл: программа его не читает и не записывает. Она начала с настроек по умолчанию.</source>
+        <translation>The settings file %1 is not a regular file: the program neither reads nor writes it. It has started with the default settings.</translation>
+    </message>
+    <message>
+        <source>Файл «%1» уже существует. Заменить его новым видео?</source>
+        <translation>The file “%1” already exists. Replace it with the new video?</translation>
+    </message>
+    <message>
+        <source>Заменить</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
         <source>Не сохранять</source>
         <translation>Don&apos;t save</translation>
     </message>

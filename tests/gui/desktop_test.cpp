@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSlider>
 #include <QtTest>
@@ -292,6 +293,168 @@ class DesktopTest : public QObject {
     }
   }
 
+  // Every way that puts another set in place of an edited one asks as closing does, in words
+  // of its own: "Сохранить" saves the edited set first (and a save cancelled opens nothing),
+  // "Не сохранять" goes on, "Отмена" keeps everything as it was.
+  void openingAsksBeforeReplacingAnUnsavedSet_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("answer");     // the button clicked when asked
+    QTest::addColumn<bool>("saveAnswered");  // whether the save dialog gives a file
+    QTest::addColumn<QString>("language");
+    for (const char* way : {"Ctrl+O", "example", "recent", "drop", "create"})
+      for (const char* answer : {"Cancel", "DontSave", "Save"})
+        QTest::addRow("%s: %s", way, answer) << way << answer << (QString(answer) == "Save") << "ru";
+    QTest::newRow("Ctrl+O: save, its dialog cancelled") << "Ctrl+O"
+                                                        << "Save" << false << "ru";
+    QTest::newRow("drop: save, its dialog cancelled") << "drop"
+                                                      << "Save" << false << "ru";
+    QTest::newRow("example: cancel, in English") << "example"
+                                                 << "Cancel" << false << "en";
+  }
+  void openingAsksBeforeReplacingAnUnsavedSet() {
+    QFETCH(QString, way);
+    QFETCH(QString, answer);
+    QFETCH(bool, saveAnswered);
+    QFETCH(QString, language);
+    const QString other = QStringLiteral(SFERION_EXAMPLES "/figure-eight.nb");
+    form_->SetExamplesFolder(QStringLiteral(SFERION_EXAMPLES));
+    form_->OpenFromCommandLine(other);  // among the recent files
+    form_->OpenFromCommandLine(Example);
+    // A mass typed into the table, and OK.
+    QTest::mouseClick(Part<QPushButton>(*form_, "Button1"), Qt::LeftButton);  // Тела
+    TypeIntoCell(*form_, 1, 2, "3e30");
+    QTest::mouseClick(Part<QPushButton>(*form_, "BitBtn5"), Qt::LeftButton);  // OK
+    const TAstrels edited = form_->Session().Committed();
+    QCOMPARE(edited[0].M, 3e30f);
+    std::optional<QString> saveAnswer;
+    if (saveAnswered) saveAnswer = Path("edited.nb");
+    form_->SetSaveDialog([&](const QString&) { return saveAnswer; });
+    auto& application = *dynamic_cast<TApplication*>(QCoreApplication::instance());
+    application.SetLanguage(language);
+    const auto english = qScopeGuard([&] { application.SetLanguage("ru"); });
+
+    // The question answered, and a system's dialog on the way to it taken as it stands.
+    QString asked;
+    QStringList buttons;
+    QTimer answering;
+    connect(&answering, &QTimer::timeout, this, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || !modal->isVisible()) return;
+      if (modal->objectName() == "BinaryStarDialog") {
+        QTest::keyClick(modal->focusWidget(), Qt::Key_Return);
+      } else if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->objectName() == "SaveChanges") {
+        asked = box->text();
+        for (const char* name : {"Save", "DontSave", "Cancel"}) buttons << box->findChild<QPushButton*>(name)->text();
+        QTest::mouseClick(box->findChild<QPushButton*>(answer), Qt::LeftButton);
+      }
+    });
+    answering.start(10);
+    auto fromMenu = [&](const char* name, const QString& text) {
+      auto* menu = Part<QMenu>(*form_, name);
+      menu->popup(form_->mapToGlobal(QPoint(20, 20)));
+      QVERIFY(QTest::qWaitForWindowExposed(menu));
+      QAction* chosen = nullptr;
+      for (QAction* action : menu->actions())
+        if (action->text() == text) chosen = action;
+      QVERIFY2(chosen, qPrintable(text));
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    };
+    if (way == "Ctrl+O") {
+      answer_ = other;
+      QTest::keyClick(form_.get(), Qt::Key_O, Qt::ControlModifier);
+    } else if (way == "example") {
+      fromMenu("ExamplesMenu", language == "en" ? "Figure eight of three stars" : "Восьмёрка из трёх звёзд");
+    } else if (way == "recent") {
+      fromMenu("RecentMenu", QDir::toNativeSeparators(other));
+    } else if (way == "drop") {
+      Drop(form_.get(), other);
+    } else {
+      Part<QAction>(*form_, "CreateBinaryAction")->trigger();
+    }
+    QTRY_VERIFY(!asked.isEmpty());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    answering.stop();
+    if (language == "en") {
+      QCOMPARE(buttons, (QStringList{"Save", "Don't save", "Cancel"}));
+      QCOMPARE(asked, QStringLiteral("The set of bodies has changed and is not saved in a file. Save it before "
+                                     "another takes its place?"));
+    } else {
+      QCOMPARE(buttons, (QStringList{"Сохранить", "Не сохранять", "Отмена"}));
+      QCOMPARE(asked, QStringLiteral("Набор тел изменён и не сохранён в файл. Сохранить его, прежде чем заменить "
+                                     "другим?"));
+    }
+
+    const bool proceeds = answer == "DontSave" || saveAnswered;
+    QCOMPARE(QFile::exists(Path("edited.nb")), saveAnswered);
+    if (saveAnswered) QVERIFY(SameBits(ReadInitialData(Path("edited.nb").toStdString()).Bodies, edited));
+    if (way == "create") {
+      // The system goes into the table, to be committed with OK as always.
+      QVERIFY(SameBits(form_->Session().Committed(), edited));
+      QCOMPARE(Part<QDockWidget>(*form_, "Panel1")->isVisible(), proceeds);
+      if (proceeds) QCOMPARE(form_->BodyTable().RowCount(), 2);
+    } else if (proceeds) {
+      QVERIFY(SameBits(form_->Session().Committed(), ReadInitialData(other.toStdString()).Bodies));
+    } else {
+      QVERIFY(SameBits(form_->Session().Committed(), edited));
+      QVERIFY(SameBits(form_->Astrels(), edited));
+    }
+    // Asked once: what is saved or let go is not asked about again.
+    if (proceeds) {
+      QPointer<QTimer> watch = WhenModalOpens([](QWidget* modal) { modal->close(); });
+      form_->close();
+      delete watch.data();
+      QCOMPARE(form_->isVisible(), way == "create" && !saveAnswered);
+    }
+  }
+
+  // A set from a file stands, as one committed through the table does: the run that went on
+  // before is paused, the slider where it was, until the user runs it.
+  void anOpenedFileStandsAsAfterTheTablesOk_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("the table's OK") << "table";
+    QTest::newRow("an example") << "example";
+    QTest::newRow("Ctrl+O") << "Ctrl+O";
+    QTest::newRow("a drop") << "drop";
+  }
+  void anOpenedFileStandsAsAfterTheTablesOk() {
+    QFETCH(QString, way);
+    const QString other = QStringLiteral(SFERION_EXAMPLES "/figure-eight.nb");
+    form_->SetExamplesFolder(QStringLiteral(SFERION_EXAMPLES));
+    form_->OpenFromCommandLine(Example);
+    auto* slider = Part<QSlider>(*form_, "TrackBar1");
+    slider->setValue(10);
+    QTRY_VERIFY(form_->Session().Run().Steps() > 3);
+    QVERIFY(form_->Session().Running());
+    if (way == "table") {
+      QTest::mouseClick(Part<QPushButton>(*form_, "Button1"), Qt::LeftButton);  // Тела
+      answer_ = other;
+      QTest::mouseClick(Part<QPushButton>(*form_, "BitBtn1"), Qt::LeftButton);  // Загрузить
+      QTest::mouseClick(Part<QPushButton>(*form_, "BitBtn5"), Qt::LeftButton);  // OK
+    } else if (way == "example") {
+      auto* menu = Part<QMenu>(*form_, "ExamplesMenu");
+      menu->popup(form_->mapToGlobal(QPoint(20, 20)));
+      QVERIFY(QTest::qWaitForWindowExposed(menu));
+      for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("Восьмёрка из трёх звёзд"))
+          QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    } else if (way == "Ctrl+O") {
+      answer_ = other;
+      QTest::keyClick(form_.get(), Qt::Key_O, Qt::ControlModifier);
+    } else {
+      Drop(form_.get(), other);
+    }
+    QTRY_VERIFY(SameBits(form_->Session().Committed(), ReadInitialData(other.toStdString()).Bodies));
+    QVERIFY(!form_->Session().Running());
+    QCOMPARE(slider->value(), 10);
+    QVERIFY(slider->isEnabled());
+    Wait(200);
+    QCOMPARE(form_->Session().Run().Steps(), 0ull);
+    // Space runs it at the slider's step.
+    Part<TDrawingSurface>(*form_, "Panel4")->setFocus();
+    QTest::keyClick(Part<TDrawingSurface>(*form_, "Panel4"), Qt::Key_Space);
+    QTRY_VERIFY(form_->Session().Run().Steps() > 3);
+  }
+
   void settingsSurviveARestartAndAGeometryOffScreenIsNotRestored() {
     form_->RestoreSettings();
     form_->setGeometry(QRect(60, 80, 800, 500));
@@ -497,6 +660,86 @@ class DesktopTest : public QObject {
     Part<QMenu>(*form_, "ViewMenu")->close();
     QCOMPARE(offered, QStringList{Example});
     QCOMPARE(form_->RecentFileList(), QStringList{Example});
+  }
+
+  // One file is one entry, however it was reached: through a link, through "..", or listed
+  // under two paths by an earlier run. It is listed by the path it has on disc.
+  void aRecentFileIsListedOnceByItsOwnPath() {
+    QVERIFY(QDir().mkpath(Path("sub")));
+    QVERIFY(QFile::copy(Example, Path("a.nb")));
+    QVERIFY(QFile::link(Path("a.nb"), Path("link.nb")));
+    const QString file = QFileInfo(Path("a.nb")).canonicalFilePath();
+    for (const QString& path : {Path("a.nb"), Path("link.nb"), Path("sub/../a.nb")}) {
+      form_->OpenFromCommandLine(path);
+      QCOMPARE(form_->RecentFileList(), QStringList{file});
+    }
+    answer_ = Path("link.nb");
+    QTest::keyClick(form_.get(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(form_->RecentFileList(), QStringList{file});
+
+    QSettings().setValue("files/recent", QStringList{Path("link.nb"), Example, Path("sub/../a.nb"), file});
+    NewForm();
+    form_->RestoreSettings();
+    auto* menu = Part<QMenu>(*form_, "RecentMenu");
+    menu->popup(form_->mapToGlobal(QPoint(20, 20)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QStringList offered;
+    for (const QAction* action : menu->actions()) offered << action->text();
+    menu->close();
+    QCOMPARE(offered, (QStringList{QDir::toNativeSeparators(file), QDir::toNativeSeparators(Example)}));
+    QCOMPARE(form_->RecentFileList(), (QStringList{file, Example}));
+  }
+
+  // A settings file over a megabyte is none of the program's writing: it is neither read (it
+  // would be held in memory whole, and parsed again at every save) nor written, and the
+  // window says so over itself, in the language of the moment.
+  void anOversizedSettingsFileIsRefusedWithAWarning_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("warning");  // %1: the file, %2: its size in megabytes
+    QTest::newRow("ru") << "ru"
+                        << QStringLiteral(
+                               "Файл настроек %1 больше 1 МБ (%2 МБ): программа его не читает и не "
+                               "записывает. Она начала с настроек по умолчанию; удалите этот файл, "
+                               "чтобы настройки снова сохранялись.");
+    QTest::newRow("en") << "en"
+                        << "The settings file %1 is larger than 1 MB (%2 MB): the program neither reads nor "
+                           "writes it. It has started with the default settings; delete that file for the "
+                           "settings to be kept again.";
+  }
+  void anOversizedSettingsFileIsRefusedWithAWarning() {
+    QFETCH(QString, language);
+    QFETCH(QString, warning);
+    const QString file = QSettings().fileName();
+    QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+    std::string text = "[General]\nlanguage=en\n\n[window]\nrect=@Rect(60 80 800 500)\n";
+    while (text.size() <= (1u << 20)) text += "; " + std::string(77, 'x') + "\n";
+    {
+      std::ofstream out(file.toStdString(), std::ios::binary | std::ios::trunc);
+      out << text;
+    }
+    const auto removed = qScopeGuard([&] { QFile::remove(file); });
+    auto& application = *dynamic_cast<TApplication*>(QCoreApplication::instance());
+    application.SetLanguage(language);
+    const auto russian = qScopeGuard([&] { application.SetLanguage("ru"); });
+    NewForm();
+    const QRect designed = form_->geometry();
+    QString said;
+    QPointer<QTimer> watch = WhenModalOpens([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      said = modal->objectName() + ": " + (box ? box->text() : QString());
+      QTest::keyClick(modal, Qt::Key_Return);
+    });
+    form_->RestoreSettings();
+    QTRY_VERIFY(!said.isEmpty());
+    QCOMPARE(said, "SettingsRefused: " + warning.arg(QDir::toNativeSeparators(file),
+                                                     QLocale().toString(double(text.size()) / (1 << 20), 'f', 1)));
+    QCOMPARE(form_->geometry(), designed);
+    QCOMPARE(StartLanguage(QString()), QStringLiteral("ru"));
+    // Left as it is when the window goes.
+    form_->OpenFromCommandLine(Example);
+    form_->SaveSettings();
+    std::ifstream in(file.toStdString(), std::ios::binary);
+    QVERIFY(std::string(std::istreambuf_iterator<char>(in), {}) == text);
   }
 
   // A dialog closed, the view has the keys again if it had them before, whatever the

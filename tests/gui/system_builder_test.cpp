@@ -117,10 +117,19 @@ class SystemBuilderTest : public QObject {
       answer(*dialog);
       if (dialog->isVisible()) dialog->reject();  // a failed check leaves the dialog open: close it
     });
+    // "Создать" asks before its system goes over a committed set that no file holds, as
+    // every opening does (the desktop test answers it every way): here the set is let go.
+    QTimer letGo;
+    connect(&letGo, &QTimer::timeout, this, [] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+          box && box->objectName() == "SaveChanges")
+        box->findChild<QPushButton*>("DontSave")->click();
+    });
+    letGo.start(10);
     open();
     QTRY_VERIFY2(opened, dialogName);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
     delete watch.data();
-    QVERIFY(!QApplication::activeModalWidget());
   }
   static void Set(QDialog& dialog, const char* field, const QString& text) {
     auto* line = dialog.findChild<QLineEdit*>(field);

@@ -327,6 +327,97 @@ class VideoTest : public QObject {
     QFile::remove(folder_.filePath("plain"));
   }
 
+  // A film goes over no file unasked. OK on the name of a file that is there asks; "Отмена"
+  // leaves the file byte for byte and the dialog open as it was, "Заменить" writes the film.
+  void aFilmAsksBeforeReplacingAFile_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("question");  // %1: the file
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<bool>("replaced");  // at the second asking
+    QTest::newRow("ru: cancelled, then replaced")
+        << "ru" << QStringLiteral("Файл «%1» уже существует. Заменить его новым видео?")
+        << QStringList{QStringLiteral("Заменить"), QStringLiteral("Отмена")} << true;
+    QTest::newRow("en: cancelled") << "en"
+                                   << QStringLiteral("The file “%1” already exists. Replace it with the new video?")
+                                   << QStringList{"Replace", "Cancel"} << false;
+  }
+  void aFilmAsksBeforeReplacingAFile() {
+    QFETCH(QString, language);
+    QFETCH(QString, question);
+    QFETCH(QStringList, buttons);
+    QFETCH(bool, replaced);
+    auto& application = *dynamic_cast<TApplication*>(QCoreApplication::instance());
+    application.SetLanguage(language);
+    const auto russianAgain = qScopeGuard([&] { application.SetLanguage("ru"); });
+    Start(10, false);
+    const QString path = folder_.filePath("earlier.gif");
+    const auto removed = qScopeGuard([&] { QFile::remove(path); });
+    const QByteArray earlier("GIF89a: an earlier film, kept until the user says otherwise");
+    {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(earlier);
+    }
+    const auto bytes = [&] {
+      QFile file(path);
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    int openings = 0;
+    QStringList asked;
+    QStringList shownButtons;
+    QByteArray afterCancel;
+    QString fieldAfterCancel;
+    const auto pressOk = [](QWidget* dialog) {
+      // From the window's loop, so that the question is answered from its own.
+      QTimer::singleShot(0, dialog, [dialog] { QTest::keyClick(dialog->focusWidget(), Qt::Key_Return); });
+    };
+    TModalAnswers answers({{"VideoDialog",
+                            [&](QWidget* dialog) {
+                              if (++openings == 1) {
+                                Type(dialog, "File", path);
+                                Type(dialog, "Span", language == "en" ? "1 h" : "1 ч");
+                                Type(dialog, "FrameRate", "12");
+                                Type(dialog, "PerSecond", language == "en" ? "1 h" : "1 ч");
+                                pressOk(dialog);
+                                return true;
+                              }
+                              // Back in the dialog after "Отмена".
+                              afterCancel = bytes();
+                              fieldAfterCancel = dialog->findChild<QLineEdit*>("File")->text();
+                              if (replaced)
+                                pressOk(dialog);
+                              else
+                                QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
+                              return true;
+                            }},
+                           {"ReplaceFilm",
+                            [&](QWidget* modal) {
+                              auto* box = static_cast<QMessageBox*>(modal);
+                              asked << box->text();
+                              for (const char* name : {"Replace", "Cancel"})
+                                shownButtons << box->findChild<QPushButton*>(name)->text();
+                              QTest::mouseClick(box->findChild<QPushButton*>(asked.size() == 1 ? "Cancel" : "Replace"),
+                                                Qt::LeftButton);
+                              return true;
+                            }},
+                           {"VideoProgress", [](QWidget*) { return false; }}});
+    Open(false);
+    QTRY_VERIFY(!QApplication::activeModalWidget() && !form_->Recording() && openings == 2);
+    QCOMPARE(asked.value(0), question.arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(shownButtons.mid(0, 2), buttons);
+    QCOMPARE(afterCancel, earlier);
+    QCOMPARE(fieldAfterCancel, path);
+    QCOMPARE(asked.size(), replaced ? 2 : 1);
+    if (!replaced) {
+      QCOMPARE(bytes(), earlier);
+      QCOMPARE(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"earlier.gif"});
+      return;
+    }
+    const QMap<QString, QString> probed = Probed(path);
+    QCOMPARE(probed.value("codec_name"), QStringLiteral("gif"));
+    QCOMPARE(probed.value("nb_read_frames"), QString("12"));
+  }
+
   // With the slider at zero there is no step to record by: the window says so, and no dialog.
   void withoutAStepTheWindowAsksForOne() {
     CommitBodies(*form_, SunAndPlanet());
