@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <vector>
+#include <cstdlib>
+#include <limits>
 
 #include "model/colour.h"
 #include "model/orbit.h"
@@ -18,12 +19,6 @@ TVector3 Cross(const TVector3& a, const TVector3& b) {
   return {a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X};
 }
 TVector3 Scaled(const TVector3& v, long double by) { return {v.X * by, v.Y * by, v.Z * by}; }
-
-// Light enough to show on the black view, apart enough to tell from each other.
-constexpr std::array<TColor, 8> LightColours = {
-    PackColor(255, 255, 160), PackColor(160, 220, 255), PackColor(255, 180, 200), PackColor(180, 255, 180),
-    PackColor(255, 210, 150), PackColor(220, 190, 255), PackColor(160, 255, 240), PackColor(240, 240, 240),
-};
 
 }  // namespace
 
@@ -43,20 +38,22 @@ std::optional<std::size_t> StrongestPuller(const TAstrels& bodies, const TVector
   return strongest;
 }
 
+bool ColoursAlike(TColor a, TColor b) {
+  return std::abs(RedOf(a) - RedOf(b)) <= AlikeLevels && std::abs(GreenOf(a) - GreenOf(b)) <= AlikeLevels &&
+         std::abs(BlueOf(a) - BlueOf(b)) <= AlikeLevels;
+}
+
 TColor LightColourBeside(const TAstrels& bodies, const TVector3& at) {
-  std::vector<std::pair<long double, TColor>> byDistance;
+  // The distance from `at` to the nearest body of each light colour; infinite for one unused.
+  std::array<long double, LightColours.size()> nearest;
+  nearest.fill(std::numeric_limits<long double>::infinity());
   for (const TAstrel& body : bodies) {
     const long double r = Length(Minus(at, body.P));
-    if (std::isfinite(r)) byDistance.emplace_back(r, body.Color);
-  }
-  const std::size_t neighbours = std::min(NeighbourCount, byDistance.size());
-  std::partial_sort(byDistance.begin(), byDistance.begin() + static_cast<std::ptrdiff_t>(neighbours), byDistance.end(),
-                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::array<int, LightColours.size()> uses{};
-  for (std::size_t k = 0; k < neighbours; ++k)
+    if (!std::isfinite(r)) continue;
     for (std::size_t c = 0; c < LightColours.size(); ++c)
-      if ((byDistance[k].second & 0xFFFFFF) == LightColours[c]) ++uses[c];
-  return LightColours[static_cast<std::size_t>(std::min_element(uses.begin(), uses.end()) - uses.begin())];
+      if (ColoursAlike(body.Color, LightColours[c])) nearest[c] = std::min(nearest[c], r);
+  }
+  return LightColours[static_cast<std::size_t>(std::max_element(nearest.begin(), nearest.end()) - nearest.begin())];
 }
 
 long double DraggedSpeed(long double circularSpeed, double pixels) {

@@ -2,11 +2,13 @@
 // how it looks beside the bodies already there.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string_view>
 
 #include "model/bodies.h"
+#include "model/colour.h"
 #include "model/vector3.h"
 
 namespace sferion {
@@ -16,10 +18,26 @@ namespace sferion {
 // no part; the earlier of equals. Nothing when none is left.
 std::optional<std::size_t> StrongestPuller(const TAstrels& bodies, const TVector3& at);
 
-// A light colour for a new body at `at`: the first of a few light colours that none of the
-// nearest bodies (up to NeighbourCount of them) has; where they use them all, the one the
-// fewest of them have.
-inline constexpr std::size_t NeighbourCount = 6;
+// The light colours new bodies take: each at least LightLuma bright (LumaOf) on the view's
+// black, no two of them alike.
+inline constexpr double LightLuma = 0.7;
+inline constexpr std::array<TColor, 8> LightColours = {
+    PackColor(255, 255, 160), PackColor(160, 220, 255), PackColor(255, 180, 200), PackColor(180, 255, 180),
+    PackColor(255, 210, 150), PackColor(220, 190, 255), PackColor(160, 255, 240), PackColor(240, 240, 240),
+};
+
+// Two colours look alike when no channel differs by more than AlikeLevels of 255: a colour
+// kept at five bits a channel (#F8F8A0 for #FFFFA0), or Venus's beside a light orange, is
+// the same colour to the eye. The high byte plays no part.
+inline constexpr int AlikeLevels = 24;
+bool ColoursAlike(TColor a, TColor b);
+
+// The light colour for a new body at `at`: of LightColours, the one whose nearest body in a
+// colour alike to it is the farthest from `at`, a colour that no body has (or none whose
+// place is a number) being farther than any; the earlier in the list of equals. So every
+// body nearer to `at` than the nearest of the chosen colour's has a colour unlike it, and
+// bodies put one after another beside each other differ until all eight are used there.
+// It depends on the bodies' places and colours alone, not on their order.
 TColor LightColourBeside(const TAstrels& bodies, const TVector3& at);
 
 // A drag of `pixels` while placing sets the new body's speed relative to the body it orbits:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "model/body_name.h"
 #include "model/colour.h"
@@ -48,27 +49,80 @@ TEST(StrongestPuller, IsTheLargestMassOverDistanceSquared) {
   EXPECT_FALSE(StrongestPuller({MakeBody(0, {1, 0, 0})}, {0, 0, 0}).has_value());
 }
 
-TEST(LightColourBeside, TakesALightColourNoNeighbourHas) {
-  const TColor first = LightColourBeside({}, {0, 0, 0});
-  EXPECT_GE(RedOf(first) + GreenOf(first) + BlueOf(first), 3 * 160);
-  TAstrels bodies = SunAndEarth();
-  bodies[1].Color = first;
-  const TColor second = LightColourBeside(bodies, {AU, 0, 0});
-  EXPECT_NE(first, second);
-  EXPECT_GE(RedOf(second) + GreenOf(second) + BlueOf(second), 3 * 160);
-  // A body far beyond the nearest few does not count.
-  TAstrels crowd;
-  for (std::size_t k = 0; k < NeighbourCount; ++k) crowd.push_back(MakeBody(1, {float(k), 0, 0}));
-  crowd.push_back(MakeBody(1, {1e9f, 0, 0}));
-  crowd.back().Color = first;
-  EXPECT_EQ(first, LightColourBeside(crowd, {0, 0, 0}));
-  // Every light colour used beside it: the one used least.
-  TAstrels used;
-  for (int k = 0; k < 16; ++k) {
-    used.push_back(MakeBody(1, {float(k), 0, 0}));
-    used.back().Color = LightColourBeside(used, {0, 0, 0});
+TEST(LightColourBeside, TheColoursAreLightAndUnlikeEachOther) {
+  for (std::size_t a = 0; a < LightColours.size(); ++a) {
+    EXPECT_GE(LumaOf(LightColours[a]), LightLuma) << a;
+    for (std::size_t b = a + 1; b < LightColours.size(); ++b)
+      EXPECT_FALSE(ColoursAlike(LightColours[a], LightColours[b]));
   }
-  EXPECT_NE(used[0].Color, used[1].Color);
+  EXPECT_TRUE(ColoursAlike(PackColor(0xF8, 0xF8, 0xA0), LightColours[0]));
+  EXPECT_TRUE(ColoursAlike(PackColor(240, 210, 150) | 0x7F000000, PackColor(255, 210, 150)));  // the high byte aside
+  EXPECT_FALSE(ColoursAlike(PackColor(255, 255, 160), PackColor(255, 255, 160 - AlikeLevels - 1)));
+}
+
+// The colour whose nearest holder is farthest away: a colour nobody has first, then the one
+// held only far off. Distances along x from the new body at the origin.
+TEST(LightColourBeside, TakesTheColourWhoseNearestHolderIsFarthest) {
+  const auto at = [](float x, TColor colour) {
+    TAstrel body = MakeBody(1, {x, 0, 0});
+    body.Color = colour;
+    return body;
+  };
+  const TColor yellow = PackColor(255, 255, 0), blue = PackColor(0, 0, 255);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    TAstrels bodies;
+    TColor taken;
+  };
+  TAstrels allButOrange, allHeld;
+  for (std::size_t c = 0; c < LightColours.size(); ++c) {
+    if (c != 4) allButOrange.push_back(at(10, LightColours[c]));
+    // Held at 1, 2, …, 8 in a shuffled order: the sixth colour at 8, the farthest.
+    allHeld.push_back(at(float((c * 3) % 8 + 1), LightColours[c]));
+  }
+  allButOrange.push_back(at(1, PackColor(240, 210, 150)));  // a Venus beside it, alike to the light orange
+  const Case cases[] = {
+      {"no bodies", {}, LightColours[0]},
+      {"dark bodies only", {at(1, yellow), at(2, blue)}, LightColours[0]},
+      {"the first held, as kept at five bits", {at(1, PackColor(0xF8, 0xF8, 0xA0))}, LightColours[1]},
+      // However far the holder, a colour nobody has goes first: a second body put far from the
+      // first, past several others, still differs from it.
+      {"the first held far beyond others",
+       {at(1, yellow), at(2, blue), at(3, yellow), at(4, blue), at(5, yellow), at(6, blue), at(7, yellow),
+        at(1e12f, LightColours[0])},
+       LightColours[1]},
+      {"a colour alike to one of them near", allButOrange, LightColours[0]},
+      {"all held", allHeld, LightColours[5]},
+      {"a holder whose place is not a number", {at(nan, LightColours[0])}, LightColours[0]},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.taken, LightColourBeside(c.bodies, {0, 0, 0})) << c.name;
+    TAstrels reversed(c.bodies.rbegin(), c.bodies.rend());
+    EXPECT_EQ(c.taken, LightColourBeside(reversed, {0, 0, 0})) << c.name << ", the bodies the other way round";
+  }
+}
+
+// Bodies put one after another, each a little beside the last, as N and clicks put them:
+// no two in a row alike, the first eight all different, and the ninth the colour of the one
+// put farthest from it.
+TEST(LightColourBeside, BodiesPutInARowDiffer) {
+  TAstrels bodies = {MakeBody(2e30f, {0, 0, 0})};
+  bodies[0].Color = PackColor(255, 220, 80);
+  for (int k = 0; k < 9; ++k) {
+    const TVector3 place{1e10L * (k + 1), 0, 0};
+    TAstrel body = MakeBody(1, {float(place.X), 0, 0});
+    body.Color = LightColourBeside(bodies, place);
+    if (k > 0) {
+      EXPECT_FALSE(ColoursAlike(body.Color, bodies.back().Color)) << k;
+    }
+    if (k < 8) {
+      EXPECT_EQ(LightColours[static_cast<std::size_t>(k)], body.Color) << k;
+    } else {
+      EXPECT_EQ(bodies[1].Color, body.Color);
+    }
+    bodies.push_back(body);
+  }
 }
 
 TEST(BodyPlacedInView, CircularAboutTheStrongestPullerWithItsNameMassAndRadius) {

@@ -28,13 +28,17 @@ bool OnArrowHead(const TArrow& arrow, double x, double y, const TObserver& obser
 std::optional<TVector3> DraggedArrowChange(const TArrow& arrow, double scale, const std::array<double, 2>& from,
                                            const std::array<double, 2>& to, const TObserver& observer,
                                            const ViewProjection& projection) {
-  const double depth = EyeDepth(arrow.Tip, observer);
-  if (!(depth > 0) || !std::isfinite(depth) || !(scale > 0) || !std::isfinite(scale)) return std::nullopt;
-  // The difference of the two points, rather than the second less the tip, so that a press a
-  // pixel or two off the tip moves the arrow by the drag alone.
-  const TPoint3 a = AtDepth(from[0], from[1], depth, observer, projection);
-  const TPoint3 b = AtDepth(to[0], to[1], depth, observer, projection);
-  const TVector3 change{(b[0] - a[0]) / scale, (b[1] - a[1]) / scale, (b[2] - a[2]) / scale};
+  const TEditPlane plane{{arrow.Tip.X, arrow.Tip.Y, arrow.Tip.Z}, ScreenNormal(observer), ScreenRight(observer)};
+  return DraggedArrowChange(plane, scale, from, to, observer, projection);
+}
+
+std::optional<TVector3> DraggedArrowChange(const TEditPlane& plane, double scale, const std::array<double, 2>& from,
+                                           const std::array<double, 2>& to, const TObserver& observer,
+                                           const ViewProjection& projection) {
+  if (!(scale > 0) || !std::isfinite(scale)) return std::nullopt;
+  const std::optional<TPoint3> moved = DraggedInPlane(plane, from, to, observer, projection);
+  if (!moved) return std::nullopt;
+  const TVector3 change{(*moved)[0] / scale, (*moved)[1] / scale, (*moved)[2] / scale};
   if (!std::isfinite(change.X) || !std::isfinite(change.Y) || !std::isfinite(change.Z)) return std::nullopt;
   return change;
 }

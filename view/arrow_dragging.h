@@ -7,6 +7,7 @@
 
 #include "model/bodies.h"
 #include "model/vector3.h"
+#include "view/edit_plane.h"
 #include "view/reference_frame.h"
 #include "view/velocity_arrows.h"
 #include "view/view_fitting.h"
@@ -33,6 +34,11 @@ bool OnArrowHead(const TArrow& arrow, double x, double y, const TObserver& obser
 // under the mouse does, and the arrow is the velocity times `scale` (metres of arrow per m/s).
 // Nothing for a tip at or behind the eye, no scale, or not a number.
 std::optional<TVector3> DraggedArrowChange(const TArrow& arrow, double scale, const std::array<double, 2>& from,
+                                           const std::array<double, 2>& to, const TObserver& observer,
+                                           const ViewProjection& projection);
+// The same with the tip held in `plane` (EditPlane through the tip): parallel to the
+// body's orbital plane, a change that leaves the orbit's plane where it is.
+std::optional<TVector3> DraggedArrowChange(const TEditPlane& plane, double scale, const std::array<double, 2>& from,
                                            const std::array<double, 2>& to, const TObserver& observer,
                                            const ViewProjection& projection);
 
