@@ -343,7 +343,7 @@ void TForm1::FormResize() {
   // a second repaint of the whole window.
   if (Overlay) {
     Overlay->SetLabels(ViewLabels());
-    Overlay->SetRing(PickedRing());
+    if (!(moving_ && moving_->Dragged)) Overlay->SetRing(PickedRing());  // a Ctrl+drag's goes ahead of its body
   }
   Panel4->update();
 }
@@ -369,10 +369,11 @@ void TForm1::PaintView() {
   const std::optional<TArrows> arrows = ArrowsAction->isChecked() ? std::optional(ArrowsNow()) : std::nullopt;
   DrawView(session_.Shown(), session_.Observer(), Projection, *Spheres, DrawnRadiiNow(),
            session_.TrailsOn() ? &session_.Trails() : nullptr, OrbitsAction->isChecked(), arrows ? &*arrows : nullptr);
+  DrawEditPlane();
   // Placed already by the fit, unless the view is drawn after a change that did not refit
   // it (a loaded observer, a toggled option): then the overlay is repainted after it.
   Overlay->SetLabels(ViewLabels());
-  Overlay->SetRing(PickedRing());
+  if (!(moving_ && moving_->Dragged)) Overlay->SetRing(PickedRing());
 }
 
 void TForm1::TrackBar1Change() {

@@ -32,6 +32,7 @@
 #include "model/orbit.h"
 #include "model/vector3.h"
 #include "session/session.h"
+#include "view/edit_plane.h"
 #include "view/logical_palette.h"
 #include "view/velocity_arrows.h"
 #include "view/view_fitting.h"
@@ -302,7 +303,15 @@ class TForm1 : public QMainWindow {
   bool placing_ = false;
   // The press that places a body: where, and the point of the plane under it.
   std::optional<std::pair<QPoint, std::array<double, 3>>> placePressed_;
-  std::optional<std::pair<std::size_t, QPoint>> moving_;  // the body a Ctrl+drag takes, and where it was taken
+  // The body a Ctrl+drag takes, where it was taken, the plane it moves in (with Shift its
+  // orbital plane), and whether it has gone past a click yet.
+  struct TMoving {
+    std::size_t Body = 0;
+    QPoint From;
+    sferion::TEditPlane Plane;
+    bool Dragged = false;
+  };
+  std::optional<TMoving> moving_;
   // The committed set is the table's after an edit in the view, with no step of the run
   // since: the table's history goes on from there.
   bool viewEdited_ = false;
@@ -314,7 +323,16 @@ class TForm1 : public QMainWindow {
   void FollowViewEdits();
   void CommitViewEdit(const std::function<void()>& edit);
   void StepViewEdit(bool redo);
-  void MoveBody(std::size_t index, const QPoint& from, const QPoint& to);
+  // How far a drag to `to` moves the point of `plane` the press at `from` took; nothing where
+  // the line of sight misses the plane.
+  std::optional<sferion::TPoint3> DraggedInEditPlane(const sferion::TEditPlane& plane, const QPoint& from,
+                                                     const QPoint& to) const;
+  void MoveBody(const TMoving& moving, const QPoint& to);
+  // What the note beside a drag says of the plane it moves in.
+  QString EditPlaneNote(const sferion::TEditPlane& plane) const;
+  // The plane a Ctrl+drag or an arrow's head moves in, drawn faintly into the view while the
+  // drag lasts (PaintView).
+  void DrawEditPlane();
   void StartPlacing();
   void StopPlacing();
   std::pair<std::array<double, 3>, std::array<double, 3>> PlacingPlane() const;  // a point, the unit normal
@@ -334,6 +352,8 @@ class TForm1 : public QMainWindow {
     double Scale = 0;
     sferion::TVector3 Velocity;  // the body's in the view's frame when taken
     QPoint From;
+    sferion::TEditPlane Plane;  // through the tip: the screen's, or with Shift the orbit's
+    bool Dragged = false;       // past a click
   };
   std::optional<TArrowTaken> arrowTaken_;
   // The change of velocity a drag of the taken head to `to` gives, and its speed then as text.

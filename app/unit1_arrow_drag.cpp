@@ -1,8 +1,11 @@
 // The head of the picked body's velocity arrow, taken with the mouse while the run stands,
 // sets the body's velocity: the head follows the mouse across the screen at its depth, and
 // the arrow's new length and direction, at the scale the readout states, are the velocity in
-// the view's frame. The change is a step of the table's history, committed as a Ctrl+drag's
-// is (unit1_place.cpp); a press anywhere else, or while the run goes, is the view's as always.
+// the view's frame. With Shift the head moves in the plane through it parallel to the body's
+// orbit about its primary instead, so that the orbit keeps its plane; the plane it moves in is
+// drawn faintly while the drag lasts. The change is a step of the table's history, committed
+// as a Ctrl+drag's is (unit1_place.cpp); a press anywhere else, or while the run goes, is the
+// view's as always.
 #include <QAction>
 #include <QMouseEvent>
 #include <cmath>
@@ -30,7 +33,7 @@ std::optional<TVector3> TForm1::ArrowDragChange(const QPoint& to, QString* speed
   const qreal ratio = Panel4->devicePixelRatioF();
   const QPointF from = QPointF(arrowTaken_->From) * ratio, at = QPointF(to) * ratio;
   const std::optional<TVector3> change = DraggedArrowChange(
-      arrowTaken_->Arrow, arrowTaken_->Scale, {from.x(), from.y()}, {at.x(), at.y()}, session_.Observer(), Projection);
+      arrowTaken_->Plane, arrowTaken_->Scale, {from.x(), from.y()}, {at.x(), at.y()}, session_.Observer(), Projection);
   if (change && speedText) {
     const TVector3& v = arrowTaken_->Velocity;
     const long double speed = std::hypot(v.X + change->X, v.Y + change->Y, v.Z + change->Z);
@@ -59,8 +62,9 @@ bool TForm1::FilterArrowDrag(QEvent* event) {
     case QEvent::MouseButtonPress: {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       const std::optional<std::size_t> picked = session_.Selected();
-      // Shift pans and Ctrl takes a body: only a plain press takes the head.
-      if (mouse->button() != Qt::LeftButton || (mouse->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) ||
+      // Ctrl takes a body; a plain press takes the head, and Shift with it holds the head in
+      // the plane of the body's orbit (a Shift+drag from anywhere else pans).
+      if (mouse->button() != Qt::LeftButton || (mouse->modifiers() & Qt::ControlModifier) ||
           !ArrowsAction->isChecked() || placing_ || !picked || !ViewEditable())
         return false;
       const TArrows arrows = ArrowsNow();
@@ -74,27 +78,43 @@ bool TForm1::FilterArrowDrag(QEvent* event) {
       arrowTaken_ =
           TArrowTaken{*arrow, arrows.Scale,
                       TVector3{body.V.X - frameVelocity.X, body.V.Y - frameVelocity.Y, body.V.Z - frameVelocity.Z},
-                      mouse->position().toPoint()};
+                      mouse->position().toPoint(),
+                      EditPlane(session_.Shown(), *picked, {arrow->Tip.X, arrow->Tip.Y, arrow->Tip.Z},
+                                session_.Observer(), (mouse->modifiers() & Qt::ShiftModifier) != 0)};
       return true;
     }
     case QEvent::MouseMove: {
       if (!arrowTaken_) return false;
       const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+      if (!arrowTaken_->Dragged && (at - arrowTaken_->From).manhattanLength() > ClickSlop) {
+        arrowTaken_->Dragged = true;
+        Panel4->update();  // the plane the head moves in
+      }
       TViewOverlay::ArrowDrag shown;
-      if (ArrowDragChange(at, &shown.Speed)) {
+      if (const std::optional<TVector3> change = ArrowDragChange(at, &shown.Speed)) {
         const qreal ratio = Panel4->devicePixelRatioF();
-        const std::optional<std::array<double, 2>> tail =
-            PointOnScreen(arrowTaken_->Arrow.Tail, session_.Observer(), Projection);
+        const TArrow& arrow = arrowTaken_->Arrow;
+        const double scale = arrowTaken_->Scale;
+        const std::optional<std::array<double, 2>> tail = PointOnScreen(arrow.Tail, session_.Observer(), Projection);
+        // Held in the orbit's plane the head goes where the plane meets the line of sight, no
+        // longer under the pointer's own shift.
         const std::optional<std::array<double, 2>> tip =
-            PointOnScreen(arrowTaken_->Arrow.Tip, session_.Observer(), Projection);
+            arrowTaken_->Plane.Orbital
+                ? PointOnScreen(T3DPoint{float(arrow.Tip.X + change->X * scale), float(arrow.Tip.Y + change->Y * scale),
+                                         float(arrow.Tip.Z + change->Z * scale)},
+                                session_.Observer(), Projection)
+                : PointOnScreen(arrow.Tip, session_.Observer(), Projection);
         if (tail && tip) {
           shown.From = QPointF((*tail)[0], (*tail)[1]) / ratio;
-          shown.To = QPointF((*tip)[0], (*tip)[1]) / ratio + QPointF(at - arrowTaken_->From);
+          shown.To = QPointF((*tip)[0], (*tip)[1]) / ratio;
+          if (!arrowTaken_->Plane.Orbital) shown.To += QPointF(at - arrowTaken_->From);
           Overlay->SetArrowDrag(shown);
+          Overlay->SetEditNote(TViewOverlay::EditNote{shown.To, EditPlaneNote(arrowTaken_->Plane)});
           return true;
         }
       }
       Overlay->SetArrowDrag(std::nullopt);
+      Overlay->SetEditNote(std::nullopt);
       return true;
     }
     case QEvent::MouseButtonRelease: {
@@ -103,6 +123,8 @@ bool TForm1::FilterArrowDrag(QEvent* event) {
       const std::optional<TVector3> change = ArrowDragChange(mouse->position().toPoint(), nullptr);
       const std::size_t body = std::exchange(arrowTaken_, std::nullopt)->Arrow.Body;
       Overlay->SetArrowDrag(std::nullopt);
+      Overlay->SetEditNote(std::nullopt);
+      Panel4->update();  // without the plane
       if (change) ReportErrors([&] { ChangeVelocity(body, *change); });
       return true;
     }

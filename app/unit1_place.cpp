@@ -1,5 +1,6 @@
 // Editing the set in the view while the run stands: a picked body dragged with Ctrl moves
-// across the screen at its depth, and "Добавить тело" (N) places new bodies with the mouse
+// across the screen at its depth (with Shift too, in its orbital plane; the plane shown
+// faintly while the drag lasts), and "Добавить тело" (N) places new bodies with the mouse
 // until Esc. Each edit is a step of the body table's history, committed as OK commits the
 // table (the run, plots and trails start afresh); Ctrl+Z and Ctrl+Y in the view take the
 // steps back and do them again, and the table, opened before the run goes on, has them too.
@@ -19,8 +20,11 @@
 #include "model/body_details.h"
 #include "model/orbit.h"
 #include "model/placed_body.h"
+#include "view/arrow_dragging.h"
 #include "view/drawing_surface.h"
+#include "view/edit_plane.h"
 #include "view/reference_frame.h"
+#include "view/scene_drawing.h"
 #include "view/unprojection.h"
 
 using namespace sferion;
@@ -89,21 +93,45 @@ void TForm1::StepViewEdit(bool redo) {
   });
 }
 
-void TForm1::MoveBody(std::size_t index, const QPoint& from, const QPoint& to) {
-  if (index >= session_.Bodies().size()) return;
+std::optional<TPoint3> TForm1::DraggedInEditPlane(const TEditPlane& plane, const QPoint& from, const QPoint& to) const {
   const qreal ratio = Panel4->devicePixelRatioF();
-  const double depth = EyeDepth(session_.Shown()[index].P, session_.Observer());
-  const TPoint3 a = AtDepth(from.x() * ratio, from.y() * ratio, depth, session_.Observer(), Projection);
-  const TPoint3 b = AtDepth(to.x() * ratio, to.y() * ratio, depth, session_.Observer(), Projection);
-  TAstrel moved = session_.Bodies()[index];
-  moved.P.X = static_cast<float>(moved.P.X + (b[0] - a[0]));
-  moved.P.Y = static_cast<float>(moved.P.Y + (b[1] - a[1]));
-  moved.P.Z = static_cast<float>(moved.P.Z + (b[2] - a[2]));
+  return DraggedInPlane(plane, {from.x() * ratio, from.y() * ratio}, {to.x() * ratio, to.y() * ratio},
+                        session_.Observer(), Projection);
+}
+
+void TForm1::MoveBody(const TMoving& moving, const QPoint& to) {
+  if (moving.Body >= session_.Bodies().size()) return;
+  const std::optional<TPoint3> by = DraggedInEditPlane(moving.Plane, moving.From, to);
+  if (!by) return;
+  TAstrel moved = session_.Bodies()[moving.Body];
+  moved.P.X = static_cast<float>(moved.P.X + (*by)[0]);
+  moved.P.Y = static_cast<float>(moved.P.Y + (*by)[1]);
+  moved.P.Z = static_cast<float>(moved.P.Z + (*by)[2]);
   CommitViewEdit([&] {
     TableState state = Table.State();
-    state.Rows[index] = FilledRow(moved, DecimalSeparator());
+    state.Rows[moving.Body] = FilledRow(moved, DecimalSeparator());
     Table.Replace(QT_TR_NOOP("перемещение тела"), std::move(state));
   });
+}
+
+QString TForm1::EditPlaneNote(const TEditPlane& plane) const {
+  if (plane.Orbital) return tr("в плоскости орбиты");
+  if (plane.Fallback) return tr("у орбиты нет плоскости (v = 0 или v ∥ r): параллельно экрану");
+  return tr("параллельно экрану; с Shift — в плоскости орбиты");
+}
+
+void TForm1::DrawEditPlane() {
+  std::optional<TEditPlane> plane;
+  if (moving_ && moving_->Dragged) plane = moving_->Plane;
+  if (arrowTaken_ && arrowTaken_->Dragged) {
+    // About the body rather than the tip: the plane through the tip, where the tail's foot is.
+    plane = arrowTaken_->Plane;
+    const T3DPoint& tail = arrowTaken_->Arrow.Tail;
+    plane->Point = FootOn(*plane, {tail.X, tail.Y, tail.Z});
+  }
+  if (!plane) return;
+  if (const std::optional<double> reach = PlaneGridReachAt(plane->Point, session_.Observer(), Projection))
+    DrawPlaneGrid(PlaneGrid(*plane, *reach));
 }
 
 void TForm1::StartPlacing() {
@@ -227,11 +255,16 @@ bool TForm1::FilterEditGesture(QEvent* event) {
         return true;
       }
       // Ctrl on a body while the run stands takes the body; anywhere else the drag turns.
+      // Shift with it holds the body in its orbital plane.
       if (!(mouse->modifiers() & Qt::ControlModifier) || !ViewEditable()) return false;
       const std::optional<std::size_t> body = BodyAt(mouse->position());
       if (!body) return false;
       PickBody(body);
-      moving_ = std::pair{*body, at};
+      const T3DPoint& centre = session_.Shown()[*body].P;
+      moving_ = TMoving{*body, at,
+                        EditPlane(session_.Shown(), *body, {centre.X, centre.Y, centre.Z}, session_.Observer(),
+                                  (mouse->modifiers() & Qt::ShiftModifier) != 0),
+                        false};
       return true;
     }
     case QEvent::MouseMove: {
@@ -242,11 +275,25 @@ bool TForm1::FilterEditGesture(QEvent* event) {
         return true;
       }
       if (!moving_) return false;
-      // The ring goes where the body will be put.
+      if (!moving_->Dragged && (at - moving_->From).manhattanLength() > ClickSlop) {
+        moving_->Dragged = true;
+        Panel4->update();  // the plane it moves in
+      }
+      if (!moving_->Dragged) return true;
+      // The ring goes where the body will be put, and a note beside the pointer says in what
+      // plane. The view keeps it there while the drag lasts (PaintView).
       if (std::optional<TViewOverlay::Ring> ring = PickedRing()) {
-        ring->At += at - moving_->second;
+        const std::optional<TPoint3> by = DraggedInEditPlane(moving_->Plane, moving_->From, at);
+        const TPoint3& from = moving_->Plane.Point;
+        const std::optional<std::array<double, 2>> there =
+            by ? PointOnScreen(
+                     T3DPoint{float(from[0] + (*by)[0]), float(from[1] + (*by)[1]), float(from[2] + (*by)[2])},
+                     session_.Observer(), Projection)
+               : std::nullopt;
+        if (there) ring->At = QPointF((*there)[0], (*there)[1]) / Panel4->devicePixelRatioF();
         Overlay->SetRing(ring);
       }
+      Overlay->SetEditNote(TViewOverlay::EditNote{at, EditPlaneNote(moving_->Plane)});
       return true;
     }
     case QEvent::MouseButtonRelease: {
@@ -260,9 +307,11 @@ bool TForm1::FilterEditGesture(QEvent* event) {
         return true;
       }
       if (!moving_ || mouse->button() != Qt::LeftButton) return false;
-      const auto [body, from] = *std::exchange(moving_, std::nullopt);
-      if ((at - from).manhattanLength() > ClickSlop)
-        ReportErrors([&] { MoveBody(body, from, at); });
+      const TMoving moving = *std::exchange(moving_, std::nullopt);
+      Overlay->SetEditNote(std::nullopt);
+      Panel4->update();  // without the plane
+      if ((at - moving.From).manhattanLength() > ClickSlop)
+        ReportErrors([&] { MoveBody(moving, at); });
       else
         Overlay->SetRing(PickedRing());
       return true;

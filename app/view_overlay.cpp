@@ -90,15 +90,19 @@ void DrawArrow(QPainter& painter, const QPointF& from, const QPointF& to) {
   painter.drawLine(QLineF::fromPolar(10, shaft.angle() - 150).translated(shaft.p2()));
 }
 
-// A speed beside an arrow's head, outlined so that it reads over a lit sphere.
-void WriteSpeed(QPainter& painter, const QPointF& head, const QString& speed) {
-  if (speed.isEmpty()) return;
-  const QPointF textAt = head + QPointF(8, -8);
+// Text outlined so that it reads over a lit sphere, its baseline starting at `textAt`.
+void WriteMark(QPainter& painter, const QPointF& textAt, const QString& text) {
+  if (text.isEmpty()) return;
   painter.setPen(QPen(OutlineColour, 1));
   for (const QPointF& shift : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
-    painter.drawText(textAt + shift, speed);
+    painter.drawText(textAt + shift, text);
   painter.setPen(QPen(RingColour, 1));
-  painter.drawText(textAt, speed);
+  painter.drawText(textAt, text);
+}
+
+// A speed above and right of an arrow's head.
+void WriteSpeed(QPainter& painter, const QPointF& head, const QString& speed) {
+  WriteMark(painter, head + QPointF(8, -8), speed);
 }
 
 }  // namespace
@@ -177,6 +181,12 @@ void TViewOverlay::SetPlacing(const std::optional<Placing>& placing) {
 void TViewOverlay::SetArrowDrag(const std::optional<ArrowDrag>& drag) {
   if (drag == arrowDrag_) return;
   arrowDrag_ = drag;
+  update();
+}
+
+void TViewOverlay::SetEditNote(const std::optional<EditNote>& note) {
+  if (note == editNote_) return;
+  editNote_ = note;
   update();
 }
 
@@ -312,6 +322,10 @@ void TViewOverlay::Draw(QPainter& painter, int layers) const {
     }
     WriteSpeed(painter, arrowDrag_->To, arrowDrag_->Speed);
     painter.setRenderHint(QPainter::Antialiasing, false);
+  }
+  if ((layers & RingLayer) && editNote_) {
+    // Below and right of the pointer or the head, clear of the speed above it.
+    WriteMark(painter, editNote_->At + QPointF(8, 8 + metrics.ascent()), editNote_->Text);
   }
   if (layers & ReadoutLayer) {
     if (const QRectF panel = ReadoutPanel(); !panel.isEmpty()) {

@@ -64,6 +64,13 @@ class TViewOverlay : public QWidget {
     bool operator==(const ArrowDrag&) const = default;
   };
 
+  // While a body or the head of its arrow is dragged: a note beside it of the plane it moves in.
+  struct EditNote {
+    QPointF At;  // the pointer or the head, in the view's pixels
+    QString Text;
+    bool operator==(const EditNote&) const = default;
+  };
+
   // What Draw draws, as flags. A picture of the view has no ring nor placing marker: they
   // mark a choice of the moment, not the scene.
   enum Layer {
@@ -95,6 +102,8 @@ class TViewOverlay : public QWidget {
   const std::optional<Placing>& PlacingShown() const { return placing_; }
   void SetArrowDrag(const std::optional<ArrowDrag>& drag);  // nothing: no arrow dragged
   const std::optional<ArrowDrag>& ArrowDragShown() const { return arrowDrag_; }
+  void SetEditNote(const std::optional<EditNote>& note);  // nothing: no note
+  const std::optional<EditNote>& EditNoteShown() const { return editNote_; }
   const std::optional<Ring>& RingShown() const { return ring_; }
   const QStringList& ReadoutLines() const { return lines_; }
   const QString& Warning() const { return warning_; }
@@ -132,6 +141,7 @@ class TViewOverlay : public QWidget {
   std::optional<Ring> ring_;
   std::optional<Placing> placing_;
   std::optional<ArrowDrag> arrowDrag_;
+  std::optional<EditNote> editNote_;
   QRect RingArea() const;
   mutable std::optional<std::vector<std::pair<QRectF, QString>>> written_;
   mutable std::vector<QLineF> leaders_;  // placed with written_

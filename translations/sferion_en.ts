@@ -259,8 +259,8 @@ Examples are in the right-click menu.</translation>
         <translation>Bodies at least 3 pixels across</translation>
     </message>
     <message>
-        <source>&lt;h3&gt;Сферион %1&lt;/h3&gt;&lt;p&gt;Гравитационная задача N тел: до 254 тел, шаг предиктор-корректор, перспективный вид.&lt;/p&gt;&lt;p&gt;Лицензия: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Мышь:&lt;/b&gt; левая кнопка поворачивает сцену, колесо приближает, средняя кнопка (или Shift) сдвигает, щелчок по телу — сведения о нём, двойной щелчок — следовать за ним. &lt;b&gt;Клавиши:&lt;/b&gt; пробел — пуск и пауза, → — шаг, Home — к началу, + и − — скорость, A — показать всё, H — показания, T — следы, L — подписи, V — стрелки скоростей, O — орбиты, P — тела не меньше 3 пикселей, E — расширенная точность, D — дрейф одинарной точности, M — высокая точность, G — графики, J — хронология, Ctrl+G — перейти к шагу, F — следовать за выбранным телом, Esc — снять выбор, N — добавить тело мышью, Ctrl+перетаскивание тела на паузе — передвинуть его, перетаскивание острия стрелки выбранного тела на паузе — изменить его скорость, Ctrl+Z — отменить, Ctrl+Y — повторить, Ctrl+O — открыть, Ctrl+S — сохранить, Ctrl+Shift+S — снимок вида, Ctrl+R — записать видео, Ctrl+Q — выход, F1 — эта справка.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Sferion %1&lt;/h3&gt;&lt;p&gt;The gravitational N-body problem: up to 254 bodies, a predictor-corrector step, a perspective view.&lt;/p&gt;&lt;p&gt;Licence: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Mouse:&lt;/b&gt; the left button turns the scene, the wheel comes closer, the middle button (or Shift) moves across, a click on a body shows its details, a double click follows it. &lt;b&gt;Keys:&lt;/b&gt; Space runs and pauses, → takes a step, Home goes back to the start, + and − change the speed, A shows all, H the readout, T trails, L labels, V velocity arrows, O orbits, P bodies at least 3 pixels across, E extended precision, D single-precision drift, M high accuracy, G the plots, J the timeline, Ctrl+G goes to a step, F follows the picked body, Esc lets it go, N adds a body with the mouse, Ctrl+drag of a body while paused moves it, a drag of the head of the picked body&apos;s arrow while paused changes its velocity, Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+O opens, Ctrl+S saves, Ctrl+Shift+S saves a picture of the view, Ctrl+R records a video, Ctrl+Q quits, F1 shows this.&lt;/p&gt;</translation>
+        <source>&lt;h3&gt;Сферион %1&lt;/h3&gt;&lt;p&gt;Гравитационная задача N тел: до 254 тел, шаг предиктор-корректор, перспективный вид.&lt;/p&gt;&lt;p&gt;Лицензия: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Мышь:&lt;/b&gt; левая кнопка поворачивает сцену, колесо приближает, средняя кнопка (или Shift) сдвигает, щелчок по телу — сведения о нём, двойной щелчок — следовать за ним. &lt;b&gt;Клавиши:&lt;/b&gt; пробел — пуск и пауза, → — шаг, Home — к началу, + и − — скорость, A — показать всё, H — показания, T — следы, L — подписи, V — стрелки скоростей, O — орбиты, P — тела не меньше 3 пикселей, E — расширенная точность, D — дрейф одинарной точности, M — высокая точность, G — графики, J — хронология, Ctrl+G — перейти к шагу, F — следовать за выбранным телом, Esc — снять выбор, N — добавить тело мышью, Ctrl+перетаскивание тела на паузе — передвинуть его, перетаскивание острия стрелки выбранного тела на паузе — изменить его скорость, с Shift (Ctrl+Shift на теле, Shift на острие) — не выходя из плоскости его орбиты, Ctrl+Z — отменить, Ctrl+Y — повторить, Ctrl+O — открыть, Ctrl+S — сохранить, Ctrl+Shift+S — снимок вида, Ctrl+R — записать видео, Ctrl+Q — выход, F1 — эта справка.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Sferion %1&lt;/h3&gt;&lt;p&gt;The gravitational N-body problem: up to 254 bodies, a predictor-corrector step, a perspective view.&lt;/p&gt;&lt;p&gt;Licence: MIT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Mouse:&lt;/b&gt; the left button turns the scene, the wheel comes closer, the middle button (or Shift) moves across, a click on a body shows its details, a double click follows it. &lt;b&gt;Keys:&lt;/b&gt; Space runs and pauses, → takes a step, Home goes back to the start, + and − change the speed, A shows all, H the readout, T trails, L labels, V velocity arrows, O orbits, P bodies at least 3 pixels across, E extended precision, D single-precision drift, M high accuracy, G the plots, J the timeline, Ctrl+G goes to a step, F follows the picked body, Esc lets it go, N adds a body with the mouse, Ctrl+drag of a body while paused moves it, a drag of the head of the picked body&apos;s arrow while paused changes its velocity, with Shift (Ctrl+Shift on the body, Shift on the head) within the plane of its orbit, Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+O opens, Ctrl+S saves, Ctrl+Shift+S saves a picture of the view, Ctrl+R records a video, Ctrl+Q quits, F1 shows this.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Набор тел изменён и не сохранён в файл. Сохранить его перед выходом?</source>
@@ -414,6 +414,18 @@ Examples are in the right-click menu.</translation>
     <message>
         <source>%1 км/с</source>
         <translation>%1 km/s</translation>
+    </message>
+    <message>
+        <source>в плоскости орбиты</source>
+        <translation>in the orbit&apos;s plane</translation>
+    </message>
+    <message>
+        <source>у орбиты нет плоскости (v = 0 или v ∥ r): параллельно экрану</source>
+        <translation>the orbit has no plane (v = 0 or v ∥ r): parallel to the screen</translation>
+    </message>
+    <message>
+        <source>параллельно экрану; с Shift — в плоскости орбиты</source>
+        <translation>parallel to the screen; with Shift: in the orbit&apos;s plane</translation>
     </message>
     <message>
         <source>Тел уже %1 — больше их быть не может. Тело не добавлено.</source>

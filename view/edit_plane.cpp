@@ -46,7 +46,9 @@ std::optional<TPoint3> OrbitNormal(const TAstrels& bodies, std::size_t index) {
   const TPoint3 normal = Cross(r, v);
   const double size = Length(normal);
   if (!Finite(normal) || !(size > LeastSine * Length(r) * Length(v)) || !std::isfinite(size)) return std::nullopt;
-  return Scaled(normal, 1 / size);
+  // Divided rather than scaled by the inverse, so that an orbit in a coordinate plane has
+  // exactly that plane's normal.
+  return TPoint3{normal[0] / size, normal[1] / size, normal[2] / size};
 }
 
 TPoint3 ScreenNormal(const TObserver& observer) {

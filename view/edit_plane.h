@@ -22,9 +22,9 @@ namespace sferion {
 std::optional<TPoint3> OrbitNormal(const TAstrels& bodies, std::size_t index);
 
 struct TEditPlane {
-  TPoint3 Point{};        // the point the edit moves, at the drag's start
-  TPoint3 Normal{};       // unit
-  TPoint3 Along{};        // unit, in the plane: the orbit's radius, or the screen's right
+  TPoint3 Point;          // the point the edit moves, at the drag's start
+  TPoint3 Normal;         // unit
+  TPoint3 Along;          // unit, in the plane: the orbit's radius, or the screen's right
   bool Orbital = false;   // parallel to the body's orbital plane; else to the screen
   bool Fallback = false;  // the orbital plane was asked for, but the orbit has none
 };

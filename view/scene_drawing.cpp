@@ -126,6 +126,20 @@ void DrawOrbits(const std::vector<TOrbitCurve>& curves, const TAstrels& bodies) 
   glDisableClientState(GL_VERTEX_ARRAY);
 }
 
+void DrawPlaneGrid(const std::vector<std::array<T3DPoint, 2>>& lines) {
+  if (lines.empty()) return;
+  const TLineState state;
+  glPushAttrib(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glColor4f(PlaneGridColour[0], PlaneGridColour[1], PlaneGridColour[2], PlaneGridColour[3]);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, sizeof(T3DPoint), lines.data());
+  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(2 * lines.size()));
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glPopAttrib();
+}
+
 void DrawDarkOutlines(const TAstrels& bodies, const TObserver& observer, const std::vector<double>& radii) {
   std::optional<TLineState> state;  // only once a dark body is found: a scene without one is drawn as before
   const TVector3 eye = EyePlace(observer);

@@ -67,6 +67,11 @@ void DrawTrails(const TTrails& trails, const TAstrels& bodies);
 void DrawOrbits(const std::vector<TOrbitCurve>& curves, const TAstrels& bodies);
 void DrawArrows(const TArrows& arrows, const TAstrels& bodies);
 
+// After DrawScene, in its camera: the plane an edit in the view moves in, as the faint lines
+// of its grid (PlaneGrid), blended over what lies behind and hidden by the bodies in front.
+void DrawPlaneGrid(const std::vector<std::array<T3DPoint, 2>>& lines);
+inline constexpr std::array<float, 4> PlaneGridColour = {0.45f, 0.65f, 1.0f, 0.4f};
+
 // After DrawScene, in its camera: a thin light ring about each body whose colour is too dark
 // to see on black (DarkOnBlack), a little wider than its disc as drawn (radii as DrawScene
 // takes them) and facing the eye, so that such a body still shows where it is.

@@ -10,6 +10,7 @@
 #include "app/view_overlay.h"
 #include "data/initial_data_file.h"
 #include "model/angles.h"
+#include "tests/gui/edit_plane_support.h"
 #include "tests/gui/gui_test_main.h"
 #include "tests/gui/window_support.h"
 #include "tests/test_bodies.h"
@@ -22,6 +23,26 @@ namespace {
 
 constexpr float Up = 4e9f;  // the observer, up the z axis looking down it
 const TObserver Above{0, 0, Up, 30, 0, 0};
+
+// The solar system of the examples without the Moon, which stands a pixel from the Earth,
+// seen about the Sun from 5 au, tilted by α = 50°; the Earth is body 3.
+constexpr std::size_t Earth = 3;
+const TObserver Tilted{0, 0, 5 * 1.496e11f, 30, 50, 0};
+TAstrels SolarSystemWithoutMoon() {
+  TAstrels bodies = ReadInitialData(SFERION_EXAMPLES "/solar-system.nb").Bodies;
+  if (!bodies.empty()) bodies.pop_back();
+  return bodies;
+}
+
+// The inclination in degrees of body `k`'s orbit about the Sun to the plane z = 0.
+double InclinationAboutSun(const TAstrels& bodies, std::size_t k) {
+  const double r[3] = {double(bodies[k].P.X) - bodies[0].P.X, double(bodies[k].P.Y) - bodies[0].P.Y,
+                       double(bodies[k].P.Z) - bodies[0].P.Z};
+  const double v[3] = {double(bodies[k].V.X) - bodies[0].V.X, double(bodies[k].V.Y) - bodies[0].V.Y,
+                       double(bodies[k].V.Z) - bodies[0].V.Z};
+  const double h[3] = {r[1] * v[2] - r[2] * v[1], r[2] * v[0] - r[0] * v[2], r[0] * v[1] - r[1] * v[0]};
+  return std::atan2(std::hypot(h[0], h[1]), h[2]) * 180 / 3.14159265358979323846;
+}
 
 }  // namespace
 
@@ -140,6 +161,73 @@ class ArrowDragTest : public QObject {
     QVERIFY(SameBits(form_->Session().Committed(), before));
     QTest::keyClick(View(), Qt::Key_Y, Qt::ControlModifier);
     QVERIFY(SameBits(Saved(), changed));
+  }
+
+  // The Earth's arrow dragged with Shift at α = 50° moves in the plane of its orbit, drawn
+  // faintly while the drag lasts, and the orbit keeps its inclination; without Shift the same
+  // drag across the tilted screen tilts it by degrees.
+  void withShiftTheHeadMovesInTheOrbitsPlaneDrawnWhileDragging() {
+    const TAstrels bodies = SolarSystemWithoutMoon();
+    QCOMPARE(bodies.size(), 9u);
+    CommitBodies(*form_, bodies, Tilted);
+    form_->SetFrame(TFrame{TFrame::Body, 0});
+    form_->FormResize();
+    QTest::mouseClick(View(), Qt::LeftButton, {}, At(Earth));
+    QCOMPARE(form_->Session().Selected(), std::optional<std::size_t>(Earth));
+    SetArrows(true);
+    const double was = InclinationAboutSun(bodies, Earth);
+    // Taken at the tip and drawn out along the arrow by two fifths: longer, never turned round.
+    const QPointF tip = TipOf(Earth);
+    const QPoint from = tip.toPoint(), to = (tip + 0.4 * (tip - QPointF(At(Earth)))).toPoint();
+    const std::optional<TArrow> arrow = ArrowOf(Arrows(), Earth);
+    QVERIFY(arrow.has_value());
+
+    QTest::mousePress(View(), Qt::LeftButton, Qt::ShiftModifier, from);
+    QTest::mouseMove(View(), (from + to) / 2);
+    QTest::mouseMove(View(), to);
+    QTRY_VERIFY(Overlay()->ArrowDragShown().has_value());
+    QVERIFY(Overlay()->EditNoteShown().has_value());
+    QCOMPARE(Overlay()->EditNoteShown()->Text, QStringLiteral("в плоскости орбиты"));
+    // The plane the head moves in, about the Earth: the plane of its orbit, z = 0.
+    TEditPlane plane =
+        EditPlane(form_->Session().Shown(), Earth, {arrow->Tip.X, arrow->Tip.Y, arrow->Tip.Z}, form_->Observer(), true);
+    QVERIFY(plane.Orbital);
+    QVERIFY2(
+        plane.Normal == (TPoint3{0, 0, 1}),
+        qPrintable(
+            QStringLiteral("%1 %2 %3").arg(plane.Normal[0]).arg(plane.Normal[1]).arg(plane.Normal[2], 0, 'g', 17)));
+    plane.Point = FootOn(plane, {arrow->Tail.X, arrow->Tail.Y, arrow->Tail.Z});
+    const QImage during = ViewPixels(*form_);
+    during.save(QStringLiteral("/tmp/arrow_plane_during.png"));
+    const auto [shown, looked] = GridPointsShown(during, plane, form_->Observer(), form_->LastFit());
+    // Where the Sun's sphere, in front, covers a point, it is not seen: most are.
+    QVERIFY2(looked >= 20 && shown >= looked * 3 / 4, qPrintable(QStringLiteral("%1 of %2").arg(shown).arg(looked)));
+    Wait(50);
+    form_->grab().save(QStringLiteral("/tmp/arrow_plane_window.png"));
+    QTest::mouseRelease(View(), Qt::LeftButton, Qt::ShiftModifier, to);
+    QVERIFY(!Overlay()->EditNoteShown());
+    const QImage after = ViewPixels(*form_);
+    after.save(QStringLiteral("/tmp/arrow_plane_after.png"));
+    QVERIFY(GridPointsShown(after, plane, form_->Observer(), form_->LastFit()).first <= looked / 10);
+
+    const TAstrels changed = form_->Session().Committed();
+    QCOMPARE(form_->BodyTable().History().UndoWhat(), "изменение скорости");
+    const double speedWas =
+        std::hypot(double(bodies[Earth].V.X) - bodies[0].V.X, double(bodies[Earth].V.Y) - bodies[0].V.Y);
+    const double speedIs =
+        std::hypot(double(changed[Earth].V.X) - changed[0].V.X, double(changed[Earth].V.Y) - changed[0].V.Y);
+    QVERIFY2(std::fabs(speedIs - speedWas) > 0.05 * speedWas,
+             qPrintable(QStringLiteral("%1 %2").arg(speedIs).arg(speedWas)));
+    QVERIFY2(std::fabs(InclinationAboutSun(changed, Earth) - was) <= 1e-9,
+             qPrintable(QString::number(InclinationAboutSun(changed, Earth), 'g', 17)));
+    QCOMPARE(changed[Earth].V.Z, bodies[Earth].V.Z);
+
+    // A drag up the screen without Shift, as before: across the tilted screen, out of the plane.
+    QTest::keyClick(View(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(SameBits(form_->Session().Committed(), bodies));
+    Drag(from, from + QPoint(0, -30));
+    const double tilted = InclinationAboutSun(form_->Session().Committed(), Earth);
+    QVERIFY2(tilted - was > 1, qPrintable(QString::number(tilted)));
   }
 
   // About the centre of mass the arrow is the velocity there: the moon's own velocity changes

@@ -231,8 +231,10 @@ class LanguageTest : public QObject {
         QVERIFY2(named.match(about).hasMatch(), qPrintable(language + ": " + key));
       }
       const QStringList gestures =
-          language == "en" ? QStringList{"double click", "Ctrl+drag of a body", "head of the picked body's arrow"}
-                           : QStringList{"двойной щелчок", "Ctrl+перетаскивание тела", "острия стрелки"};
+          language == "en" ? QStringList{"double click", "Ctrl+drag of a body", "head of the picked body's arrow",
+                                         "Ctrl+Shift on the body, Shift on the head"}
+                           : QStringList{"двойной щелчок", "Ctrl+перетаскивание тела", "острия стрелки",
+                                         "Ctrl+Shift на теле, Shift на острие"};
       for (const QString& gesture : gestures) QVERIFY2(about.contains(gesture), qPrintable(gesture));
     }
   }

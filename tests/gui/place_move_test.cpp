@@ -17,6 +17,7 @@
 #include "model/colour.h"
 #include "model/orbit.h"
 #include "model/placed_body.h"
+#include "tests/gui/edit_plane_support.h"
 #include "tests/gui/gui_test_main.h"
 #include "tests/gui/window_support.h"
 #include "tests/test_bodies.h"
@@ -26,6 +27,7 @@ using namespace sferion;
 namespace {
 
 constexpr float Up = 4e9f;  // the observer, up the z axis looking down it
+constexpr float AU = 1.496e11f;
 
 }  // namespace
 
@@ -196,6 +198,68 @@ class PlaceMoveTest : public QObject {
     QVERIFY2(std::fabs(vx - double(circular) / 2) < 1e-3 * double(circular), qPrintable(QString::number(vx)));
     QVERIFY(std::fabs(vy) < 1e-3 * double(circular));
     QCOMPARE(vz, 0.0);
+  }
+
+  // The solar system of the examples (without the Moon, a pixel from the Earth) seen about
+  // the Sun from 50° above its plane: Ctrl+Shift+drag keeps the Earth in the plane of its
+  // orbit, drawn faintly while the drag lasts; a plain Ctrl+drag moves it parallel to the
+  // tilted screen, far off the plane. A body with no orbital plane moves as plainly, and the
+  // note beside it says why.
+  void ctrlShiftDragKeepsTheBodyInItsOrbitalPlane() {
+    constexpr std::size_t Earth = 3;
+    TAstrels bodies = ReadInitialData(SFERION_EXAMPLES "/solar-system.nb").Bodies;
+    QCOMPARE(bodies.size(), 10u);
+    bodies.pop_back();
+    CommitBodies(*form_, bodies, TObserver{0, 0, 5 * AU, 30, 50, 0});
+    form_->SetFrame(TFrame{TFrame::Body, 0});
+    form_->FormResize();
+    const QPoint from = At(Earth), to = from + QPoint(40, -30);
+    const TEditPlane plane = EditPlane(
+        form_->Session().Shown(), Earth,
+        {form_->Session().Shown()[Earth].P.X, form_->Session().Shown()[Earth].P.Y, form_->Session().Shown()[Earth].P.Z},
+        form_->Observer(), true);
+    QVERIFY(plane.Orbital);
+    QTest::mousePress(View(), Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, from);
+    QTest::mouseMove(View(), from + QPoint(20, -15));
+    QTest::mouseMove(View(), to);
+    QTRY_VERIFY(Overlay()->EditNoteShown().has_value());
+    QCOMPARE(Overlay()->EditNoteShown()->Text, QStringLiteral("в плоскости орбиты"));
+    const QImage during = ViewPixels(*form_);
+    during.save(QStringLiteral("/tmp/move_plane_during.png"));
+    const auto [shown, looked] = GridPointsShown(during, plane, form_->Observer(), form_->LastFit());
+    // Where the Sun's sphere, in front, covers a point, it is not seen: most are.
+    QVERIFY2(looked >= 20 && shown >= looked * 3 / 4, qPrintable(QStringLiteral("%1 of %2").arg(shown).arg(looked)));
+    // The ring where the body will go, on the plane under the pointer.
+    QVERIFY(Overlay()->RingShown() && (Overlay()->RingShown()->At - QPointF(to)).manhattanLength() < 2);
+    QTest::mouseRelease(View(), Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, to);
+    QVERIFY(!Overlay()->EditNoteShown());
+    QVERIFY(GridPointsShown(ViewPixels(*form_), plane, form_->Observer(), form_->LastFit()).first <= looked / 10);
+    const TAstrels moved = form_->Session().Committed();
+    QCOMPARE(moved[Earth].P.Z, bodies[Earth].P.Z);  // in the plane z = 0, to the bit
+    const double went =
+        std::hypot(double(moved[Earth].P.X) - bodies[Earth].P.X, double(moved[Earth].P.Y) - bodies[Earth].P.Y);
+    QVERIFY2(went > 0.1 * AU, qPrintable(QString::number(went / AU)));
+    QVERIFY((form_->BodyOnScreen(Earth).value() - QPointF(to)).manhattanLength() < 2);
+
+    // A plain Ctrl+drag, as before: parallel to the screen, out of the plane.
+    Undo();
+    CtrlDrag(from, to);
+    const double off = std::fabs(double(form_->Session().Committed()[Earth].P.Z) - bodies[Earth].P.Z);
+    QVERIFY2(off > 0.05 * AU, qPrintable(QString::number(off / AU)));
+
+    // A body at rest beside the Sun has no orbital plane: moved parallel to the screen, said so.
+    bodies[Earth].V = bodies[0].V;
+    CommitBodies(*form_, bodies, TObserver{0, 0, 5 * AU, 30, 50, 0});
+    form_->FormResize();
+    QTest::mousePress(View(), Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, At(Earth));
+    QTest::mouseMove(View(), At(Earth) + QPoint(20, -15));
+    QTest::mouseMove(View(), At(Earth) + QPoint(40, -30));
+    QTRY_VERIFY(Overlay()->EditNoteShown().has_value());
+    QCOMPARE(Overlay()->EditNoteShown()->Text,
+             QStringLiteral("у орбиты нет плоскости (v = 0 или v ∥ r): параллельно экрану"));
+    form_->grab().save(QStringLiteral("/tmp/move_plane_fallback.png"));
+    QTest::mouseRelease(View(), Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, At(Earth) + QPoint(40, -30));
+    QVERIFY(std::fabs(double(form_->Session().Committed()[Earth].P.Z) - bodies[Earth].P.Z) > 0.05 * AU);
   }
 
   void theBodyLimitIsSaid() {
