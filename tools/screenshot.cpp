@@ -20,9 +20,12 @@
 
 #include "app/application.h"
 #include "app/form_parts.h"
+#include "app/picture_file.h"
 #include "app/plot_window.h"
 #include "app/program_start.h"
 #include "app/unit1.h"
+#include "data/file_replacement.h"
+#include "data/in_out_error.h"
 #include "model/advance_bodies.h"
 
 using namespace sferion;
@@ -49,6 +52,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   PrepareProgramStart();
+  RemoveTemporariesOnSignals();
   TApplication application(argc, argv);
   TForm1 form;
   form.show();
@@ -95,8 +99,10 @@ int main(int argc, char** argv) {
   if (withTimeline) shown = shown.united(FormPart<QWidget>(form, "Timeline")->frameGeometry().adjusted(-8, -8, 8, 8));
   const QPixmap picture = withTable || withPlots || withTimeline ? form.screen()->grabWindow(0).copy(shown)
                                                                  : form.screen()->grabWindow(form.winId());
-  if (!picture.save(argv[2])) {
-    std::fprintf(stderr, "sferion-screenshot: cannot write %s\n", argv[2]);
+  try {
+    SavePicture(picture.toImage(), QString::fromLocal8Bit(argv[2]));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "sferion-screenshot: %s: %s\n", argv[2], PlainWords(error).c_str());
     return 1;
   }
   return 0;
