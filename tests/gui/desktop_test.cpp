@@ -210,7 +210,11 @@ class DesktopTest : public QObject {
     QVERIFY(tool.waitForFinished(60000));
     QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
     QCOMPARE(tool.exitCode(), 1);
-    QCOMPARE(QString::fromUtf8(tool.readAllStandardError()), "sferion-screenshot: " + shot + ": disk full\n");
+    // After what Qt may have to say of its platform.
+    const QString errors = QString::fromUtf8(tool.readAllStandardError());
+    QVERIFY2(errors.endsWith("\nsferion-screenshot: " + shot + ": disk full\n") ||
+                 errors == "sferion-screenshot: " + shot + ": disk full\n",
+             qPrintable(errors));
 
     for (const QString& path : {view, plots, shot}) {
       QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), old);

@@ -352,6 +352,8 @@ class VideoTest : public QObject {
                               QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
                               return true;
                             }},
+                           // Left to go on until the film fails.
+                           {"VideoProgress", [](QWidget*) { return false; }},
                            {"VideoFailed", [&](QWidget* box) {
                               shown = static_cast<QMessageBox*>(box)->text();
                               QTest::keyClick(box, Qt::Key_Return);
