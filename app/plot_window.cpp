@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/picture_file.h"
 #include "data/axis_ticks.h"
 
 namespace sferion {
@@ -477,8 +478,7 @@ QImage TPlotWindow::Picture() { return plots_->grab().toImage(); }
 void TPlotWindow::ExportPicture() {
   if (!ExportDialog) return;
   const QImage picture = Picture();
-  if (const std::optional<QString> path = ExportDialog(tr("Изображение PNG (*.png)")))
-    if (!picture.save(*path, "PNG")) throw std::runtime_error("File access denied");
+  if (const std::optional<QString> path = ExportDialog(tr("Изображение PNG (*.png)"))) SavePicture(picture, *path);
 }
 
 }  // namespace sferion

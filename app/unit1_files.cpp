@@ -20,6 +20,7 @@
 
 #include "app/application.h"
 #include "app/error_report.h"
+#include "app/picture_file.h"
 #include "app/plot_window.h"
 #include "app/settings.h"
 #include "app/unit1.h"
@@ -248,7 +249,7 @@ void TForm1::SaveViewPicture() {
   const std::optional<QString> path = PictureDialog(LastPictureFile);
   if (!path) return;
   LastPictureFile = *path;
-  if (!picture.save(*path, "PNG")) throw InOutError("File access denied");
+  SavePicture(picture, *path);
 }
 
 void TForm1::ShowAbout() {

@@ -74,7 +74,7 @@ void WriteAll(int fd, const char* data, std::size_t size, const std::string& pat
     const ssize_t n = ::write(fd, data + put, size - put);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ThrowSystemError(errno, path);
-    if (n == 0) throw InOutError("Disk full", SystemErrorWords(ENOSPC, path));
+    if (n == 0) throw InOutError("Disk full", SystemErrorWords(ENOSPC, path), ENOSPC);
     put += static_cast<std::size_t>(n);
   }
 }
@@ -174,6 +174,10 @@ void TFileReplacement::Stage() {
 
 void TFileReplacement::Drop() noexcept {
   Close(staging_);
+  // A reservation that lengthened the file is given back when the content never came.
+  if (inPlace_ >= 0 && reservedFrom_ >= 0 && ::ftruncate(inPlace_, reservedFrom_) != 0) {
+    // Nothing more to do: the file keeps its content, only longer.
+  }
   Close(inPlace_);
   if (!temporary_.empty()) {
     ::unlink(temporary_.c_str());
@@ -225,6 +229,11 @@ void TFileReplacement::Write(const void* data, std::size_t size) {
   WriteAll(staging_, static_cast<const char*>(data), size, path_);
 }
 
+std::string TFileReplacement::StagingPath() const {
+  if (!commitsInPlace_) return temporary_;
+  return "/proc/self/fd/" + std::to_string(staging_);
+}
+
 void TFileReplacement::Prepare() {
   if (prepared_) return;
   if (commitsInPlace_)
@@ -257,6 +266,7 @@ void TFileReplacement::ReserveInPlace() {
   if (::fstat(staging_, &staged) != 0 || ::fstat(inPlace_, &before) != 0) ThrowSystemError(errno, path_);
   if (staged.st_size == 0) return;
   const int error = ::posix_fallocate(inPlace_, 0, staged.st_size);
+  if (error == 0 && staged.st_size > before.st_size) reservedFrom_ = before.st_size;
   // Where nothing can be reserved the file is written as before.
   if (error == 0 || error == EOPNOTSUPP || error == EINVAL || error == ENOSYS || error == ENODEV || error == ESPIPE)
     return;
@@ -282,6 +292,7 @@ void TFileReplacement::CommitByRename() {
 }
 
 void TFileReplacement::CommitInPlace() {
+  reservedFrom_ = -1;  // the reserved room is the new content's from here on
   std::optional<QuietBrokenPipe> quiet;
   if (!regular_) quiet.emplace();
   if (::lseek(staging_, 0, SEEK_SET) != 0) ThrowSystemError(errno, path_);
@@ -304,10 +315,6 @@ void TFileReplacement::CommitInPlace() {
   if (closed != 0) ThrowSystemError(errno, path_);
 }
 
-int KeepTemporaryOnSignals(const std::string& path) { return RegisterTemporary(path); }
-
-void ForgetTemporaryOnSignals(int entry) { ForgetTemporary(entry); }
-
 void RemoveTemporariesOnSignals() {
   // Every signal whose default action ends the process, but those that say the program
   // itself went wrong (a bad address or instruction, a trap, a bad system call): after them
@@ -315,7 +322,7 @@ void RemoveTemporariesOnSignals() {
   // wants them as they come. An abort (a failed check, an exception nobody caught) is
   // orderly enough to clean up after.
   std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGABRT, SIGPIPE, SIGALRM, SIGTERM,
-                              SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO};
+                              SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO};
 #ifdef SIGPWR
   signals.push_back(SIGPWR);
 #endif
@@ -335,7 +342,23 @@ void RemoveTemporariesOnSignals() {
     sigemptyset(&action.sa_mask);
     ::sigaction(signal, &action, nullptr);
   }
+  // A write past a file-size limit fails with EFBIG once the signal that comes with it is
+  // ignored: the limit is then a failed save, told as a full disk is, not the end of the
+  // program and of the user's unsaved work. One that someone else handles stays theirs.
+  struct sigaction previous {};
+  if (::sigaction(SIGXFSZ, nullptr, &previous) == 0 && (previous.sa_flags & SA_SIGINFO) == 0 &&
+      previous.sa_handler == SIG_DFL)
+    ::signal(SIGXFSZ, SIG_IGN);
 }
+
+THeldSignals::THeldSignals() {
+  sigset_t held;
+  sigfillset(&held);
+  for (const int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS}) sigdelset(&held, fault);
+  ::pthread_sigmask(SIG_BLOCK, &held, &previous_);
+}
+
+THeldSignals::~THeldSignals() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 std::optional<std::string> FollowedLinks(const std::string& path) {
   std::string followed = path;

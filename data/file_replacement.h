@@ -1,6 +1,7 @@
 // Writing a file so that it ends up with either the whole new content or what it had.
 #pragma once
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cstddef>
@@ -20,7 +21,8 @@ namespace sferion {
 //  - the file has more than one name (hard links), which must all see the new content;
 //  - it is not a regular file (a device, a FIFO), and must stay what it is.
 // A symbolic link is written through, a dangling one included: the link stays a link.
-// Until Commit the file is not touched; a replacement dropped before it leaves nothing.
+// Until Commit the file is not touched; a replacement dropped before it leaves nothing, and a
+// file whose room was reserved in it gets its length back.
 class TFileReplacement {
  public:
   // Checks that `path` may be written and prepares the staging. Throws InOutError.
@@ -31,6 +33,10 @@ class TFileReplacement {
 
   // Appends to the content, as one write request to the system. Throws InOutError.
   void Write(const void* data, std::size_t size);
+  // A name the content may be written under instead of by Write, for a library that writes
+  // only to files it opens itself (and may read back what it wrote): the temporary, or the
+  // unnamed staging file through /proc. Written and closed before Prepare.
+  std::string StagingPath() const;
   // Does all that may fail short of touching the file, once the content is whole (no Write
   // after it): the temporary reaches the disk, or the space the file itself needs for the
   // new content is reserved. A full disk is then known while the file is as it was. Commit
@@ -61,20 +67,32 @@ class TFileReplacement {
   bool regular_ = true;
   bool commitsInPlace_ = false;
   bool prepared_ = false;
-  int slot_ = -1;  // the temporary's entry for the signal handlers
+  off_t reservedFrom_ = -1;  // the length the file had before its room was reserved
+  int slot_ = -1;            // the temporary's entry for the signal handlers
 };
 
 // On any signal that would end the process (an interrupt, a termination, a broken pipe, a
-// timer, a file-size limit, an abort, ...), removes the temporaries of replacements under
-// way and then ends the process as the signal would have. A signal that was ignored stays
-// ignored; one that already has a handler keeps it.
+// timer, an abort, ...), removes the temporaries of replacements under way and then ends the
+// process as the signal would have. A signal that was ignored stays ignored; one that already
+// has a handler keeps it. A file-size limit (ulimit -f) is no reason to end: its signal is
+// ignored, so that a write past the limit fails with EFBIG and is told as any failed write.
 void RemoveTemporariesOnSignals();
 
-// A temporary file of someone else's (a film being written), removed on those signals as the
-// replacements' are: Keep returns its entry (-1 when there is no room), Forget lets it go
-// before the file is renamed or removed.
-int KeepTemporaryOnSignals(const std::string& path);
-void ForgetTemporaryOnSignals(int entry);
+// While it lives, the signals that end the process from outside (those above, and a stop) wait
+// for it: the files committed under it are all committed, or those after a failure none,
+// before one is taken. A signal sent before it began has been taken already, so a run that
+// commits its outputs under it commits all of them or none. The faults of the program itself
+// (a bad address, a bad instruction, ...) are not held, since held they would end it at once.
+class THeldSignals {
+ public:
+  THeldSignals();
+  ~THeldSignals();
+  THeldSignals(const THeldSignals&) = delete;
+  THeldSignals& operator=(const THeldSignals&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 // `path` with its symbolic links followed to the last, also when that one dangles: the file a
 // rename into `path` writes through them. Nothing for links that go round in a loop.

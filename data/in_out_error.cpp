@@ -31,26 +31,26 @@ bool IsFifo(const std::string& path) {
 
 InOutError::InOutError(const std::string& message) : std::runtime_error(message), plain_(message) {}
 
-InOutError::InOutError(const std::string& message, std::string plain)
-    : std::runtime_error(message), plain_(std::move(plain)) {}
+InOutError::InOutError(const std::string& message, std::string plain, int systemError)
+    : std::runtime_error(message), plain_(std::move(plain)), systemError_(systemError) {}
 
 void ThrowSystemError(int error, const std::string& path) {
   std::string plain = SystemErrorWords(error, path);
   switch (error) {
     case ENOENT:
     case ENOTDIR:
-      if (!FolderExists(path)) throw InOutError("Invalid file name - " + AbsolutePath(path), std::move(plain));
-      throw InOutError("The specified file was not found", std::move(plain));
+      if (!FolderExists(path)) throw InOutError("Invalid file name - " + AbsolutePath(path), std::move(plain), error);
+      throw InOutError("The specified file was not found", std::move(plain), error);
     case EMFILE:
     case ENFILE:
-      throw InOutError("Too many open files", std::move(plain));
+      throw InOutError("Too many open files", std::move(plain), error);
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-      throw InOutError("File access denied", std::move(plain));
+      throw InOutError("File access denied", std::move(plain), error);
     default:
-      throw InOutError("I/O error " + std::to_string(error), std::move(plain));
+      throw InOutError("I/O error " + std::to_string(error), std::move(plain), error);
   }
 }
 

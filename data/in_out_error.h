@@ -13,12 +13,16 @@ class InOutError : public std::runtime_error {
  public:
   // A failure with one text for both.
   explicit InOutError(const std::string& message);
-  InOutError(const std::string& message, std::string plain);
+  InOutError(const std::string& message, std::string plain, int systemError = 0);
 
   const std::string& Plain() const noexcept { return plain_; }
+  // The system's error number the failure came from (ENOSPC, EFBIG, ...); 0 when it came from
+  // elsewhere. Lets a caller word it in its own terms.
+  int SystemError() const noexcept { return systemError_; }
 
  private:
   std::string plain_;
+  int systemError_ = 0;
 };
 
 // Throws the system's error number `error`, met on `path`, as the message the user sees:

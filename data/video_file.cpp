@@ -1,6 +1,5 @@
 #include "data/video_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,7 +17,6 @@ extern "C" {
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <vector>
 
 #include "data/file_replacement.h"
@@ -125,10 +123,9 @@ struct TVideoWriter::TState {
   int Width = 0, Height = 0;      // of the film
   int Fps = 0;
   TPixelLayout Layout = TPixelLayout::Rgba;
-  std::string Path;       // as the caller named it, for messages
-  std::string Target;     // the file the finished film is renamed to
-  std::string Temporary;  // beside it, while the film is written
-  int Entry = -1;         // the temporary's entry for the signal handlers
+  std::string Path;  // as the caller named it, for messages
+  // Where the frames go until the film is whole, and what then gives it the film's name.
+  std::unique_ptr<TFileReplacement> File;
 
   AVFormatContext* Format = nullptr;
   AVCodecContext* Codec = nullptr;
@@ -140,7 +137,7 @@ struct TVideoWriter::TState {
 
   int Frames = 0;
   bool Failed = false;
-  bool Finished = false;
+  bool Prepared = false, Finished = false;
   bool HeaderWritten = false, TrailerWritten = false;
   std::string Error;
   TFilmFault Fault = TFilmFault::None;
@@ -154,15 +151,7 @@ struct TVideoWriter::TState {
     sws_freeContext(Scale);
     av_frame_free(&Frame);
     av_packet_free(&Packet);
-    RemoveTemporary();
-  }
-
-  void RemoveTemporary() {
-    if (Temporary.empty()) return;
-    ::unlink(Temporary.c_str());
-    ForgetTemporaryOnSignals(Entry);
-    Entry = -1;
-    Temporary.clear();
+    File.reset();
   }
 
   // Some muxers (the GIF one) let go of what they hold only in their trailer: a film given up
@@ -182,32 +171,25 @@ struct TVideoWriter::TState {
     Fault = fault;
     // The half-written film goes at once, not only when the writer does.
     CloseFilm();
-    RemoveTemporary();
+    File.reset();
     return false;
   }
   bool FailSystem(int error) { return Fail(SystemErrorWords(error, Path), FaultOfSystem(error)); }
+  bool FailFile(const InOutError& error) {
+    return Fail(error.Plain(), error.SystemError() != 0 ? FaultOfSystem(error.SystemError()) : TFilmFault::Other);
+  }
   bool FailAv(int error) { return Fail(AvWords(error, Path), AvFault(error)); }
 
-  // Creates the temporary beside the target as any new file is created (so it follows the
-  // umask), under a name no other file has. Returns the system's error number, 0 on success.
-  int CreateTemporary() {
-    const fs::path folder = fs::path(Target).parent_path();
-    static std::mt19937 engine{std::random_device{}()};
-    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      std::string name = ".sferion-";
-      for (int k = 0; k < 6; ++k) name += Letters[engine() % (sizeof Letters - 1)];
-      name += Kind == TVideoKind::Gif ? ".gif" : ".mp4";
-      const std::string candidate = (folder / name).string();
-      const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd < 0 && errno == EEXIST) continue;
-      if (fd < 0) return errno;
-      ::close(fd);
-      Temporary = candidate;
-      Entry = KeepTemporaryOnSignals(Temporary);
-      return 0;
+  // The film's staging, by the one writer that replaces files: a temporary beside the film, or
+  // where a rename would lose something (several names, a folder that takes no new files) a
+  // staging file copied into the film itself once it is whole.
+  bool StageFile() {
+    try {
+      File = std::make_unique<TFileReplacement>(Path);
+    } catch (const InOutError& error) {
+      return FailFile(error);
     }
-    return EEXIST;
+    return true;
   }
 
   bool CheckTarget() {
@@ -234,7 +216,8 @@ struct TVideoWriter::TState {
     const AVCodec* codec = gif ? avcodec_find_encoder(AV_CODEC_ID_GIF) : avcodec_find_encoder_by_name("libx264");
     if (!container || !codec)
       return Fail(gif ? "this FFmpeg has no GIF encoder" : "this FFmpeg has no H.264 encoder (libx264)");
-    if (avformat_alloc_output_context2(&Format, container, nullptr, ("file:" + Temporary).c_str()) < 0 || !Format)
+    if (avformat_alloc_output_context2(&Format, container, nullptr, ("file:" + File->StagingPath()).c_str()) < 0 ||
+        !Format)
       return Fail("out of memory");
     Stream = avformat_new_stream(Format, nullptr);
     Codec = avcodec_alloc_context3(codec);
@@ -375,14 +358,7 @@ TVideoOpening TVideoWriter::Open(const std::string& path, TVideoKind kind, int w
     opening.Fault = state->Fault;
     return opening;
   }
-  // A symbolic link is written through, and stays a link.
-  state->Target = FollowedLinks(path).value_or(path);
-  if (const int error = state->CreateTemporary()) {
-    opening.Error = SystemErrorWords(error, path);
-    opening.Fault = FaultOfSystem(error);
-    return opening;
-  }
-  if (!state->OpenEncoder()) {
+  if (!state->StageFile() || !state->OpenEncoder()) {
     opening.Error = state->Error;
     opening.Fault = state->Fault;
     return opening;
@@ -398,7 +374,7 @@ TVideoWriter::~TVideoWriter() = default;
 bool TVideoWriter::AddFrame(const std::uint8_t* pixels, std::ptrdiff_t stride) {
   TState& s = *state_;
   if (s.Failed) return false;
-  if (s.Finished) return s.Fail("the film is already finished");
+  if (s.Finished || s.Prepared) return s.Fail("the film is already finished");
   if (!pixels) return s.Fail("no pixels");
   int result = av_frame_make_writable(s.Frame);
   if (result < 0) return s.FailAv(result);
@@ -420,9 +396,9 @@ bool TVideoWriter::AddFrame(const std::uint8_t* pixels, std::ptrdiff_t stride) {
   return true;
 }
 
-bool TVideoWriter::Finish() {
+bool TVideoWriter::Prepare() {
   TState& s = *state_;
-  if (s.Finished) return true;
+  if (s.Prepared) return true;
   if (s.Failed) return false;
   if (s.Frames == 0) return s.Fail("the film has no frames");
   int result = avcodec_send_frame(s.Codec, nullptr);
@@ -434,19 +410,31 @@ bool TVideoWriter::Finish() {
   if (result < 0) return s.FailAv(result);
   result = avio_closep(&s.Format->pb);
   if (result < 0) return s.FailAv(result);
-  // The film reaches the disk before it takes the name: a crash leaves the old file or the new.
-  const int fd = ::open(s.Temporary.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return s.FailSystem(errno);
-  const int synced = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  if (synced != 0) return s.FailSystem(synced);
-  if (::rename(s.Temporary.c_str(), s.Target.c_str()) != 0) return s.FailSystem(errno);
-  ForgetTemporaryOnSignals(s.Entry);
-  s.Entry = -1;
-  s.Temporary.clear();
+  // The film reaches the disk before it may take the name: a crash leaves the old file or the new.
+  try {
+    s.File->Prepare();
+  } catch (const InOutError& error) {
+    return s.FailFile(error);
+  }
+  s.Prepared = true;
+  return true;
+}
+
+bool TVideoWriter::Finish() {
+  TState& s = *state_;
+  if (s.Finished) return true;
+  if (!Prepare()) return false;
+  try {
+    s.File->Commit();
+  } catch (const InOutError& error) {
+    return s.FailFile(error);
+  }
+  s.File.reset();
   s.Finished = true;
   return true;
 }
+
+bool TVideoWriter::CommitsInPlace() const { return state_->File && state_->File->CommitsInPlace(); }
 
 const std::string& TVideoWriter::Error() const { return state_->Error; }
 TFilmFault TVideoWriter::Fault() const { return state_->Fault; }

@@ -56,9 +56,9 @@ struct TVideoOpening {
   TFilmFault Fault = TFilmFault::None;
 };
 
-// Writes one film. The frames go to a temporary file beside `path`, which takes the film's
-// name only when Finish succeeds: a writer destroyed before that (a cancelled recording) or
-// one that failed leaves no file, and a file that was there before stays as it was.
+// Writes one film. The frames go to a temporary file beside `path` (TFileReplacement's), which
+// takes the film's name only when Finish succeeds: a writer destroyed before that (a cancelled
+// recording) or one that failed leaves no file, and a file that was there before stays as it was.
 // Not thread-safe; one writer is used from one thread at a time.
 class TVideoWriter {
  public:
@@ -78,9 +78,16 @@ class TVideoWriter {
   // frames and Finish fails as well.
   bool AddFrame(const std::uint8_t* pixels, std::ptrdiff_t stride);
 
-  // Writes what the encoder still holds and gives the film its name. False, with Error(),
+  // Writes what the encoder still holds and brings the whole film to the disk, short of giving
+  // it its name: what may fail for want of room has failed by then. False, with Error(), when
+  // that failed; no file is left then. No frame may be added after it.
+  bool Prepare();
+  // Prepares the film where that was not done, and gives it its name. False, with Error(),
   // when that failed; no file is left then. A second call returns the first one's answer.
   bool Finish();
+  // Whether Finish writes into the file itself (see TFileReplacement::CommitsInPlace) rather
+  // than renaming the finished film over it.
+  bool CommitsInPlace() const;
 
   // Why the last call failed, in plain lower-case words; empty while all went well.
   const std::string& Error() const;

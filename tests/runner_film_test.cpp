@@ -156,23 +156,47 @@ TEST_F(RunnerFilmTest, AFilmLeavesTheRunAsItIs) {
   }
 }
 
-// A disk that fills up while the film is written: a file-size limit plays it, its signal
-// ignored as a shell's `ulimit -f` with `trap '' XFSZ` would, so that each write past it
-// fails with EFBIG as a write to a full disk fails with ENOSPC.
+// A disk that fills up while the film is written: a file-size limit plays it, so that each
+// write past it fails with EFBIG as a write to a full disk fails with ENOSPC. Its signal is at
+// the default action, as `ulimit -f` in a shell leaves it, which the run ignores itself, or
+// ignored already, as after a shell's `trap '' XFSZ`.
 TEST_F(RunnerFilmTest, AFilmThatDoesNotFitFailsWithAMessageAndLeavesNoFile) {
-  for (const char* name : {"full.mp4", "full.gif"}) {
-    SCOPED_TRACE(name);
-    const TOutcome run = RunFilm({"--video", folder_ / name, "--fps", "25", "--size", "640x480", "--duration", "4",
+  struct Case {
+    const char* Name;
+    const char* Size;
+    bool Trapped;
+  } cases[] = {{"full.mp4", "640x480", true}, {"full.gif", "640x480", true}, {"limit.mp4", "1280x720", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TOutcome run = RunFilm({"--video", folder_ / c.Name, "--fps", "25", "--size", c.Size, "--duration", "4",
                                   "--slider", "100", "--steps-per-frame", "50", "--trails", Example()},
-                                 folder_, [] {
-                                   ::signal(SIGXFSZ, SIG_IGN);
+                                 folder_, [&] {
+                                   if (c.Trapped) ::signal(SIGXFSZ, SIG_IGN);
                                    const rlimit fileSize{16 << 10, 16 << 10};
                                    ::setrlimit(RLIMIT_FSIZE, &fileSize);
                                  });
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "sferion-run: " + (folder_ / name) + ": file too large\n");
+    EXPECT_EQ(run.Err, "sferion-run: " + (folder_ / c.Name) + ": file too large\n");
     EXPECT_TRUE(folder_.Entries().empty());
   }
+}
+
+// An output that fails as it is written into a device (a full disk) fails the run before the
+// film takes its name: the film that was there stays as it was, and no temporary is left.
+TEST_F(RunnerFilmTest, AFilmIsNotReplacedWhenAnotherOutputFails) {
+  if (!fs::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full to play a full disk";
+  const std::string film = folder_ / "film.mp4", state = folder_ / "out.nb";
+  std::ofstream(film) << "the old film";
+  std::ofstream(state) << "old";
+  const TOutcome run =
+      RunFilm({"--video", film, "--duration", "0.4", "--out", state, "--csv", "/dev/full", Example()}, folder_);
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err, "sferion-run: /dev/full: disk full\n");
+  std::ifstream in(film);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the old film");
+  std::ifstream old(state);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
+  EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"film.mp4", "out.nb"}));
 }
 
 TEST_F(RunnerFilmTest, BadFilmOptionsAreRefusedPlainlyAndWriteNothing) {

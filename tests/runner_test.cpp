@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -330,8 +331,9 @@ int WaitFor(pid_t child) {
 // Every signal that would end the run leaves no temporary behind, and the run still ends as
 // that signal says; the interrupt and the termination have their own test above.
 TEST_F(RunnerTest, EverySignalThatEndsARunRemovesItsTemporaries) {
-  const int signals[] = {SIGHUP,  SIGQUIT, SIGABRT, SIGPIPE, SIGALRM, SIGUSR1,  SIGUSR2, SIGVTALRM,
-                         SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,  SIGRTMIN, SIGRTMAX};
+  // Not a file-size limit's signal, which the run ignores (see below).
+  const int signals[] = {SIGHUP,    SIGQUIT, SIGABRT, SIGPIPE, SIGALRM, SIGUSR1,  SIGUSR2,
+                         SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGRTMIN, SIGRTMAX};
   for (const int signal : signals) {
     const pid_t child =
         StartRun({"--steps", "1000000000", "--out", Path("out.nb"), "--csv", Path("t.csv"), Path("in.nb")});
@@ -349,17 +351,58 @@ TEST_F(RunnerTest, EverySignalThatEndsARunRemovesItsTemporaries) {
   }
 }
 
-// A file-size limit (ulimit -f) that the trajectory table outgrows ends the run with its
-// signal, which the run sends itself.
-TEST_F(RunnerTest, AFileSizeLimitEndsARunWithoutItsTemporaries) {
+// A file-size limit (ulimit -f 20, as a shell sets it, its signal at the default action) that
+// the trajectory table outgrows fails the run as any failed write does: a message, status 1,
+// no temporary, and the outputs as they were.
+TEST_F(RunnerTest, AFileSizeLimitFailsARunWithAMessageAndLeavesItsOutputsAsTheyWere) {
+  std::ofstream(Path("out.nb")) << "old";
+  std::ofstream(Path("t.csv")) << "old";
+  const std::string errors = Path(".errors");  // removed once read
   const pid_t child =
-      StartRun({"--steps", "1000000000", "--out", Path("out.nb"), "--csv", Path("t.csv"), Path("in.nb")}, [] {
-        const rlimit fileSize{1 << 16, 1 << 16};
+      StartRun({"--steps", "1000000000", "--out", Path("out.nb"), "--csv", Path("t.csv"), Path("in.nb")}, [&] {
+        const int error = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(error, STDERR_FILENO);
+        ::close(error);
+        const rlimit fileSize{20 << 10, 20 << 10};
         ::setrlimit(RLIMIT_FSIZE, &fileSize);
       });
   const int status = WaitFor(child);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
-  EXPECT_EQ((std::vector<std::string>{"in.nb"}), Entries());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ("sferion-run: " + Path("t.csv") + ": file too large\n", ReadText(errors));
+  fs::remove(errors);
+  EXPECT_EQ("old", ReadText(Path("out.nb")));
+  EXPECT_EQ("old", ReadText(Path("t.csv")));
+  EXPECT_EQ((std::vector<std::string>{"in.nb", "out.nb", "t.csv"}), Entries());
+}
+
+// A signal that comes while the outputs are committed waits until all of them are: the run
+// stops after its first commit (a hook for the tests), is sent the signal there, and ends by
+// it with every output new, none left as it was, and no temporary.
+TEST_F(RunnerTest, ASignalBetweenTheCommitsWaitsUntilEveryOutputIsCommitted) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const char* name : {"out.nb", "t.csv", "s.csv"}) std::ofstream(Path(name)) << "old";
+    int sockets[2];
+    ASSERT_EQ(0, ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets));
+    ::setenv("SFERION_TEST_COMMIT_FD", std::to_string(sockets[1]).c_str(), 1);
+    const pid_t child = StartRun(
+        {"--steps", "10", "--out", Path("out.nb"), "--csv", Path("t.csv"), "--series", Path("s.csv"), Path("in.nb")},
+        [&] { ::fcntl(sockets[1], F_SETFD, 0); });
+    ::unsetenv("SFERION_TEST_COMMIT_FD");
+    ::close(sockets[1]);
+    // The run's end of the socket closes with the run: a run that never stops reads as none.
+    char byte = 0;
+    const bool stopped = ::read(sockets[0], &byte, 1) == 1;
+    EXPECT_TRUE(stopped) << "the run did not stop between its commits";
+    ::kill(child, signal);
+    // The signal is pending by now; the run goes on.
+    if (stopped) ::send(sockets[0], &byte, 1, MSG_NOSIGNAL);
+    ::close(sockets[0]);
+    const int status = WaitFor(child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << ": " << status;
+    for (const char* name : {"out.nb", "t.csv", "s.csv"})
+      EXPECT_NE("old", ReadText(Path(name))) << signal << " " << name;
+    EXPECT_EQ((std::vector<std::string>{"in.nb", "out.nb", "s.csv", "t.csv"}), Entries()) << signal;
+  }
 }
 
 // An output that cannot be replaced in one step (a device here) is written before those

@@ -160,6 +160,37 @@ TEST_F(VideoFileTest, AFilmUnderASymbolicLinkGoesWhereTheLinkLeads) {
   EXPECT_EQ(DecodeFilm(target.string()).Frames.size(), 1u);
 }
 
+// A film over a file with two names is written into the file itself, as every save is (a
+// rename would part the names): both read the film. One prepared (its room taken in the file)
+// and then given up leaves the file as it was, its length included.
+TEST_F(VideoFileTest, AFilmOverAFileWithTwoNamesGoesToBoth) {
+  for (const TVideoKind kind : {TVideoKind::Mp4, TVideoKind::Gif}) {
+    SCOPED_TRACE(kind == TVideoKind::Gif ? "gif" : "mp4");
+    const fs::path film = folder_ / "lesson.film", other = folder_ / "other.film";
+    std::ofstream(film) << "the old film";
+    fs::create_hard_link(film, other);
+    TVideoOpening opening = TVideoWriter::Open(film.string(), kind, 32, 32, 5);
+    ASSERT_TRUE(opening.Writer) << opening.Error;
+    EXPECT_TRUE(opening.Writer->CommitsInPlace());
+    const std::vector<std::uint8_t> frame = SquareFrame(32, 32, 8, 0x00FF00, TPixelLayout::Rgba);
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(opening.Writer->AddFrame(frame.data(), 32 * 4));
+    ASSERT_TRUE(opening.Writer->Prepare()) << opening.Writer->Error();
+    EXPECT_FALSE(opening.Writer->AddFrame(frame.data(), 32 * 4)) << "no frame after the film is prepared";
+    opening.Writer.reset();
+    std::ifstream before(other);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(before), {}), "the old film");
+    TVideoOpening again = TVideoWriter::Open(film.string(), kind, 32, 32, 5);
+    ASSERT_TRUE(again.Writer) << again.Error;
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(again.Writer->AddFrame(frame.data(), 32 * 4));
+    ASSERT_TRUE(again.Writer->Finish()) << again.Writer->Error();
+    EXPECT_EQ(fs::hard_link_count(film), 2u);
+    EXPECT_EQ(DecodeFilm(other.string()).Frames.size(), 3u);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"lesson.film", "other.film"}));
+    fs::remove(film);
+    fs::remove(other);
+  }
+}
+
 TEST_F(VideoFileTest, ACancelledFilmLeavesNoFileAndTheOldOneAsItWas) {
   for (const TVideoKind kind : {TVideoKind::Mp4, TVideoKind::Gif}) {
     const std::string fresh = (folder_ / "fresh.film").string();

@@ -538,7 +538,7 @@ int FlushOutput(std::ostream& out, std::ostream& err, int status) {
 }  // namespace
 
 int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-               const TProgressOptions& progress, const TFilmMaker& films) {
+               const TProgressOptions& progress, const TFilmMaker& films, const TBetweenCommits& betweenCommits) {
   SetFloatingPointEnvironment();
   std::string problem;
   const std::optional<Options> options = ParseOptions(arguments, problem);
@@ -652,30 +652,38 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
     }
     struct Output {
       const std::string* Name;
-      TFileReplacement* File;
+      bool InPlace;
+      std::function<void()> Prepare, Commit;
     };
     std::vector<Output> outputs;
+    auto add = [&](const std::string& name, TFileReplacement& output) {
+      outputs.push_back(
+          {&name, output.CommitsInPlace(), [&output] { output.Prepare(); }, [&output] { output.Commit(); }});
+    };
     if (finalState) {
       file = options->Out;
       WriteInitialData(*finalState, session.Observer(), session.Bodies());
-      outputs.push_back({&options->Out, &*finalState});
+      add(options->Out, *finalState);
     }
     if (csv) {
       file = options->Csv;
       csv->Flush();
-      outputs.push_back({&options->Csv, &csv->File()});
+      add(options->Csv, csv->File());
     }
     if (series) {
       file = options->Series;
       series->Flush();
-      outputs.push_back({&options->Series, &series->File()});
+      add(options->Series, series->File());
     }
+    if (film)
+      outputs.push_back(
+          {&options->Film->Path, film->CommitsInPlace(), [&film] { film->Prepare(); }, [&film] { film->Finish(); }});
     // All that can fail before an output is touched is done for every output first, the
     // report printed and the standard output flushed among it: a report that could not be
     // told leaves every output as it was.
     for (const Output& output : outputs) {
       file = *output.Name;
-      output.File->Prepare();
+      output.Prepare();
     }
     const std::optional<std::string> notNumbers = NotNumbers(session, met);
     if (start) {
@@ -695,19 +703,16 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
     if (motion && options->Film->Frames > 1 && motion->Most() < 1)
       err << "sferion-run: warning: " << StillFilmWarning(motion->Most(), *options->Film, options->Slider) << "\n";
     if (FlushOutput(out, err, 0) != 0) return 1;
-    // The film takes its name as a renamed output does, before those written in place.
-    if (film) {
-      file = options->Film->Path;
-      film->Finish();
-    }
     // Those written in place (a device, a FIFO, a file with several names), which can fail
-    // half way, go before the renames, which can hardly fail once their temporaries are on
-    // the disk: a failure in place leaves every renamed output as it was.
-    std::stable_partition(outputs.begin(), outputs.end(),
-                          [](const Output& output) { return output.File->CommitsInPlace(); });
-    for (const Output& output : outputs) {
-      file = *output.Name;
-      output.File->Commit();
+    // half way, go before the renames, the film's among them, which can hardly fail once their
+    // temporaries are on the disk: a failure in place leaves every renamed output as it was.
+    // A signal that would end the run waits until all are committed.
+    std::stable_partition(outputs.begin(), outputs.end(), [](const Output& output) { return output.InPlace; });
+    const THeldSignals held;
+    for (std::size_t k = 0; k < outputs.size(); ++k) {
+      file = *outputs[k].Name;
+      outputs[k].Commit();
+      if (betweenCommits && k + 1 < outputs.size()) betweenCommits();
     }
     return notNumbers ? 3 : 0;
   } catch (const std::exception& error) {

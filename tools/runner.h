@@ -38,14 +38,23 @@ class TFilm {
  public:
   virtual ~TFilm() = default;
   virtual void AddFrame(const TSession& session) = 0;
+  // All short of the name: the film whole and on the disk. No frame follows.
+  virtual void Prepare() = 0;
   // The film takes its name; a film dropped before it leaves no file.
   virtual void Finish() = 0;
+  // Whether Finish writes into the file itself rather than renaming (TFileReplacement's).
+  virtual bool CommitsInPlace() const = 0;
 };
 using TFilmMaker = std::function<std::unique_ptr<TFilm>(const TFilmOptions& options)>;
+
+// Called after an output has been committed when others follow it, for a test that sends the
+// run a signal between two commits.
+using TBetweenCommits = std::function<void()>;
 
 // Exit status: 0 done, 1 bad input or a failed write (the report's included), 2 bad
 // arguments, 3 a final state that is not all numbers (its outputs written all the same).
 int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-               const TProgressOptions& progress = {}, const TFilmMaker& films = {});
+               const TProgressOptions& progress = {}, const TFilmMaker& films = {},
+               const TBetweenCommits& betweenCommits = {});
 
 }  // namespace sferion

@@ -21,9 +21,12 @@
 
 #include "app/application.h"
 #include "app/form_parts.h"
+#include "app/picture_file.h"
 #include "app/plot_window.h"
 #include "app/program_start.h"
 #include "app/unit1.h"
+#include "data/file_replacement.h"
+#include "data/in_out_error.h"
 #include "data/plain_text.h"
 #include "model/advance_bodies.h"
 
@@ -83,6 +86,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   PrepareProgramStart();
+  RemoveTemporariesOnSignals();
   TApplication application(argc, argv);
   application.SetLanguage(language);
   TForm1 form;
@@ -143,8 +147,11 @@ int main(int argc, char** argv) {
   const QPixmap picture = withTable || withPlots || withTimeline || details > 0
                               ? form.screen()->grabWindow(0).copy(shown)
                               : form.screen()->grabWindow(form.winId());
-  if (!picture.save(argv[2])) {
-    std::fprintf(stderr, "sferion-screenshot: cannot write %s\n", EscapeControls(argv[2]).c_str());
+  try {
+    SavePicture(picture.toImage(), QString::fromLocal8Bit(argv[2]));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "sferion-screenshot: %s: %s
+", EscapeControls(argv[2]).c_str(), PlainWords(error).c_str());
     return 1;
   }
   return 0;

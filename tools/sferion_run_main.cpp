@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "data/file_replacement.h"
 #include "tools/runner.h"
@@ -22,6 +24,16 @@ int main(int argc, char** argv) {
 #ifdef SFERION_FILMS
   films = MakeViewFilm;
 #endif
+  // For the tests only: with SFERION_TEST_COMMIT_FD naming a socket the run was given, the run
+  // stops after the first of its outputs is committed, says so with a byte and goes on once
+  // one comes back, so that a test sends it a signal there and no sooner or later.
+  TBetweenCommits betweenCommits;
+  if (const char* test = std::getenv("SFERION_TEST_COMMIT_FD"))
+    betweenCommits = [fd = std::atoi(test)]() mutable {
+      char byte = 0;
+      if (fd >= 0 && ::write(fd, &byte, 1) == 1) (void)!::read(fd, &byte, 1);
+      fd = -1;
+    };
   return RunSferion(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr,
-                    TProgressOptions{.ToTerminal = ::isatty(STDERR_FILENO) == 1}, films);
+                    TProgressOptions{.ToTerminal = ::isatty(STDERR_FILENO) == 1}, films, betweenCommits);
 }

@@ -145,10 +145,17 @@ class TViewFilm : public TFilm {
     if (!writer_->AddFrame(frame.constBits(), frame.bytesPerLine())) throw InOutError(writer_->Error());
   }
 
+  void Prepare() override {
+    const TKeepFloatingPoint keep;
+    if (!writer_->Prepare()) throw InOutError(writer_->Error());
+  }
+
   void Finish() override {
     const TKeepFloatingPoint keep;
     if (!writer_->Finish()) throw InOutError(writer_->Error());
   }
+
+  bool CommitsInPlace() const override { return writer_->CommitsInPlace(); }
 
  private:
   std::unique_ptr<TVideoWriter> writer_;

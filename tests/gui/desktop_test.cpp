@@ -28,6 +28,7 @@
 #include "data/number_text.h"
 #include "model/body_name.h"
 #include "model/step_variants.h"
+#include "tests/full_disk.h"
 #include "tests/gui/gui_test_main.h"
 #include "tests/gui/run_program.h"
 #include "tests/gui/table_support.h"
@@ -189,6 +190,48 @@ class DesktopTest : public QObject {
     QVERIFY2(about.contains(QStringLiteral("G — графики")), qPrintable(about));
     QTest::keyClick(form_.get(), Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(!form_->isVisible());
+  }
+
+  // A picture saved onto a full disk, by Ctrl+Shift+S, by the plot window's export and by
+  // sferion-screenshot: the picture that was there stays whole, and the failure is told, in a
+  // box as every failed save in the window, and with status 1 and a message by the tool.
+  void aPictureOnAFullDiskLeavesTheOldOneAndSaysSo() {
+    TFullDisk disk("pictures");
+    if (!disk.Ready()) QSKIP(disk.Why().c_str());
+    QImage old(40, 30, QImage::Format_RGB32);
+    old.fill(Qt::red);
+    const QString view = QString::fromStdString(disk / "view.png"), plots = QString::fromStdString(disk / "plots.png"),
+                  shot = QString::fromStdString(disk / "shot.png");
+    for (const QString& path : {view, plots, shot}) QVERIFY(old.save(path));
+    disk.Fill();
+    const QString full = QStringLiteral("I/O error %1.").arg(ENOSPC);
+
+    form_->OpenFromCommandLine(Example);
+    answer_ = view;
+    QCOMPARE(ErrorBoxesOf([&] { QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); }),
+             QStringList{full});
+    Part<QAction>(*form_, "PlotsAction")->setChecked(true);
+    auto* plotWindow = Part<TPlotWindow>(*form_, "Plots");
+    QVERIFY(QTest::qWaitForWindowExposed(plotWindow));
+    plotWindow->ExportDialog = [&](const QString&) -> std::optional<QString> { return plots; };
+    QCOMPARE(ErrorBoxesOf([&] { QTest::mouseClick(plotWindow->PictureButton, Qt::LeftButton); }), QStringList{full});
+
+    QProcess tool;
+    tool.start(SFERION_SCREENSHOT, {Example, shot});
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tool.exitCode(), 1);
+    // After what Qt may have to say of its platform.
+    const QString errors = QString::fromUtf8(tool.readAllStandardError());
+    QVERIFY2(errors.endsWith("\nsferion-screenshot: " + shot + ": disk full\n") ||
+                 errors == "sferion-screenshot: " + shot + ": disk full\n",
+             qPrintable(errors));
+
+    for (const QString& path : {view, plots, shot}) {
+      QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), old);
+    }
+    QCOMPARE(QDir(QString::fromStdString(disk / "")).entryList(QDir::Files | QDir::NoDotAndDotDot),
+             (QStringList{"plots.png", "shot.png", "view.png"}));
   }
 
   // Ctrl+Q and the window's close ask before a committed set is dropped that no file holds:

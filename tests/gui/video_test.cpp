@@ -2,6 +2,8 @@
 // view's menu, its fields typed in, a short MP4 and GIF written and read back by ffprobe, a
 // recording cancelled from its progress dialog and one that cannot be written; each leaving
 // the run exactly as it was, and no file but a finished film.
+#include <sys/resource.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -21,6 +23,7 @@
 #include "app/application.h"
 #include "app/settings.h"
 #include "app/view_overlay.h"
+#include "data/file_replacement.h"
 #include "data/readout_text.h"
 #include "model/body_name.h"
 #include "tests/gui/gui_test_main.h"
@@ -416,6 +419,43 @@ class VideoTest : public QObject {
     const QMap<QString, QString> probed = Probed(path);
     QCOMPARE(probed.value("codec_name"), QStringLiteral("gif"));
     QCOMPARE(probed.value("nb_read_frames"), QString("12"));
+  }
+
+  // A file-size limit (ulimit -f 20) that the film outgrows fails the film, not the window:
+  // its signal, which would end the program and its unsaved work, is ignored from the start
+  // (as main() does here), the write past it fails, and the box says why.
+  void aFileSizeLimitFailsTheFilmAndNotTheWindow() {
+    RemoveTemporariesOnSignals();
+    Start(10, false);
+    const QString path = folder_.filePath("limit.gif");
+    rlimit previous{};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &previous) == 0);
+    const auto unlimited = qScopeGuard([&] { ::setrlimit(RLIMIT_FSIZE, &previous); });
+    std::string before;
+    QString shown;
+    TModalAnswers answers({{"VideoDialog",
+                            [&](QWidget* dialog) {
+                              before = SettledState();
+                              Type(dialog, "File", path);
+                              Type(dialog, "Span", QStringLiteral("1 ч"));
+                              const rlimit limit{20 << 10, previous.rlim_max};
+                              if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) qWarning() << "no file-size limit";
+                              QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+                              return true;
+                            }},
+                           // Left to go on until the film fails.
+                           {"VideoProgress", [](QWidget*) { return false; }},
+                           {"VideoFailed", [&](QWidget* box) {
+                              shown = static_cast<QMessageBox*>(box)->text();
+                              QTest::keyClick(box, Qt::Key_Return);
+                              return true;
+                            }}});
+    Open(false);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    QCOMPARE(answers.Seen.value("VideoFailed"), 1);
+    QCOMPARE(shown, QStringLiteral("Видео не записано: файл слишком велик для диска."));
+    QVERIFY(QDir(folder_.path()).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    QCOMPARE(StateOf(form_->Session()), before);
   }
 
   // With the slider at zero there is no step to record by: the window says so, and no dialog.
