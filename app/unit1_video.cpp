@@ -125,7 +125,7 @@ void TForm1::RecordFilm(const QString& path, QSize size, int rate, const TVideoP
   };
   // The encoder's reasons in the window's language; what has no words here is told as the
   // system or the encoder told it.
-  auto reason = [this, &path](TFilmFault fault, const std::string& words) {
+  auto reason = [this, &path, width, height](TFilmFault fault, const std::string& words) {
     const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     switch (fault) {
       case TFilmFault::FolderMissing:
@@ -140,6 +140,8 @@ void TForm1::RecordFilm(const QString& path, QSize size, int rate, const TVideoP
         return tr("%1 — папка, а не файл").arg(shown);
       case TFilmFault::NotRegularFile:
         return tr("%1 — не обычный файл").arg(shown);
+      case TFilmFault::OutOfMemory:
+        return tr("не хватило памяти на кадр %1×%2").arg(width).arg(height);
       case TFilmFault::None:
       case TFilmFault::Other:
         break;

@@ -147,6 +147,25 @@ std::variant<TVideoPlan, TFieldError> TVideoDialog::Planned() const {
     if (Gif() && Rate() > MaxGifRate)
       return TFieldError(TForm1::tr("Кадров в секунду: у GIF не больше %1, а не %2.").arg(MaxGifRate).arg(Rate()),
                          FrameRate);
+    const TVideoKind kind = Gif() ? TVideoKind::Gif : TVideoKind::Mp4;
+    const int width = VideoSide(kind, FrameSize().width()), height = VideoSide(kind, FrameSize().height());
+    if (const auto lack = FilmMemoryShort(FilmMemory(kind, width, height, FilmEncoderThreads()), memoryRoom_)) {
+      const QLocale locale;
+      const QString need = locale.toString(double(lack->Need) / 1e9, 'f', 1),
+                    room = locale.toString(double(lack->Room) / 1e9, 'f', 1);
+      return TFieldError(
+          lack->AddressSpace
+              ? TForm1::tr("Кадру %1×%2 нужно около %3 ГБ адресного пространства, а предел программы оставляет %4 ГБ: "
+                           "выберите размер меньше.")
+                    .arg(width)
+                    .arg(height)
+                    .arg(need, room)
+              : TForm1::tr("Кадру %1×%2 нужно около %3 ГБ памяти, а свободно %4 ГБ: выберите размер меньше.")
+                    .arg(width)
+                    .arg(height)
+                    .arg(need, room),
+          Size);
+    }
     return *plan;
   }
   const QLocale locale;
@@ -201,6 +220,11 @@ QSize TVideoDialog::FrameSize() const {
   if (size == "1280x720") return {1280, 720};
   if (size == "1920x1080") return {1920, 1080};
   return viewSize_;
+}
+
+void TVideoDialog::SetMemoryRoom(const TMemoryRoom& room) {
+  memoryRoom_ = room;
+  ShowPlan();
 }
 
 bool TVideoDialog::Gif() const { return File->text().trimmed().endsWith(".gif", Qt::CaseInsensitive); }

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/fields_dialog.h"
+#include "data/memory_room.h"
 #include "data/video_plan.h"
 
 class QComboBox;
@@ -46,6 +47,9 @@ class TVideoDialog : public TFieldsDialog {
   QString Path() const;     // the file, with ".mp4" added when it ends in neither
   const TVideoPlan& Plan() const { return plan_; }
   int Rate() const;
+  // The memory a film may take, read from the system when the dialog opens; a film that
+  // needs more is refused, naming its size.
+  void SetMemoryRoom(const TMemoryRoom& room);
 
   QLineEdit* File;
   QPushButton* ChooseFile;
@@ -69,6 +73,7 @@ class TVideoDialog : public TFieldsDialog {
   std::string separator_;
   bool perSecondFollows_ = true;  // the time per second of film follows the span until typed
   TVideoPlan plan_;
+  TMemoryRoom memoryRoom_ = MemoryRoom();
 };
 
 }  // namespace sferion

@@ -1,5 +1,7 @@
 #include "data/video_file.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +93,8 @@ TFilmFault FaultOfSystem(int error) {
       return TFilmFault::NotWritable;
     case EISDIR:
       return TFilmFault::IsFolder;
+    case ENOMEM:
+      return TFilmFault::OutOfMemory;
     default:
       return TFilmFault::Other;
   }
@@ -115,6 +119,52 @@ AVPixelFormat AvLayout(TPixelLayout layout) {
   return AV_PIX_FMT_RGBA;
 }
 
+// libx264 tells of an allocation that failed on the standard error itself, past the logging
+// that is silenced, and only "generic error in an external library" comes back. While the
+// encoder works its standard error goes to a file of its own instead, which tells the
+// failure that was a want of memory from the others.
+class TEncoderWords {
+ public:
+  TEncoderWords() : file_(::memfd_create("sferion-encoder", MFD_CLOEXEC)) {}
+  ~TEncoderWords() {
+    if (file_ >= 0) ::close(file_);
+  }
+  TEncoderWords(const TEncoderWords&) = delete;
+  TEncoderWords& operator=(const TEncoderWords&) = delete;
+
+  // What the encoder writes meanwhile goes to the file, which starts empty.
+  class TListening {
+   public:
+    explicit TListening(const TEncoderWords& words) {
+      if (words.file_ < 0 || ::ftruncate(words.file_, 0) != 0) return;
+      ::lseek(words.file_, 0, SEEK_SET);
+      saved_ = ::dup(STDERR_FILENO);
+      if (saved_ >= 0) ::dup2(words.file_, STDERR_FILENO);
+    }
+    ~TListening() {
+      if (saved_ < 0) return;
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+    }
+    TListening(const TListening&) = delete;
+    TListening& operator=(const TListening&) = delete;
+
+   private:
+    int saved_ = -1;
+  };
+
+  // Whether the encoder said an allocation failed, the last time it was listened to.
+  bool SaidOutOfMemory() const {
+    if (file_ < 0) return false;
+    char text[4096] = {};
+    const ssize_t read = ::pread(file_, text, sizeof text - 1, 0);
+    return read > 0 && std::strstr(text, "malloc of size") != nullptr;
+  }
+
+ private:
+  int file_;
+};
+
 }  // namespace
 
 struct TVideoWriter::TState {
@@ -134,6 +184,7 @@ struct TVideoWriter::TState {
   AVFrame* Frame = nullptr;
   AVPacket* Packet = nullptr;
   std::vector<std::uint8_t> Rgb;  // a GIF frame before its colours are picked
+  TEncoderWords EncoderWords;
 
   int Frames = 0;
   bool Failed = false;
@@ -178,7 +229,14 @@ struct TVideoWriter::TState {
   bool FailFile(const InOutError& error) {
     return Fail(error.Plain(), error.SystemError() != 0 ? FaultOfSystem(error.SystemError()) : TFilmFault::Other);
   }
-  bool FailAv(int error) { return Fail(AvWords(error, Path), AvFault(error)); }
+  bool FailAv(int error) {
+    if (error == AVERROR(ENOMEM) || EncoderWords.SaidOutOfMemory()) return FailMemory();
+    return Fail(AvWords(error, Path), AvFault(error));
+  }
+  bool FailMemory() {
+    return Fail("not enough memory to encode a film of " + std::to_string(Width) + "×" + std::to_string(Height),
+                TFilmFault::OutOfMemory);
+  }
 
   // The film's staging, by the one writer that replaces files: a temporary beside the film, or
   // where a rename would lose something (several names, a folder that takes no new files) a
@@ -218,12 +276,12 @@ struct TVideoWriter::TState {
       return Fail(gif ? "this FFmpeg has no GIF encoder" : "this FFmpeg has no H.264 encoder (libx264)");
     if (avformat_alloc_output_context2(&Format, container, nullptr, ("file:" + File->StagingPath()).c_str()) < 0 ||
         !Format)
-      return Fail("out of memory");
+      return FailMemory();
     Stream = avformat_new_stream(Format, nullptr);
     Codec = avcodec_alloc_context3(codec);
     Frame = av_frame_alloc();
     Packet = av_packet_alloc();
-    if (!Stream || !Codec || !Frame || !Packet) return Fail("out of memory");
+    if (!Stream || !Codec || !Frame || !Packet) return FailMemory();
 
     Codec->width = Width;
     Codec->height = Height;
@@ -244,8 +302,13 @@ struct TVideoWriter::TState {
       av_dict_set(&options, "profile", "high", 0);
     }
     if (Format->oformat->flags & AVFMT_GLOBALHEADER) Codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    int result = avcodec_open2(Codec, codec, &options);
+    int result = 0;
+    {
+      const TEncoderWords::TListening listening(EncoderWords);
+      result = avcodec_open2(Codec, codec, &options);
+    }
     av_dict_free(&options);
+    if (result == AVERROR(ENOMEM) || (result < 0 && EncoderWords.SaidOutOfMemory())) return FailMemory();
     if (result < 0) return Fail("the encoder refused the film: " + AvWords(result, Path), AvFault(result));
     result = avcodec_parameters_from_context(Stream->codecpar, Codec);
     if (result < 0) return FailAv(result);
@@ -358,7 +421,13 @@ TVideoOpening TVideoWriter::Open(const std::string& path, TVideoKind kind, int w
     opening.Fault = state->Fault;
     return opening;
   }
-  if (!state->StageFile() || !state->OpenEncoder()) {
+  bool opened = false;
+  try {
+    opened = state->StageFile() && state->OpenEncoder();
+  } catch (const std::bad_alloc&) {
+    opened = state->FailMemory();
+  }
+  if (!opened) {
     opening.Error = state->Error;
     opening.Fault = state->Fault;
     return opening;
@@ -389,9 +458,12 @@ bool TVideoWriter::AddFrame(const std::uint8_t* pixels, std::ptrdiff_t stride) {
     sws_scale(s.Scale, source, strides, 0, s.Height, s.Frame->data, s.Frame->linesize);
   }
   s.Frame->pts = s.Frames;
-  result = avcodec_send_frame(s.Codec, s.Frame);
+  {
+    const TEncoderWords::TListening listening(s.EncoderWords);
+    result = avcodec_send_frame(s.Codec, s.Frame);
+    if (result >= 0 && !s.Drain()) return false;
+  }
   if (result < 0) return s.FailAv(result);
-  if (!s.Drain()) return false;
   ++s.Frames;
   return true;
 }
@@ -401,9 +473,13 @@ bool TVideoWriter::Prepare() {
   if (s.Prepared) return true;
   if (s.Failed) return false;
   if (s.Frames == 0) return s.Fail("the film has no frames");
-  int result = avcodec_send_frame(s.Codec, nullptr);
+  int result = 0;
+  {
+    const TEncoderWords::TListening listening(s.EncoderWords);
+    result = avcodec_send_frame(s.Codec, nullptr);
+    if (result >= 0 && !s.Drain()) return false;
+  }
   if (result < 0) return s.FailAv(result);
-  if (!s.Drain()) return false;
   s.TrailerWritten = true;
   result = av_write_trailer(s.Format);
   if (result >= 0 && s.Format->pb->error < 0) result = s.Format->pb->error;

@@ -46,6 +46,7 @@ enum class TFilmFault {
   NotWritable,     // no permission, a read-only file or file system
   IsFolder,        // the name is a folder's
   NotRegularFile,  // a device, a FIFO, ...: not a file a film can take the place of
+  OutOfMemory,     // the encoder could not have the memory its frames take
   Other,           // anything else; Error has the system's or the encoder's words
 };
 

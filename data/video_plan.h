@@ -3,7 +3,12 @@
 // advances by whole steps, so the time between two frames is a whole number of them.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <variant>
+
+#include "data/memory_room.h"
+#include "data/video_file.h"
 
 namespace sferion {
 
@@ -43,5 +48,30 @@ std::variant<TVideoPlan, TVideoFault> PlanVideo(const TVideoRequest& request);
 // The time per second of film offered for a span before the user chooses one: a film of ten
 // seconds.
 long double DefaultPerSecond(long double span);
+
+// What making a film takes at its peak, whether the window or the runner makes it: the frame
+// drawn and read back, and the encoder's frames. H.264 (libx264, preset medium) holds some
+// fifty frames at once, in several forms each, for its look-ahead, its B-frames and its
+// threads, about 185 bytes a pixel on one thread and 15 more for each further one; a GIF
+// holds one frame, about 24 bytes a pixel. The frame rate makes no difference: the encoder
+// counts its frames, not its seconds. Measured by the peak resident size of sferion-run
+// making films of 50 frames; on two processors (three encoder threads): 202 MiB at 640×480,
+// 568 MiB at 1920×1080, 969 MiB at 2048×2048 and 13.1 GB at 8192×8192; on one processor 187,
+// 502 and 840 MiB; GIFs 159 MiB at 1920×1080, 201 MiB at 2048×2048.
+struct TFilmMemory {
+  std::uint64_t Resident = 0;      // bytes in memory
+  std::uint64_t AddressSpace = 0;  // bytes of address space, which threads and libraries reserve beyond that
+};
+TFilmMemory FilmMemory(TVideoKind kind, int width, int height, int encoderThreads);
+// The threads libx264 takes of itself: half again the processors the program may run on.
+int FilmEncoderThreads();
+
+// What a film lacks when its need does not fit the room there is: the need and the room of
+// the memory that is short.
+struct TFilmMemoryShort {
+  bool AddressSpace = false;  // the process's limit on its address space (or data), not the memory
+  std::uint64_t Need = 0, Room = 0;
+};
+std::optional<TFilmMemoryShort> FilmMemoryShort(const TFilmMemory& need, const TMemoryRoom& room);
 
 }  // namespace sferion

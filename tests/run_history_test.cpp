@@ -1,11 +1,13 @@
 #include "session/run_history.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "data/initial_data_file.h"
@@ -349,6 +351,47 @@ TEST(ClusterHistory, StaysWithinItsBudgetAndEveryStepIsWithinReach) {
       session.GoToStep(step);
       EXPECT_EQ(step, session.Run().Steps());
     }
+}
+
+// What the history counts is what its checkpoints hold on the heap, whatever the run keeps
+// besides the records: the drift watch's shadow (as large again as the records and more), the
+// extended state, neither. Measured by the allocator, over checkpoints enough that what it
+// holds apart from them does not count.
+TEST(ClusterHistory, CountsWhatItsCheckpointsHold) {
+  SetFloatingPointEnvironment();
+  const InitialData data = ReadInitialData(SFERION_EXAMPLES "/cluster-254.nb");
+  const struct {
+    const char* Name;
+    bool Watched;
+    TPrecision Precision;
+  } cases[] = {
+      {"drift watched", true, TPrecision::Single},
+      {"single", false, TPrecision::Single},
+      {"extended", true, TPrecision::Extended},
+  };
+  std::map<std::string, double> perCheckpoint;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSession session;
+    session.SetSampleInterval(std::nullopt);
+    session.SetDriftWatched(c.Watched);
+    session.Commit(data.Bodies);
+    session.SetPrecision(c.Precision);
+    session.Advance(StepLength(100), 1);  // the shadow and the extended state made once
+    const std::size_t countedBefore = session.History().Bytes(),
+                      checkpointsBefore = session.History().CheckpointSteps().size();
+    const std::size_t heldBefore = mallinfo2().uordblks;
+    for (int k = 0; k < 200; ++k) session.Advance(StepLength(100), 1);
+    const std::size_t held = mallinfo2().uordblks - heldBefore;
+    const std::size_t counted = session.History().Bytes() - countedBefore;
+    const std::size_t checkpoints = session.History().CheckpointSteps().size() - checkpointsBefore;
+    ASSERT_EQ(checkpoints, 200u);
+    EXPECT_GE(double(counted), 0.95 * double(held)) << counted << " counted, " << held << " held";
+    EXPECT_LE(double(counted), 1.25 * double(held)) << counted << " counted, " << held << " held";
+    perCheckpoint[c.Name] = double(held) / double(checkpoints);
+  }
+  // The shadow's state is the records' places and speeds in extended precision: 96 bytes a body.
+  EXPECT_GT(perCheckpoint["drift watched"] - perCheckpoint["single"], 254 * 90);
 }
 
 }  // namespace

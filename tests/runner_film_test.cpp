@@ -258,6 +258,27 @@ TEST_F(RunnerFilmTest, AFilmInWhichNothingMovesIsWarnedOf) {
   EXPECT_EQ(moving.Err, "");
 }
 
+// A film whose frames the memory cannot hold is refused before the run, naming its size and
+// what it would need; one that fits is made under the same limit.
+TEST_F(RunnerFilmTest, AFilmTooLargeForTheMemoryIsRefusedBeforeTheRun) {
+  auto limited = [] {
+    const rlimit space{rlim_t(4) << 30, rlim_t(4) << 30};
+    ::setrlimit(RLIMIT_AS, &space);
+  };
+  const std::string huge = folder_ / "huge.mp4";
+  const TOutcome refused = RunFilm({"--video", huge, "--size", "4096x4096", Example()}, folder_, limited);
+  EXPECT_EQ(refused.Status, 2);
+  EXPECT_TRUE(refused.Err.starts_with("sferion-run: a film of 4096x4096 needs about ")) << refused.Err;
+  EXPECT_TRUE(refused.Err.ends_with(" GB: make it smaller\n")) << refused.Err;
+  EXPECT_TRUE(folder_.Entries().empty());
+
+  const std::string small = folder_ / "small.mp4";
+  const TOutcome made =
+      RunFilm({"--video", small, "--size", "320x240", "--duration", "1", Example()}, folder_, limited);
+  EXPECT_EQ(made.Status, 0) << made.Err;
+  EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"small.mp4"});
+}
+
 // Ctrl+C, or any signal that ends the run, takes the film under way with it.
 TEST_F(RunnerFilmTest, ASignalRemovesTheFilmUnderWay) {
   for (const int signal : {SIGINT, SIGTERM}) {

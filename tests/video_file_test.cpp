@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 
+#include "data/memory_room.h"
 #include "video_decoding.h"
 
 namespace sferion {
@@ -260,6 +262,36 @@ TEST_F(VideoFileTest, AFilmThatDoesNotFitFailsWithTheReasonAndLeavesNoFile) {
     EXPECT_EQ(error, "file too large");
     EXPECT_TRUE(Listing().empty());
   }
+}
+
+// Makes a film of 4096×4096 frames with room for the process as it stands and a little more,
+// far from what its encoder takes, and reports what the failure was and what it said.
+void ReportAFilmWithoutMemory(const std::string& path) {
+  std::vector<std::uint8_t> frame(std::size_t(4096) * 4096 * 4, 0);
+  std::ifstream status("/proc/self/status");
+  std::ostringstream text;
+  text << status.rdbuf();
+  const rlimit limit{ProcKilobytes(text.str(), "VmSize").value_or(0) + (std::uint64_t(400) << 20), RLIM_INFINITY};
+  ::setrlimit(RLIMIT_AS, &limit);
+  TVideoOpening opening = TVideoWriter::Open(path, TVideoKind::Mp4, 4096, 4096, 25);
+  std::string error = opening.Error;
+  TFilmFault fault = opening.Fault;
+  for (int k = 0; opening.Writer && k < 100 && fault == TFilmFault::None; ++k)
+    if (!opening.Writer->AddFrame(frame.data(), 4096 * 4)) {
+      error = opening.Writer->Error();
+      fault = opening.Writer->Fault();
+    }
+  std::fprintf(stderr, "%s: %s", fault == TFilmFault::OutOfMemory ? "memory" : "other", error.c_str());
+  std::exit(0);
+}
+
+// An encoder that cannot have the memory a film's frames take: its failure is told in the
+// program's words, and nothing of the encoder's own reaches the standard error.
+TEST_F(VideoFileTest, AnEncoderWithoutMemoryFailsInTheProgramsWords) {
+  const std::string path = (folder_ / "huge.mp4").string();
+  EXPECT_EXIT(ReportAFilmWithoutMemory(path), ::testing::ExitedWithCode(0),
+              "^memory: not enough memory to encode a film of 4096×4096$");
+  EXPECT_TRUE(Listing().empty());
 }
 
 TEST_F(VideoFileTest, WhatCannotBeAFilmIsRefusedInPlainWordsWithNoFile) {

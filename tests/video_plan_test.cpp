@@ -1,9 +1,13 @@
 #include "data/video_plan.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <limits>
+#include <sstream>
 
 using namespace sferion;
 
@@ -81,4 +85,102 @@ TEST(VideoPlan, TheOfferedTimePerSecondMakesATenSecondFilm) {
     const auto plan = std::get<TVideoPlan>(PlanVideo({span, 30, DefaultPerSecond(span), 1}));
     EXPECT_EQ(300, plan.Frames);
   }
+}
+
+// The estimate against the peak resident sizes sferion-run was measured at (films of 50
+// frames; MiB): never below what was measured, and not far above it.
+TEST(FilmMemory, TheEstimateCoversTheMeasuredPeaks) {
+  constexpr double MiB = 1 << 20;
+  const struct {
+    TVideoKind kind;
+    int width, height, threads;
+    double measured;  // MiB
+  } cases[] = {
+      {TVideoKind::Mp4, 640, 480, 3, 202},   {TVideoKind::Mp4, 1920, 1080, 3, 568},
+      {TVideoKind::Mp4, 2048, 2048, 3, 969}, {TVideoKind::Mp4, 8192, 8192, 3, 13.1 * 1024},
+      {TVideoKind::Mp4, 640, 480, 1, 187},   {TVideoKind::Mp4, 1920, 1080, 1, 502},
+      {TVideoKind::Mp4, 2048, 2048, 1, 840}, {TVideoKind::Gif, 1920, 1080, 3, 159},
+      {TVideoKind::Gif, 2048, 2048, 3, 201},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " on " + std::to_string(c.threads));
+    const TFilmMemory need = FilmMemory(c.kind, c.width, c.height, c.threads);
+    EXPECT_GE(need.Resident / MiB, c.measured);
+    EXPECT_LE(need.Resident / MiB, c.measured * 1.3 + 40);
+    // Threads and libraries reserve address space they never touch.
+    EXPECT_GE(need.AddressSpace, need.Resident + 700 * (1 << 20));
+  }
+  // More encoder threads, more frames held: and a larger frame, more of everything.
+  EXPECT_GT(FilmMemory(TVideoKind::Mp4, 1920, 1080, 8).Resident, FilmMemory(TVideoKind::Mp4, 1920, 1080, 3).Resident);
+  EXPECT_GT(FilmMemory(TVideoKind::Mp4, 1920, 1082, 3).Resident, FilmMemory(TVideoKind::Mp4, 1920, 1080, 3).Resident);
+  EXPECT_GE(FilmEncoderThreads(), 1);
+}
+
+// A film fits while both its memory and its address space do; the one short is told, with
+// what the film needs of it and what there is.
+TEST(FilmMemory, AFilmIsShortOfTheMemoryItDoesNotFitIn) {
+  const TFilmMemory need{3'000, 5'000};
+  const struct {
+    TMemoryRoom room;
+    std::optional<TFilmMemoryShort> lack;
+  } cases[] = {
+      {{}, std::nullopt},              // nothing known, nothing refused
+      {{3'000, 5'000}, std::nullopt},  // just enough
+      {{2'999, std::nullopt}, TFilmMemoryShort{false, 3'000, 2'999}},
+      {{std::nullopt, 4'999}, TFilmMemoryShort{true, 5'000, 4'999}},
+      {{100, 100}, TFilmMemoryShort{false, 3'000, 100}},  // the memory is told first
+      {{1'000'000, 4'000}, TFilmMemoryShort{true, 5'000, 4'000}},
+  };
+  for (const auto& c : cases) {
+    const std::optional<TFilmMemoryShort> lack = FilmMemoryShort(need, c.room);
+    ASSERT_EQ(lack.has_value(), c.lack.has_value());
+    if (!lack) continue;
+    EXPECT_EQ(lack->AddressSpace, c.lack->AddressSpace);
+    EXPECT_EQ(lack->Need, c.lack->Need);
+    EXPECT_EQ(lack->Room, c.lack->Room);
+  }
+}
+
+TEST(MemoryRoom, ProcLinesReadInBytes) {
+  const std::string status = "Name:\tsferion\nVmPeak:\t  913944 kB\nVmSize:\t  1024 kB\nVmData:\t0 kB\nVmBad:\tx kB\n";
+  EXPECT_EQ(ProcKilobytes(status, "VmPeak"), 913944ull * 1024);
+  EXPECT_EQ(ProcKilobytes(status, "VmSize"), 1024ull * 1024);
+  EXPECT_EQ(ProcKilobytes(status, "VmData"), 0ull);
+  EXPECT_EQ(ProcKilobytes(status, "VmBad"), std::nullopt);
+  EXPECT_EQ(ProcKilobytes(status, "VmRSS"), std::nullopt);
+  EXPECT_EQ(ProcKilobytes(status, "Vm"), std::nullopt);  // a name is a whole name
+  EXPECT_EQ(ProcKilobytes("MemTotal: 1 kB\nMemAvailable:  20 kB", "MemAvailable"), 20ull * 1024);
+}
+
+// The room MemoryRoom finds under a limit on the address space of `headroom` beyond the
+// process's size, against that headroom: "near" within a MiB, "far" otherwise.
+void ReportTheRoomUnderALimit(std::uint64_t headroom) {
+  auto size = [] {
+    std::ifstream file("/proc/self/status");
+    std::ostringstream text;
+    text << file.rdbuf();
+    return ProcKilobytes(text.str(), "VmSize").value_or(0);
+  };
+  const rlimit limit{size() + headroom, RLIM_INFINITY};
+  ::setrlimit(RLIMIT_AS, &limit);
+  const TMemoryRoom room = MemoryRoom();
+  const std::uint64_t expected = limit.rlim_cur - size();
+  const bool near =
+      room.AddressSpace && *room.AddressSpace + (1 << 20) > expected && *room.AddressSpace < expected + (1 << 20);
+  std::fprintf(stderr, "%s", near ? "near" : "far");
+  std::exit(0);
+}
+
+// Under a limit on its address space the process has the limit less its size for a film;
+// without one, the address space is no bound. What the system has available is known.
+TEST(MemoryRoom, TheAddressSpaceLimitLeavesTheLimitLessTheSize) {
+  const TMemoryRoom unlimited = MemoryRoom();
+  rlimit now{};
+  ::getrlimit(RLIMIT_AS, &now);
+  if (now.rlim_cur == RLIM_INFINITY) {
+    EXPECT_FALSE(unlimited.AddressSpace.has_value());
+  }
+  ASSERT_TRUE(unlimited.Resident.has_value());
+  EXPECT_GT(*unlimited.Resident, 0u);
+  EXPECT_EXIT(ReportTheRoomUnderALimit(std::uint64_t(300) << 20), ::testing::ExitedWithCode(0), "^near$");
 }

@@ -19,10 +19,12 @@
 #include "data/file_replacement.h"
 #include "data/initial_data_file.h"
 #include "data/load_save.h"
+#include "data/memory_room.h"
 #include "data/plain_text.h"
 #include "data/readout_text.h"
 #include "data/series_csv.h"
 #include "data/video_file.h"
+#include "data/video_plan.h"
 #include "model/advance_bodies.h"
 #include "model/body_name.h"
 #include "model/conservation.h"
@@ -535,6 +537,21 @@ int FlushOutput(std::ostream& out, std::ostream& err, int status) {
   return 1;
 }
 
+// Decimal gigabytes to a tenth, as the system monitors show them.
+std::string Gigabytes(std::uint64_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f GB", static_cast<double>(bytes) / 1e9);
+  return text;
+}
+
+std::string FilmMemoryWords(const TFilmOptions& film, const TFilmMemoryShort& lack) {
+  return "a film of " + std::to_string(film.Width) + "x" + std::to_string(film.Height) + " needs about " +
+         Gigabytes(lack.Need) +
+         (lack.AddressSpace ? " of address space, and the process's limit leaves it " + Gigabytes(lack.Room)
+                            : " of memory, and " + Gigabytes(lack.Room) + " is free") +
+         ": make it smaller";
+}
+
 }  // namespace
 
 int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
@@ -553,6 +570,16 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
   if (options->Version) {
     out << "sferion-run " << SFERION_VERSION << "\n";
     return FlushOutput(out, err, 0);
+  }
+  // A film the memory cannot hold is refused before anything is drawn, not met half way by
+  // a failed allocation.
+  if (options->Film) {
+    const TFilmOptions& film = *options->Film;
+    const TFilmMemory need = FilmMemory(*VideoKindOfPath(film.Path), film.Width, film.Height, FilmEncoderThreads());
+    if (const std::optional<TFilmMemoryShort> lack = FilmMemoryShort(need, MemoryRoom())) {
+      err << "sferion-run: " << FilmMemoryWords(film, *lack) << "\n";
+      return 2;
+    }
   }
   std::string file = options->Input;  // the file that a failure concerns
   try {

@@ -150,8 +150,7 @@ int main(int argc, char** argv) {
   try {
     SavePicture(picture.toImage(), QString::fromLocal8Bit(argv[2]));
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "sferion-screenshot: %s: %s
-", EscapeControls(argv[2]).c_str(), PlainWords(error).c_str());
+    std::fprintf(stderr, "sferion-screenshot: %s: %s\n", EscapeControls(argv[2]).c_str(), PlainWords(error).c_str());
     return 1;
   }
   return 0;

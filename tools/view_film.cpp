@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QPainter>
 #include <cfenv>
+#include <new>
 #include <optional>
+#include <string>
 
 #include "app/view_overlay.h"
 #include "data/in_out_error.h"
@@ -127,22 +129,22 @@ namespace {
 
 class TViewFilm : public TFilm {
  public:
-  explicit TViewFilm(const TFilmOptions& options) {
-    const std::optional<TVideoKind> kind = VideoKindOfPath(options.Path);
-    if (!kind) throw InOutError("a film is an .mp4 or a .gif file");
-    // The file first: a film that cannot be written is known before the context is made.
-    TVideoOpening opening =
-        TVideoWriter::Open(options.Path, *kind, options.Width, options.Height, options.Fps, TPixelLayout::Bgra);
-    if (!opening.Writer) throw InOutError(opening.Error);
-    writer_ = std::move(opening.Writer);
-    frames_.emplace(options.Width, options.Height,
-                    TViewLayers{options.Trails, options.Labels, options.Arrows, options.Orbits, {}});
+  explicit TViewFilm(const TFilmOptions& options) : memoryWords_(MemoryWords(options)) {
+    try {
+      Open(options);
+    } catch (const std::bad_alloc&) {
+      throw InOutError(memoryWords_);
+    }
   }
 
   void AddFrame(const TSession& session) override {
     const TKeepFloatingPoint keep;
-    const QImage& frame = frames_->Draw(session);
-    if (!writer_->AddFrame(frame.constBits(), frame.bytesPerLine())) throw InOutError(writer_->Error());
+    try {
+      const QImage& frame = frames_->Draw(session);
+      if (!writer_->AddFrame(frame.constBits(), frame.bytesPerLine())) throw InOutError(writer_->Error());
+    } catch (const std::bad_alloc&) {
+      throw InOutError(memoryWords_);
+    }
   }
 
   void Prepare() override {
@@ -158,6 +160,25 @@ class TViewFilm : public TFilm {
   bool CommitsInPlace() const override { return writer_->CommitsInPlace(); }
 
  private:
+  // A frame's pixels, drawn, read back and converted, are allocated by the film's own code as
+  // much as by the encoder's: a want of memory there is told in the same words.
+  static std::string MemoryWords(const TFilmOptions& options) {
+    return "not enough memory for a film of " + std::to_string(options.Width) + "×" + std::to_string(options.Height);
+  }
+
+  void Open(const TFilmOptions& options) {
+    const std::optional<TVideoKind> kind = VideoKindOfPath(options.Path);
+    if (!kind) throw InOutError("a film is an .mp4 or a .gif file");
+    // The file first: a film that cannot be written is known before the context is made.
+    TVideoOpening opening =
+        TVideoWriter::Open(options.Path, *kind, options.Width, options.Height, options.Fps, TPixelLayout::Bgra);
+    if (!opening.Writer) throw InOutError(opening.Error);
+    writer_ = std::move(opening.Writer);
+    frames_.emplace(options.Width, options.Height,
+                    TViewLayers{options.Trails, options.Labels, options.Arrows, options.Orbits, {}});
+  }
+
+  std::string memoryWords_;
   std::unique_ptr<TVideoWriter> writer_;
   std::optional<TViewFrames> frames_;
 };

@@ -1038,6 +1038,14 @@ Examples are in the right-click menu.</translation>
         <translation>Frames per second: a GIF has at most %1, not %2.</translation>
     </message>
     <message>
+        <source>Кадру %1×%2 нужно около %3 ГБ памяти, а свободно %4 ГБ: выберите размер меньше.</source>
+        <translation>A %1×%2 frame needs about %3 GB of memory, and %4 GB is free: choose a smaller size.</translation>
+    </message>
+    <message>
+        <source>Кадру %1×%2 нужно около %3 ГБ адресного пространства, а предел программы оставляет %4 ГБ: выберите размер меньше.</source>
+        <translation>A %1×%2 frame needs about %3 GB of address space, and the program&apos;s limit leaves it %4 GB: choose a smaller size.</translation>
+    </message>
+    <message>
         <source>Сначала выберите шаг ползунком: при нуле прогон стоит.</source>
         <translation>Choose a step with the slider first: at zero the run stands still.</translation>
     </message>
@@ -1121,6 +1129,10 @@ Examples are in the right-click menu.</translation>
     <message>
         <source>%1 — не обычный файл</source>
         <translation>%1 is not a regular file</translation>
+    </message>
+    <message>
+        <source>не хватило памяти на кадр %1×%2</source>
+        <translation>there was not enough memory for a %1×%2 frame</translation>
     </message>
 </context>
 <context>

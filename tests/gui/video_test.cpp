@@ -22,6 +22,7 @@
 
 #include "app/application.h"
 #include "app/settings.h"
+#include "app/video_dialog.h"
 #include "app/view_overlay.h"
 #include "data/file_replacement.h"
 #include "data/readout_text.h"
@@ -419,6 +420,19 @@ class VideoTest : public QObject {
     const QMap<QString, QString> probed = Probed(path);
     QCOMPARE(probed.value("codec_name"), QStringLiteral("gif"));
     QCOMPARE(probed.value("nb_read_frames"), QString("12"));
+  }
+
+  // A film whose frames the memory cannot hold is refused in the dialog before it starts,
+  // naming the frame's size and the memory it needs; OK then records nothing.
+  void aFilmTooLargeForTheMemoryIsRefusedInTheDialog_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("memory");
+    QTest::addRow("ru") << "ru" << QStringLiteral("Кадру 1920×1080 нужно около ")
+                        << QStringLiteral(" ГБ памяти, а свободно 0<.>1 ГБ: выберите размер меньше.");
+    QTest::addRow("en") << "en"
+                        << "A 1920×1080 frame needs about "
+                        << " GB of memory, and 0<.>1 GB is free: choose a smaller size.";
   }
 
   // A file-size limit (ulimit -f 20) that the film outgrows fails the film, not the window:
