@@ -435,6 +435,55 @@ class VideoTest : public QObject {
                         << " GB of memory, and 0<.>1 GB is free: choose a smaller size.";
   }
 
+  void aFilmTooLargeForTheMemoryIsRefusedInTheDialog() {
+    QFETCH(QString, language);
+    QFETCH(QString, start);
+    QFETCH(QString, memory);
+    auto& application = *dynamic_cast<TApplication*>(QCoreApplication::instance());
+    application.SetLanguage(language);
+    const auto russianAgain = qScopeGuard([&] { application.SetLanguage("ru"); });
+    Start(10, false);
+    const QString path = folder_.filePath("large.mp4");
+    QString refused, report, planned;
+    int reports = 0;
+    bool typed = false;
+    TModalAnswers answers({{"VideoDialog",
+                            [&](QWidget* shown) {
+                              auto* dialog = static_cast<TVideoDialog*>(shown);
+                              if (!typed) {
+                                typed = true;
+                                Type(dialog, "File", path);
+                                dialog->findChild<QComboBox*>("FrameSize")->setCurrentIndex(2);
+                                dialog->SetMemoryRoom({std::uint64_t(100'000'000), std::nullopt});
+                                refused = dialog->PlanText->text();
+                                // OK from the dialog's own loop, whose error box is answered below.
+                                QTimer::singleShot(
+                                    0, dialog, [dialog] { QTest::keyClick(dialog->focusWidget(), Qt::Key_Return); });
+                                return false;
+                              }
+                              if (reports == 0) return false;
+                              // Refused, the dialog stays; with room enough it plans again.
+                              dialog->SetMemoryRoom({std::uint64_t(100'000'000'000), std::nullopt});
+                              planned = dialog->PlanText->text();
+                              dialog->reject();
+                              return true;
+                            }},
+                           {"ErrorReport", [&](QWidget* box) {
+                              report = static_cast<QMessageBox*>(box)->text();
+                              ++reports;
+                              QTest::keyClick(box, Qt::Key_Return);
+                              return true;
+                            }}});
+    Open(false);
+    QTRY_COMPARE(answers.Seen.value("VideoDialog"), 1);
+    QCOMPARE(answers.Seen.value("ErrorReport"), 1);
+    const QString point = QLocale().decimalPoint();
+    QVERIFY2(refused.startsWith(start) && refused.endsWith(QString(memory).replace("<.>", point)), qPrintable(refused));
+    QVERIFY2(report.contains(refused), qPrintable(report));
+    QVERIFY2(planned.startsWith("MP4, 1920×1080"), qPrintable(planned));
+    QVERIFY(!QFileInfo::exists(path));
+  }
+
   // A file-size limit (ulimit -f 20) that the film outgrows fails the film, not the window:
   // its signal, which would end the program and its unsaved work, is ignored from the start
   // (as main() does here), the write past it fails, and the box says why.
