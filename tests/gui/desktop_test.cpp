@@ -137,7 +137,8 @@ class DesktopTest : public QObject {
 
   void aFileDroppedOnTheWindowIsCommittedOnTheTableOnlyLoaded() {
     Drop(form_.get(), Example);
-    QVERIFY(SameBits(ReadInitialData(Example.toStdString()).Bodies, form_->Astrels()));
+    // Opened once the drop is over.
+    QTRY_VERIFY(SameBits(ReadInitialData(Example.toStdString()).Bodies, form_->Astrels()));
 
     CommitBodies(*form_, {});
     form_->Button1Click();
