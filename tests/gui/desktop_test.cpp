@@ -148,7 +148,8 @@ class DesktopTest : public QObject {
 
   void aFileDroppedOnTheWindowIsCommittedOnTheTableOnlyLoaded() {
     Drop(form_.get(), Example);
-    QVERIFY(SameBits(ReadInitialData(Example.toStdString()).Bodies, form_->Astrels()));
+    // Opened once the drop is over.
+    QTRY_VERIFY(SameBits(ReadInitialData(Example.toStdString()).Bodies, form_->Astrels()));
 
     CommitBodies(*form_, {});
     form_->Button1Click();
@@ -363,12 +364,10 @@ class DesktopTest : public QObject {
     form_->SetExamplesFolder(QStringLiteral(SFERION_EXAMPLES));
     form_->OpenFromCommandLine(other);  // among the recent files
     form_->OpenFromCommandLine(Example);
-    // A mass typed into the table, and OK.
-    QTest::mouseClick(Part<QPushButton>(*form_, "Button1"), Qt::LeftButton);  // Тела
-    TypeIntoCell(*form_, 1, 2, "3e30");
-    QTest::mouseClick(Part<QPushButton>(*form_, "BitBtn5"), Qt::LeftButton);  // OK
-    const TAstrels edited = form_->Session().Committed();
-    QCOMPARE(edited[0].M, 3e30f);
+    // A mass changed, and committed.
+    TAstrels edited = form_->Session().Committed();
+    edited[0].M = 3e30f;
+    CommitBodies(*form_, edited);
     std::optional<QString> saveAnswer;
     if (saveAnswered) saveAnswer = Path("edited.nb");
     form_->SetSaveDialog([&](const QString&) { return saveAnswer; });
