@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace sferion {
 
@@ -48,6 +49,31 @@ std::string ReadableNumber(long double value, char format, int precision, const 
   const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value, form, precision);
   if (written.ec != std::errc{}) return "—";
   return InNumberStyle(std::string_view(buffer, static_cast<std::size_t>(written.ptr - buffer)), style);
+}
+
+std::string_view WordAfterNumber(std::string_view number, std::string_view forms, const TNumberStyle& style) {
+  std::vector<std::string_view> form;
+  for (std::size_t from = 0;;) {
+    const std::size_t bar = forms.find('|', from);
+    form.push_back(forms.substr(from, bar == std::string_view::npos ? std::string_view::npos : bar - from));
+    if (bar == std::string_view::npos) break;
+    from = bar + 1;
+  }
+  auto pick = [&](std::size_t k) { return form[std::min(k, form.size() - 1)]; };
+  // A fraction, or a number with an exponent, takes the form of a fraction.
+  const bool whole =
+      number.find(style.Decimal) == std::string_view::npos && number.find_first_of("eE") == std::string_view::npos;
+  std::string digits;
+  for (const char c : number)
+    if (c >= '0' && c <= '9') digits += c;
+  if (!whole || digits.empty()) return pick(1);
+  if (style.Plurals == TPlurals::English) return pick(digits == "1" ? 0 : 1);
+  const int last = digits.back() - '0';
+  const int tens = digits.size() > 1 ? digits[digits.size() - 2] - '0' : 0;
+  if (tens == 1) return pick(2);
+  if (last == 1) return pick(0);
+  if (last >= 2 && last <= 4) return pick(1);
+  return pick(2);
 }
 
 }  // namespace sferion

@@ -87,4 +87,33 @@ TEST_F(ReadableNumbers, TheStyleOfALanguage) {
   EXPECT_EQ(&RussianNumbers, &NumberStyle(""));
 }
 
+TEST_F(ReadableNumbers, WordsAgreeWithTheNumberAsWritten) {
+  struct Agreement {
+    const char* number;
+    const char* russian;  // of "год|года|лет"
+    const char* english;  // of "year|years"
+  };
+  const Agreement cases[] = {
+      {"1", "год", "year"},          {"2", "года", "years"},         {"4", "года", "years"},
+      {"5", "лет", "years"},         {"11", "лет", "years"},         {"12", "лет", "years"},
+      {"14", "лет", "years"},        {"21", "год", "years"},         {"22", "года", "years"},
+      {"111", "лет", "years"},       {"101", "год", "years"},        {"0", "лет", "years"},
+      {"-1", "год", "year"},         {"1,76", "года", nullptr},      {"1.76", nullptr, "years"},
+      {"1,00", "года", nullptr},     {"1.00", nullptr, "years"},     {"5,5", "года", nullptr},
+      {"1,00e+04", "года", nullptr}, {"1.00e+04", nullptr, "years"}, {"10" NS "001", "год", nullptr},
+      {"10,001", nullptr, "years"},  {"—", "года", "years"},
+  };
+  for (const Agreement& c : cases) {
+    if (c.russian) {
+      EXPECT_EQ(c.russian, WordAfterNumber(c.number, "год|года|лет", RussianNumbers)) << c.number;
+    }
+    if (c.english) {
+      EXPECT_EQ(c.english, WordAfterNumber(c.number, "year|years", EnglishNumbers)) << c.number;
+    }
+  }
+  // A word with fewer forms than the language has gives its last for the rest.
+  EXPECT_EQ("сут", WordAfterNumber("5", "сут", RussianNumbers));
+  EXPECT_EQ("yr", WordAfterNumber("1", "yr", EnglishNumbers));
+}
+
 }  // namespace
