@@ -406,9 +406,11 @@ void PrintReport(std::ostream& out, const Conservation& start, const Conservatio
     return text.str();
   };
   out << std::setprecision(12);
-  out << bodies << " bodies, " << steps << " steps of " << dt << " s (" << static_cast<double>(steps) * dt << " s)\n";
+  out << bodies << (bodies == 1 ? " body, " : " bodies, ") << steps << (steps == 1 ? " step of " : " steps of ") << dt
+      << " s (" << static_cast<double>(steps) * dt << " s)\n";
   out << "method:                  " << MethodName(run.Method());
-  if (run.Method() == TMethod::Radau) out << ", " << run.InternalSteps() << " internal steps";
+  if (run.Method() == TMethod::Radau)
+    out << ", " << run.InternalSteps() << (run.InternalSteps() == 1 ? " internal step" : " internal steps");
   out << "\n";
   // The method keeps its state in extended precision whatever the design's step would.
   out << "precision:               "
@@ -440,7 +442,7 @@ std::optional<std::string> NotNumbers(TSession& session, const std::optional<TMe
   const auto massOrRadius = firstBody([](const TAstrel& b) { return std::isfinite(b.M) && std::isfinite(b.R); });
   if (!broken && !massOrRadius) return std::nullopt;
   if (massOrRadius) return "body \"" + name(*massOrRadius) + "\" has a mass or a radius that is not a number";
-  if (met) return MeetingText(*met, name(met->First), name(met->Second), EnglishWords());
+  if (met) return MeetingText(*met, name(met->First), name(met->Second), PlainNumbers, EnglishWords());
   return "the position of body \"" + name(*broken) + "\" is not a number";
 }
 
@@ -601,7 +603,7 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
       out << "final records SHA-256:   " << Sha256Hex(InitialDataBytes(session.Observer(), session.Bodies())) << "\n";
       if (notNumbers) out << "warning: " << *notNumbers << "\n";
       // A report has room for every body the watch names, however many.
-      for (const TAlert& alert : session.Alerts(EnglishWords(), ".", session.Bodies().size()))
+      for (const TAlert& alert : session.Alerts(EnglishWords(), PlainNumbers, session.Bodies().size()))
         out << "warning: " << alert.Text << "\n";
     } else if (notNumbers) {
       err << "sferion-run: " << options->Input << ": " << *notNumbers << "\n";
