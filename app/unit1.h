@@ -377,9 +377,12 @@ class TForm1 : public QMainWindow {
 
   void OpenAndCommit();                // Ctrl+O
   void OpenFile(const QString& path);  // LoadAndCommit, the file then among the recent ones
-  void SaveCommitted();                // Ctrl+S: the committed set and the observer
-  bool SaveCommittedAsked();           // the same; whether a file was written
-  void SaveViewPicture();              // Ctrl+Shift+S
+  // One of the examples "Примеры" lists, which opens with its bodies named in the
+  // interface's language.
+  bool IsShippedExample(const QString& path) const;
+  void SaveCommitted();       // Ctrl+S: the committed set and the observer
+  bool SaveCommittedAsked();  // the same; whether a file was written
+  void SaveViewPicture();     // Ctrl+Shift+S
   // Films of the view (unit1_video.cpp).
   TFileDialog VideoFileDialog;
   sferion::TVideoEntry LastVideo;  // the recording dialog as it was last left

@@ -6,11 +6,13 @@
 #include <QLocale>
 #include <filesystem>
 
+#include "app/application.h"
 #include "app/error_report.h"
 #include "app/string_grid.h"
 #include "app/unit1.h"
 #include "data/body_table.h"
 #include "data/load_save.h"
+#include "systems/example_names.h"
 
 using namespace sferion;
 
@@ -66,7 +68,8 @@ void TForm1::ReadFile(const QString& path, std::function<void(const InitialData&
             // Given up rather than taken as it stands: what came may be part of a file.
             const double seconds = std::chrono::duration<double>(cut.Limit()).count();
             throw InOutError(tr("Загрузка «%1» прекращена: файл не пришёл целиком за %2 с. Ничего не изменено.")
-                                 .arg(QDir::toNativeSeparators(path), QLocale().toString(seconds, 'g', 3))
+                                 .arg(QDir::toNativeSeparators(path),
+                                      QString::fromStdString(ReadableNumber(seconds, 'g', 3, InterfaceNumbers())))
                                  .toStdString());
           }
           use(data);
@@ -142,8 +145,16 @@ void TForm1::LoadAndCommit(const QString& path) {
 }
 
 void TForm1::OpenFile(const QString& path) {
-  ReadFile(path, [this, path](const InitialData& data) {
-    Commit(data);
+  const auto* application = dynamic_cast<const TApplication*>(QCoreApplication::instance());
+  const bool inEnglish = application && application->Language() == "en" && IsShippedExample(path);
+  ReadFile(path, [this, path, inEnglish](const InitialData& data) {
+    if (inEnglish) {
+      InitialData named = data;
+      NameExampleBodies(named.Bodies, TNameLanguage::English);
+      Commit(named);
+    } else {
+      Commit(data);
+    }
     NoteFiled(session_.Committed());
     RememberFile(path);
   });
