@@ -70,10 +70,8 @@ std::vector<TDetailsRow> DetailsRows(const TBodyDetails& details, const std::vec
   const std::string& metre = words.Metre;
   const std::string& metrePerSecond = words.MetrePerSecond;
   std::vector<TDetailsRow> rows;
-  rows.push_back(
-      {words.Mass, FormatMass(details.Mass, numbers, words), Exact(details.Mass, words.Kilogram, numbers)});
-  rows.push_back(
-      {words.Radius, FormatLength(details.Radius, numbers, words), Exact(details.Radius, metre, numbers)});
+  rows.push_back({words.Mass, FormatMass(details.Mass, numbers, words), Exact(details.Mass, words.Kilogram, numbers)});
+  rows.push_back({words.Radius, FormatLength(details.Radius, numbers, words), Exact(details.Radius, metre, numbers)});
 
   // The three components in the one unit their length calls for.
   const TVector3& p = details.InFrame.Position;

@@ -98,11 +98,10 @@ std::vector<TAlert> WatchAlerts(const TEnergyAlarm& energy, const std::vector<TD
   std::vector<TAlert> alerts;
   if (energy.Level != TAlarm::Calm) {
     const bool red = energy.Level == TAlarm::Red;
-    alerts.push_back(
-        {energy.Level, Fill(red ? words.EnergyRed : words.EnergyAmber,
-                            {red ? "1e-2" : "1e-4", FormatDuration(energy.Since, numbers, words),
-                             name(energy.Pass.First), name(energy.Pass.Second),
-                             ReadableNumber(energy.Pass.Distance, 'e', 2, numbers), remedy})});
+    alerts.push_back({energy.Level, Fill(red ? words.EnergyRed : words.EnergyAmber,
+                                         {red ? "1e-2" : "1e-4", FormatDuration(energy.Since, numbers, words),
+                                          name(energy.Pass.First), name(energy.Pass.Second),
+                                          ReadableNumber(energy.Pass.Distance, 'e', 2, numbers), remedy})});
   }
   // The bodies of one level, worst first as they come: a few named with their drifts say
   // which, the worst always among them; a crowd behind them is counted.

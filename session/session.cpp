@@ -269,8 +269,7 @@ void TSession::MeasureRate() {
   rateInternalSteps_ = internal;
 }
 
-std::vector<TAlert> TSession::Alerts(const TReadoutWords& words, const TNumberStyle& numbers,
-                                     std::size_t named) const {
+std::vector<TAlert> TSession::Alerts(const TReadoutWords& words, const TNumberStyle& numbers, std::size_t named) const {
   // The run gives drifts only while it keeps its state in single precision and watches them.
   return WatchAlerts(watch_.Energy(), DriftedBodies(bodies_, run_.Drifts(bodies_)), names_, numbers, words, named);
 }

@@ -181,7 +181,8 @@ TEST(DetailsText, RowsTellTheOrbitOrThatItIsNotClosed) {
   EXPECT_EQ(value(earth, "Период")->Value.substr(0, 2), "36");  // about a year, in days
   EXPECT_EQ(value(earth, "Период")->Value.substr(5), " сут");
   const double moonKm = (double(solar[Moon].P.X) - double(solar[Earth].P.X)) / 1000;
-  EXPECT_EQ(value(earth, "Ближайшее тело")->Value, "Луна, " + ReadableNumber(std::llround(moonKm), RussianNumbers) + " км");
+  EXPECT_EQ(value(earth, "Ближайшее тело")->Value,
+            "Луна, " + ReadableNumber(std::llround(moonKm), RussianNumbers) + " км");
   EXPECT_FALSE(value(earth, "Орбита"));
 
   TAstrels fast = solar;

@@ -94,9 +94,11 @@ TEST(ReadoutText, TheExtendedStateIsNamedAfterTheRate) {
   // with its own steps a second.
   readout.HighAccuracy = true;
   readout.InternalStepsPerSecond = 1234.4;
-  EXPECT_EQ("Шагов: 0 по 60 с, ×1, пауза, высокая точность, 1234 внутр. шаг/с", ReadoutLines(readout, RussianNumbers)[1]);
+  EXPECT_EQ("Шагов: 0 по 60 с, ×1, пауза, высокая точность, 1234 внутр. шаг/с",
+            ReadoutLines(readout, RussianNumbers)[1]);
   readout.Extended = false;
-  EXPECT_EQ("Шагов: 0 по 60 с, ×1, пауза, высокая точность, 1234 внутр. шаг/с", ReadoutLines(readout, RussianNumbers)[1]);
+  EXPECT_EQ("Шагов: 0 по 60 с, ×1, пауза, высокая точность, 1234 внутр. шаг/с",
+            ReadoutLines(readout, RussianNumbers)[1]);
 }
 
 // Two significant digits in the largest unit that keeps the number at 1 or more, rounded

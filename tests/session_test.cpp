@@ -506,7 +506,8 @@ TEST_F(SessionTest, TheAlertLinesFollowThePrecisionTheMethodTheWatchAndTheMeetin
   EXPECT_TRUE(session_.Alerts(words, PlainNumbers).empty());
   session_.SetPrecision(TPrecision::Single);
   session_.Advance(6, 20);
-  EXPECT_FALSE(session_.Alerts(words, PlainNumbers).empty()) << "the shadow restarted with the records, which drift anew";
+  EXPECT_FALSE(session_.Alerts(words, PlainNumbers).empty())
+      << "the shadow restarted with the records, which drift anew";
   // The Gauss–Radau method keeps its own state in extended precision, whatever the design's.
   session_.SetMethod(TMethod::Radau);
   EXPECT_TRUE(session_.Alerts(words, PlainNumbers).empty());

@@ -382,8 +382,9 @@ class DesktopTest : public QObject {
       form_->Button1Click();
       QVERIFY(QTest::qWaitForWindowExposed(Part<QDockWidget>(*form_, "Panel1")));
       const QSize size = Part<QDockWidget>(*form_, "Panel1")->size();
-      QVERIFY2(size.width() == opened.width() && size.height() <= opened.height() && size.height() > opened.height() - row,
-               qPrintable(QString("table/size %1 %2").arg(kept.width()).arg(kept.height())));
+      QVERIFY2(
+          size.width() == opened.width() && size.height() <= opened.height() && size.height() > opened.height() - row,
+          qPrintable(QString("table/size %1 %2").arg(kept.width()).arg(kept.height())));
       QVERIFY(QRect(0, 0, 1280, 1024).contains(Part<QDockWidget>(*form_, "Panel1")->geometry()));
     }
     QSettings().clear();
@@ -431,13 +432,15 @@ class DesktopTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(table));
     auto* grid = Part<TStringGrid>(*form_, "StringGrid1");
     const int row = grid->verticalHeader()->defaultSectionSize();
-    const QString size = QString("%1×%2, rows %3").arg(table->width()).arg(table->height()).arg(grid->viewport()->height());
+    const QString size =
+        QString("%1×%2, rows %3").arg(table->width()).arg(table->height()).arg(grid->viewport()->height());
     QVERIFY2(grid->viewport()->height() % row == 0, qPrintable(size));
     QVERIFY2(grid->viewport()->height() >= 2 * row, qPrintable(size));
     QVERIFY(grid->verticalScrollBar()->isVisible());
     const int last = grid->columnCount() - 1;
     QCOMPARE(grid->horizontalScrollBar()->value(), 0);
-    QVERIFY2(grid->columnViewportPosition(last) + grid->columnWidth(last) <= grid->viewport()->width(), qPrintable(size));
+    QVERIFY2(grid->columnViewportPosition(last) + grid->columnWidth(last) <= grid->viewport()->width(),
+             qPrintable(size));
   }
 
   // A window not shown in this run leaves its stored size as it is; one shown keeps its own.

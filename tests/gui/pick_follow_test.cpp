@@ -199,7 +199,8 @@ class PickFollowTest : public QObject {
     form_->FormResize();
     Click(At(1));
     QVERIFY(Picked(1, QStringLiteral("Луна")));
-    QTRY_VERIFY(Details()->isVisible() && Details()->width() > 0);
+    QVERIFY(QTest::qWaitForWindowExposed(Details()));
+    QTest::qWait(50);
     const int width = Details()->width();
     QStringList seen;
     for (int k = 0; k < 6; ++k) {

@@ -378,7 +378,8 @@ class VideoTest : public QObject {
     PressAtView(Qt::Key_R, Qt::ControlModifier);
     QTRY_COMPARE(answers->Seen.value("VideoDialog"), 1);
     answers.reset();
-    QCOMPARE(seen.value(0), QString::fromStdString(FormatDuration(720, RussianNumbers, words)));  // a tenth of 2 h, "12,0 мин"
+    QCOMPARE(seen.value(0),
+             QString::fromStdString(FormatDuration(720, RussianNumbers, words)));  // a tenth of 2 h, "12,0 мин"
     QVERIFY2(seen.value(1).contains(QStringLiteral("кадров 300 (10 с фильма), между кадрами 1 шаг. по 60 с")),
              qPrintable(seen.value(1)));
     QVERIFY2(seen.value(2).contains(QStringLiteral("кадров 100 ")), qPrintable(seen.value(2)));
