@@ -237,7 +237,7 @@ class PlotsTest : public QObject {
         QVERIFY(labels.size() >= 2);
         std::vector<double> values;
         for (const QString& label : labels)
-          values.push_back(QString(label).replace(QLocale().decimalPoint(), ".").toDouble());
+          values.push_back(QString(label).remove(QChar(0x202F)).replace(',', '.').toDouble());
         const double step = values[1] - values[0];
         QVERIFY2(round(step), qPrintable(labels.join(' ')));
         for (std::size_t k = 0; k < values.size(); ++k) {
