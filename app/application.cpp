@@ -25,8 +25,8 @@ void TApplication::SetLanguage(const QString& language) {
   removeTranslator(qtTexts_);
   removeTranslator(ownTexts_);
   // The interface is Russian whatever the user's locale, and so are Qt's own dialogs and
-  // buttons; English comes from our own translation. Number texts follow the user's
-  // regional settings in either language.
+  // buttons; English comes from our own translation. The table's number texts follow the user's
+  // regional settings in either language; the numbers read elsewhere follow the language.
   if (language_ == "ru") {
     if (qtTexts_->load(QLocale(QLocale::Russian, QLocale::Russia), "qtbase", "_",
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -47,6 +47,11 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 QString StartLanguage(const QString& fromCommandLine) {
   if (!fromCommandLine.isEmpty()) return fromCommandLine;
   return TSettings::Load().Language;
+}
+
+const TNumberStyle& InterfaceNumbers() {
+  const auto* application = dynamic_cast<const TApplication*>(QCoreApplication::instance());
+  return NumberStyle(application ? application->Language().toStdString() : std::string());
 }
 
 }  // namespace sferion

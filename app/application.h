@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QString>
 
+#include "data/readable_number.h"
+
 class QTranslator;
 
 namespace sferion {
@@ -25,6 +27,10 @@ class TApplication : public QApplication {
   QTranslator* ownTexts_;
   QString language_;
 };
+
+// How the numbers a person reads are written: in the interface's language, whatever the
+// system's locale says (the body table and the observer fields keep the design's own texts).
+const TNumberStyle& InterfaceNumbers();
 
 // The language chosen with --lang, or else the one last chosen, or else Russian.
 QString StartLanguage(const QString& fromCommandLine);

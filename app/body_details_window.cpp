@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <algorithm>
 
 namespace sferion {
 
@@ -22,6 +23,15 @@ TBodyDetailsWindow::TBodyDetailsWindow(QWidget* parent, const QFont& font) : QDo
   grid_->setHorizontalSpacing(12);
   grid_->setVerticalSpacing(3);
   grid_->setColumnStretch(1, 1);
+  // The values' column as wide as the widest place a body has, three grouped numbers, in
+  // either language: the window keeps its width while the values change under it.
+  const QFontMetrics metrics(font);
+  int widest = 0;
+  for (const QString& sample :
+       {QStringLiteral("(-0\u202F000\u202F000; -0\u202F000\u202F000; -0\u202F000\u202F000) а.е."),
+        QStringLiteral("(-0,000,000; -0,000,000; -0,000,000) au")})
+    widest = std::max(widest, metrics.horizontalAdvance(sample));
+  grid_->setColumnMinimumWidth(1, widest);
   setWidget(client);
   hide();
 }

@@ -67,14 +67,22 @@ class TKeySwallower : public QObject {
 
 }  // namespace
 
+int TitleWidth(const QString& title, const QFont& font) {
+  QFont bar = QGuiApplication::font();
+  bar.setBold(true);
+  if (bar.pointSizeF() > 0 && bar.pointSizeF() < 11) bar.setPointSizeF(11);
+  return std::max(QFontMetrics(font).horizontalAdvance(title), QFontMetrics(bar).horizontalAdvance(title));
+}
+
 TFieldsDialog::TFieldsDialog(QWidget* parent, const QString& title, const QString& objectName) : QDialog(parent) {
   // A tool window over its parent, as the table is over the main window.
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setObjectName(objectName);
   setWindowTitle(title);
   if (parent) setFont(parent->font());
-  // Wide enough for its title beside the title bar's buttons.
-  setMinimumWidth(fontMetrics().horizontalAdvance(title) + 12 * fontMetrics().averageCharWidth() + 96);
+  // Wide enough for its title beside the title bar's buttons. The title bar writes it in
+  // the desktop's font, bold on most desktops and larger than the window's own: measured so.
+  setMinimumWidth(TitleWidth(title, font()) + 12 * fontMetrics().averageCharWidth() + 96);
   auto* column = new QVBoxLayout(this);
   form_ = new QFormLayout;
   column->addLayout(form_);

@@ -27,6 +27,10 @@ class TFieldError : public std::runtime_error {
   QWidget* Field;
 };
 
+// How wide a title bar writes `title`: in the desktop's font, bold and at least 11 points as
+// most desktops write titles, or in `font` where that is wider.
+int TitleWidth(const QString& title, const QFont& font);
+
 class TFieldsDialog : public QDialog {
   Q_OBJECT
 

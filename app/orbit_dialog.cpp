@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/application.h"
 #include "app/unit1.h"
 #include "model/colour.h"
 
@@ -177,7 +178,8 @@ TFieldError TOrbitDialog::Refusal(const TOrbitEntryError& error) const {
       return {TForm1::tr("%1: нужно от 0 до 180°, а не «%2».").arg(named, typed), field};
     case R::BeyondAsymptote:
       return {TForm1::tr("%1: ветвь гиперболы с e = %2 проходит только углы |ν| < %3°, а не «%4».")
-                  .arg(named, Eccentricity->text(), QString::number(double(error.Limit), 'f', 1), typed),
+                  .arg(named, Eccentricity->text(),
+                       QString::fromStdString(ReadableNumber(error.Limit, 'f', 1, InterfaceNumbers())), typed),
               field};
     case R::NoMass:
       return {TForm1::tr("%1: у центрального тела и нового вместе нет массы, и орбиты нет.").arg(named), field};

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/application.h"
 #include "app/picture_file.h"
 #include "data/axis_ticks.h"
 
@@ -93,13 +94,13 @@ void SetDynamicTicks(QValueAxis* axis, double low, double high, double anchor, d
 // values divided by `scale`. A chart lays itself out anew at every change of its axes, so
 // an axis that shows what it showed is left alone.
 void ShowTicks(QCategoryAxis* axis, const TAxisTicks& ticks, double low, double high, double scale,
-               const std::string& separator) {
+               const TNumberStyle& numbers) {
   QStringList labels;
   QList<double> at;
   const double slack = ticks.Step * 1e-9;
   for (const double value : TickValues(ticks))
     if (value >= low - slack && value <= high + slack) {
-      labels.append(QString::fromStdString(TickLabel(value, ticks.Digits, separator)));
+      labels.append(QString::fromStdString(TickLabel(value, ticks.Digits, numbers)));
       at.append(value / scale);
     }
   const double min = low / scale, max = high / scale;
@@ -301,19 +302,21 @@ void TPlotWindow::Retranslate() {
 
 void TPlotWindow::ShowOrbit(const std::optional<TOsculatingOrbit>& orbit) {
   orbit_ = orbit;
-  const QString separator = QLocale().decimalPoint();
   auto number = [&](long double value, char format, int digits) {
-    return QString::number(double(value), format, digits).replace('.', separator);
+    return QString::fromStdString(ReadableNumber(value, format, digits, InterfaceNumbers()));
   };
   QString text;
   if (orbit && !std::isnan(orbit->Elements.Eccentricity)) {
     const TOrbitalElements& elements = orbit->Elements;
     if (elements.Eccentricity < 1 && std::isfinite(orbit->Period)) {
       const TimeUnit unit = UnitFor(double(orbit->Period));
+      const QString period = number(orbit->Period / unit.Seconds, 'g', 4);
+      // Years agree with their number ("1,881 года"); the other units are short for any.
+      const QString word = unit.Seconds > 86400 ? tr("год|года|лет") : tr(unit.Name);
       text = tr("Орбита: a = %1 м, e = %2, i = %3°, T = %4 %5")
                  .arg(number(elements.SemiMajorAxis, 'e', 3), number(elements.Eccentricity, 'f', 3),
-                      number(elements.Inclination * 180 / M_PI, 'f', 1), number(orbit->Period / unit.Seconds, 'g', 4),
-                      tr(unit.Name));
+                      number(elements.Inclination * 180 / M_PI, 'f', 1), period,
+                      QString::fromUtf8(WordAfterNumber(period.toStdString(), word.toStdString(), InterfaceNumbers())));
     } else {
       text = tr("Орбита: не замкнута, e = %1 ≥ 1").arg(number(elements.Eccentricity, 'f', 3));
     }
@@ -364,7 +367,7 @@ void TPlotWindow::Refresh(const TSeries& series) {
   held_->stop();
   heldSeries_ = nullptr;
   drawn_.start();
-  const std::string separator = QLocale().decimalPoint().toStdString();
+  const TNumberStyle& numbers = InterfaceNumbers();
   const std::vector<TSample>& samples = series.Samples();
   const TimeUnit unit = UnitFor(samples.empty() ? 0 : samples.back().Time);
   if (timeUnit_ != unit.Name) {
@@ -394,7 +397,7 @@ void TPlotWindow::Refresh(const TSeries& series) {
   const double end = samples.empty() ? 0 : samples.back().Time / unit.Seconds;
   const TAxisTicks time = RoundTicks(0, end, TimeTicks);
   for (QCategoryAxis* axis : {energyTime_, conservationTime_, distanceTime_})
-    ShowTicks(axis, time, 0, end > 0 ? end : time.High, 1, separator);
+    ShowTicks(axis, time, 0, end > 0 ? end : time.High, 1, numbers);
   const TDecades decades =
       energy.isEmpty() ? TDecades{} : DecadeTicks(energyLow, energyHigh, ValueTicksOf(energy_) + 1);
   SetDynamicTicks(energyAxis_, decades.First, decades.Last, decades.First, decades.Every);
@@ -403,17 +406,17 @@ void TPlotWindow::Refresh(const TSeries& series) {
   const int conservationTicks = ValueTicksOf(conservation_);
   const TAxisTicks momentumTicks = RoundTicks(0, Largest(momentum), conservationTicks);
   momentumScale_ = momentumTicks.Step;
-  ShowTicks(momentumAxis_, momentumTicks, momentumTicks.Low, momentumTicks.High, momentumScale_, separator);
+  ShowTicks(momentumAxis_, momentumTicks, momentumTicks.Low, momentumTicks.High, momentumScale_, numbers);
   const TAxisTicks driftTicks = RoundTicks(0, Largest(drift), conservationTicks);
   driftScale_ = driftTicks.Step;
-  ShowTicks(driftAxis_, driftTicks, driftTicks.Low, driftTicks.High, driftScale_, separator);
+  ShowTicks(driftAxis_, driftTicks, driftTicks.Low, driftTicks.High, driftScale_, numbers);
   // The distance axis fits the distance, so that a nearly circular orbit shows its wobble,
   // unless it is asked to start at zero or the distance does not change.
   const double nearest = Smallest(distance), farthest = Largest(distance);
   const bool fitted = !FromZero->isChecked() && farthest - nearest > farthest * 1e-12;
   const TAxisTicks distanceTicks = RoundTicks(fitted ? nearest : 0, farthest, ValueTicksOf(distance_));
   distanceScale_ = distanceTicks.Step;
-  ShowTicks(distanceAxis_, distanceTicks, distanceTicks.Low, distanceTicks.High, distanceScale_, separator);
+  ShowTicks(distanceAxis_, distanceTicks, distanceTicks.Low, distanceTicks.High, distanceScale_, numbers);
 
   // The lines, at most a few points a pixel: a history of thousands of samples costs the
   // drawing no more than one as wide as the plot.
@@ -433,8 +436,8 @@ void TPlotWindow::Refresh(const TSeries& series) {
     const QPointF at(approach.Time / unit.Seconds, approach.Distance / distanceScale_);
     approaches.append(at);
     QString text = format;
-    text.replace("@xPoint", QString::fromStdString(TickLabel(at.x(), 3, separator)))
-        .replace("@yPoint", QString::fromStdString(TickLabel(approach.Distance, 4, separator)));
+    text.replace("@xPoint", QString::fromStdString(TickLabel(at.x(), 3, numbers)))
+        .replace("@yPoint", QString::fromStdString(TickLabel(approach.Distance, 4, numbers)));
     approachLabels_.push_back({at, text});
   }
   Approaches->replace(approaches);

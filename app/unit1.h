@@ -410,6 +410,9 @@ class TForm1 : public QMainWindow {
   void OpenFile(const QString& path);
   // What LoadAndCommit and OpenFile do with a file that has come.
   void CommitFile(const sferion::InitialData& data);
+  // One of the examples "Примеры" lists, which opens with its bodies named in the
+  // interface's language.
+  bool IsShippedExample(const QString& path) const;
   // Films of the view (unit1_video.cpp).
   TFileDialog VideoFileDialog;
   sferion::TVideoEntry LastVideo;  // the recording dialog as it was last left

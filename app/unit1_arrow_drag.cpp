@@ -11,6 +11,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/application.h"
 #include "app/error_report.h"
 #include "app/table_history.h"
 #include "app/unit1.h"
@@ -37,8 +38,7 @@ std::optional<TVector3> TForm1::ArrowDragChange(const QPoint& to, QString* speed
   if (change && speedText) {
     const TVector3& v = arrowTaken_->Velocity;
     const long double speed = std::hypot(v.X + change->X, v.Y + change->Y, v.Z + change->Z);
-    *speedText = tr("%1 км/с").arg(
-        QString::number(double(speed) / 1000, 'f', 2).replace('.', QString::fromStdString(DecimalSeparator())));
+    *speedText = tr("%1 км/с").arg(QString::fromStdString(ReadableNumber(speed / 1000, 'f', 2, InterfaceNumbers())));
   }
   return change;
 }

@@ -216,28 +216,29 @@ void TForm1::RefreshReadout() {
   readout.EnergyChange = RelativeEnergyChange(run.AtCommit(), now);
   readout.MomentumChange = RelativeMomentumChange(run.AtCommit(), now);
   QStringList lines;
-  for (const std::string& line : ReadoutLines(readout, DecimalSeparator())) lines << QString::fromStdString(line);
+  for (const std::string& line : ReadoutLines(readout, InterfaceNumbers())) lines << QString::fromStdString(line);
   if (ArrowsAction->isChecked()) lines << ArrowsLine(ArrowsNow());
   std::vector<TViewOverlay::Alert> alerts;
-  for (const TAlert& alert : session_.Alerts(readout.Words, DecimalSeparator()))
+  for (const TAlert& alert : session_.Alerts(readout.Words, InterfaceNumbers()))
     alerts.push_back({QString::fromStdString(alert.Text), alert.Level == TAlarm::Red});
-  Overlay->SetReadout(lines, QString::fromStdString(session_.MeetingLine(readout.Words)), alerts,
+  Overlay->SetReadout(lines, QString::fromStdString(session_.MeetingLine(readout.Words, InterfaceNumbers())), alerts,
                       static_cast<int>(session_.Watch().Energy().Level));
 }
 
 // The arrows' scale: the speed of the longest, in km/s, or in m/s below one km/s; from a
 // million km/s on with an exponent, as the details write huge values.
 QString TForm1::ArrowsLine(const TArrows& arrows) const {
-  const QLocale locale;
+  auto number = [](double value, char format, int precision) {
+    return QString::fromStdString(ReadableNumber(value, format, precision, InterfaceNumbers()));
+  };
   const double longest = arrows.Longest;
   if (!(longest > 0)) return arrows.AnyMoving ? tr("Стрелки: ни одной не видно") : tr("Стрелки: все тела покоятся");
   if (longest >= 1000) {
     const TFigureForm form = FigureFormFor(longest / 1000);
     return tr("Стрелки: самая длинная — %1 км/с")
-        .arg(form.Exponent ? locale.toString(longest / 1000, 'e', form.Decimals)
-                           : locale.toString(longest / 1000, 'f', 1));
+        .arg(form.Exponent ? number(longest / 1000, 'e', form.Decimals) : number(longest / 1000, 'f', 1));
   }
-  return tr("Стрелки: самая длинная — %1 м/с").arg(locale.toString(longest, 'g', 3));
+  return tr("Стрелки: самая длинная — %1 м/с").arg(number(longest, 'g', 3));
 }
 
 TReadoutWords TForm1::ReadoutWords() const {
@@ -248,7 +249,7 @@ TReadoutWords TForm1::ReadoutWords() const {
   words.Rate = text(tr("%1 шаг/с"));
   words.Paused = text(tr("пауза"));
   words.PausedResumable = text(tr("пауза — Пробел продолжит"));
-  words.Units = {text(tr("с")), text(tr("мин")), text(tr("ч")), text(tr("сут")), text(tr("лет"))};
+  words.Units = {text(tr("с")), text(tr("мин")), text(tr("ч")), text(tr("сут")), text(tr("год|года|лет"))};
   words.Met = text(tr("Тела «%1» и «%2» встретились на шаге %3: движение остановлено (Home — к началу)"));
   words.Overflow = text(tr(
       "Тело «%1» ушло за пределы одинарной точности (3,4E+038 м) на шаге %3: движение остановлено (Home — к началу)"));

@@ -85,6 +85,12 @@ QString TForm1::ExamplesFolder() {
   return folder.exists() ? folder.canonicalPath() : QString();
 }
 
+bool TForm1::IsShippedExample(const QString& path) const {
+  const QFileInfo file(path);
+  const QString folder = examplesFolder_.value_or(ExamplesFolder());
+  return !folder.isEmpty() && ExampleTitle(file.fileName()) && file.canonicalPath() == QDir(folder).canonicalPath();
+}
+
 void TForm1::BuildFileControls() {
   ViewMenu->addSeparator();
   auto add = [this](const QKeySequence& key, void (TForm1::*handler)()) {

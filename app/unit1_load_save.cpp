@@ -6,11 +6,13 @@
 #include <QLocale>
 #include <filesystem>
 
+#include "app/application.h"
 #include "app/error_report.h"
 #include "app/string_grid.h"
 #include "app/unit1.h"
 #include "data/body_table.h"
 #include "data/load_save.h"
+#include "systems/example_names.h"
 
 using namespace sferion;
 
@@ -66,7 +68,8 @@ void TForm1::ReadFile(const QString& path, std::function<void(const InitialData&
             // Given up rather than taken as it stands: what came may be part of a file.
             const double seconds = std::chrono::duration<double>(cut.Limit()).count();
             throw InOutError(tr("Загрузка «%1» прекращена: файл не пришёл целиком за %2 с. Ничего не изменено.")
-                                 .arg(QDir::toNativeSeparators(path), QLocale().toString(seconds, 'g', 3))
+                                 .arg(QDir::toNativeSeparators(path),
+                                      QString::fromStdString(ReadableNumber(seconds, 'g', 3, InterfaceNumbers())))
                                  .toStdString());
           }
           use(data);
@@ -139,11 +142,19 @@ void TForm1::LoadAndCommit(const QString& path) {
 }
 
 void TForm1::OpenFile(const QString& path) {
-  ReadFile(path, [this, path](const InitialData& data) {
+  const auto* application = dynamic_cast<const TApplication*>(QCoreApplication::instance());
+  const bool inEnglish = application && application->Language() == "en" && IsShippedExample(path);
+  ReadFile(path, [this, path, inEnglish](const InitialData& data) {
     // Asked once the file has come, so that a file that cannot be read asks nothing, and a
     // set edited while a slow one was coming is not dropped unasked.
     if (!MayDropCommitted(TDropping::Replacing)) return;
-    CommitFile(data);
+    if (inEnglish) {
+      InitialData named = data;
+      NameExampleBodies(named.Bodies, TNameLanguage::English);
+      CommitFile(named);
+    } else {
+      CommitFile(data);
+    }
     RememberFile(path);
   });
 }

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <cmath>
 
+#include "app/application.h"
 #include "app/body_details_window.h"
 #include "app/unit1.h"
 #include "app/view_overlay.h"
@@ -125,11 +126,11 @@ void TForm1::RefreshDetails() {
   words.Second = text(tr("с"));
   words.Hour = text(tr("ч"));
   words.Day = text(tr("сут"));
-  words.Year = text(tr("лет"));
+  words.Year = text(tr("год|года|лет"));
   const std::vector<std::string>& names = session_.Names();
   const QString name = details->Index < names.size() ? QString::fromStdString(names[details->Index])
                                                      : QString::number(details->Index + 1);
-  Details->SetRows(tr("Сведения о теле: %1").arg(name), DetailsRows(*details, names, DecimalSeparator(), words));
+  Details->SetRows(tr("Сведения о теле: %1").arg(name), DetailsRows(*details, names, InterfaceNumbers(), words));
   if (!Details->isHidden()) return;
   if (!detailsPlaced_) {
     // The first time over the view's top right corner, clear of the readout in its top left;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "app/application.h"
 #include "app/error_report.h"
 #include "app/string_grid.h"
 #include "app/table_history.h"
@@ -197,8 +198,7 @@ std::optional<TVector3> TForm1::DraggedVelocity(const QPoint& to, QString* speed
                                        (long double)(end->at(2) - start[2]));
   if (!(along > 0) || !std::isfinite(speed)) return std::nullopt;
   if (speedText)
-    *speedText = tr("%1 км/с").arg(
-        QString::number(double(speed) / 1000, 'f', 2).replace('.', QString::fromStdString(DecimalSeparator())));
+    *speedText = tr("%1 км/с").arg(QString::fromStdString(ReadableNumber(speed / 1000, 'f', 2, InterfaceNumbers())));
   const long double by = speed / along;
   return TVector3{(end->at(0) - start[0]) * by, (end->at(1) - start[1]) * by, (end->at(2) - start[2]) * by};
 }

@@ -158,7 +158,10 @@ void TForm1::FloatPanel1() {
   const QSize outer = frameGeometry().size();
   // The size the user last gave it: in this run, or else in an earlier one, or else the
   // designed size.
-  const QSize size = panel1Shown_ ? Panel1->size() : panel1Kept_.value_or(panel1DesignedSize_);
+  QSize size = panel1Shown_ ? Panel1->size() : panel1Kept_.value_or(panel1DesignedSize_);
+  // A size kept from an earlier run, when the columns were narrower (another language, another
+  // font), widens until every column fits.
+  if (!panel1Shown_) size.setWidth(std::max(size.width(), panel1DesignedSize_.width()));
   const QPoint topLeft =
       centralWidget()->mapToGlobal(QPoint((outer.width() - size.width()) / 2, (outer.height() - size.height()) / 2));
   QRect place(topLeft, size);
@@ -167,6 +170,11 @@ void TForm1::FloatPanel1() {
   Panel1->setFloating(true);
   Panel1->setGeometry(place);
   Panel1->show();
+  // Whole rows in sight, not a part of the last one: the window gives up what is left over.
+  const int row = StringGrid1->verticalHeader()->defaultSectionSize();
+  const int leftOver = StringGrid1->viewport()->height() % row;
+  if (leftOver > 0 && Panel1->height() - leftOver >= Panel1->minimumSizeHint().height())
+    Panel1->resize(Panel1->width(), Panel1->height() - leftOver);
   Panel1->raise();
   Panel1->activateWindow();
 }

@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalBlocker>
 
+#include "app/application.h"
 #include "app/fields_dialog.h"
 #include "app/plot_window.h"
 #include "app/timeline_window.h"
@@ -17,6 +19,20 @@
 #include "data/unit_text.h"
 
 using namespace sferion;
+
+namespace {
+
+// A step's number as typed, or as the readout writes it with its thousands set apart.
+unsigned long long StepNumber(const QString& text, const TNumberStyle& numbers, bool* whole) {
+  QString digits = text;
+  static const QRegularExpression grouped(QStringLiteral("^\\d{1,3}([ \\x{a0}\\x{202f}]\\d{3})+$"));
+  static const QRegularExpression commas(QStringLiteral("^\\d{1,3}(,\\d{3})+$"));
+  if (grouped.match(digits).hasMatch() || (numbers.Decimal != "," && commas.match(digits).hasMatch()))
+    digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+  return digits.toULongLong(whole);
+}
+
+}  // namespace
 
 void TForm1::BuildTimelineControls() {
   Timeline = new TTimelineWindow(this, font());
@@ -69,9 +85,11 @@ void TForm1::RefreshTimeline() {
   const TRunHistory& history = session_.History();
   const unsigned long long step = session_.Run().Steps();
   const TReadoutWords words = ReadoutWords();
-  const std::string time = Fill(words.Time, {FormatDuration(session_.Run().Time(), DecimalSeparator(), words)});
+  const std::string time = Fill(words.Time, {FormatDuration(session_.Run().Time(), InterfaceNumbers(), words)});
   Timeline->ShowSteps(history.First(), history.End(), step,
-                      tr("Шаг %1 из %2").arg(QString::number(step), QString::number(history.End())),
+                      tr("Шаг %1 из %2")
+                          .arg(QString::fromStdString(ReadableNumber(step, InterfaceNumbers())),
+                               QString::fromStdString(ReadableNumber(history.End(), InterfaceNumbers()))),
                       QString::fromStdString(time));
 }
 
@@ -94,11 +112,12 @@ void TForm1::TimelineButton(int which) {
 
 unsigned long long TForm1::StepOfText(const QString& text, QWidget* field) const {
   const TRunHistory& history = session_.History();
-  // Whole numbers as the readout writes them.
-  const QString first = QString::number(history.First()), last = QString::number(history.End());
+  // Whole numbers as the readout writes them, its thousands set apart or not.
+  const QString first = QString::fromStdString(ReadableNumber(history.First(), InterfaceNumbers()));
+  const QString last = QString::fromStdString(ReadableNumber(history.End(), InterfaceNumbers()));
   const QString trimmed = text.trimmed();
   bool whole = false;
-  const unsigned long long step = trimmed.toULongLong(&whole);
+  const unsigned long long step = StepNumber(trimmed, InterfaceNumbers(), &whole);
   if (whole) {
     if (step < history.First() || step > history.End())
       throw TFieldError(tr("Шага %1 нет в записи: записаны шаги с %2 по %3.").arg(trimmed, first, last), field);
@@ -114,9 +133,9 @@ unsigned long long TForm1::StepOfText(const QString& text, QWidget* field) const
   const long double from = history.TimeOf(history.First()), to = history.TimeOf(history.End());
   if (time.Value < from || time.Value > to)
     throw TFieldError(tr("Времени %1 нет в записи: записано время с %2 по %3.")
-                          .arg(QString::fromStdString(FormatDuration(time.Value, DecimalSeparator(), words)),
-                               QString::fromStdString(FormatDuration(from, DecimalSeparator(), words)),
-                               QString::fromStdString(FormatDuration(to, DecimalSeparator(), words))),
+                          .arg(QString::fromStdString(FormatDuration(time.Value, InterfaceNumbers(), words)),
+                               QString::fromStdString(FormatDuration(from, InterfaceNumbers(), words)),
+                               QString::fromStdString(FormatDuration(to, InterfaceNumbers(), words))),
                       field);
   return history.StepAt(time.Value);
 }

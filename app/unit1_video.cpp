@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/application.h"
 #include "app/error_report.h"
 #include "app/timeline_window.h"
 #include "app/unit1.h"
@@ -105,7 +106,7 @@ void TForm1::RecordVideo() {
       this, LastVideo, QSize(qRound(Panel4->width() * ratio), qRound(Panel4->height() * ratio)), session_.StepLength(),
       VideoFileDialog,
       [this, words](long double seconds) {
-        return QString::fromStdString(FormatDuration(seconds, DecimalSeparator(), words));
+        return QString::fromStdString(FormatDuration(seconds, InterfaceNumbers(), words));
       },
       DecimalSeparator());
   const bool accepted = dialog.exec() == QDialog::Accepted;

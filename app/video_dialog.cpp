@@ -7,10 +7,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/application.h"
 #include "app/unit1.h"
 #include "data/unit_text.h"
 #include "data/video_file.h"
@@ -28,6 +28,9 @@ QString TimeRefusal(const QString& field, const QString& text) {
              "а не «%2».")
       .arg(field, text);
 }
+
+// A count as the interface writes it.
+QString Readable(unsigned long long count) { return QString::fromStdString(ReadableNumber(count, InterfaceNumbers())); }
 
 }  // namespace
 
@@ -150,9 +153,8 @@ std::variant<TVideoPlan, TFieldError> TVideoDialog::Planned() const {
     const TVideoKind kind = Gif() ? TVideoKind::Gif : TVideoKind::Mp4;
     const int width = VideoSide(kind, FrameSize().width()), height = VideoSide(kind, FrameSize().height());
     if (const auto lack = FilmMemoryShort(FilmMemory(kind, width, height, FilmEncoderThreads()), memoryRoom_)) {
-      const QLocale locale;
-      const QString need = locale.toString(double(lack->Need) / 1e9, 'f', 1),
-                    room = locale.toString(double(lack->Room) / 1e9, 'f', 1);
+      const QString need = QString::fromStdString(ReadableNumber(double(lack->Need) / 1e9, 'f', 1, InterfaceNumbers())),
+                    room = QString::fromStdString(ReadableNumber(double(lack->Room) / 1e9, 'f', 1, InterfaceNumbers()));
       return TFieldError(
           lack->AddressSpace
               ? TForm1::tr("Кадру %1×%2 нужно около %3 ГБ адресного пространства, а предел программы оставляет %4 ГБ: "
@@ -168,7 +170,6 @@ std::variant<TVideoPlan, TFieldError> TVideoDialog::Planned() const {
     }
     return *plan;
   }
-  const QLocale locale;
   switch (std::get<TVideoFault>(planned)) {
     case TVideoFault::NoStep:
       return TFieldError(TForm1::tr("Сначала выберите шаг ползунком: при нуле прогон стоит."), nullptr);
@@ -183,12 +184,12 @@ std::variant<TVideoPlan, TFieldError> TVideoDialog::Planned() const {
       return TFieldError(TimeRefusal(TForm1::tr("Времени прогона в секунде фильма"), PerSecond->text()), PerSecond);
     case TVideoFault::TooManyFrames:
       return TFieldError(TForm1::tr("Кадров вышло бы больше %1 (час фильма): увеличьте время прогона в секунде фильма.")
-                             .arg(locale.toString(MaxFrames)),
+                             .arg(Readable(MaxFrames)),
                          PerSecond);
     case TVideoFault::TooManySteps:
       return TFieldError(TForm1::tr("Между кадрами вышло бы больше %1 шагов: увеличьте шаг ползунком или уменьшите "
                                     "время прогона в секунде фильма.")
-                             .arg(locale.toString(MaxStepsPerFrame)),
+                             .arg(Readable(MaxStepsPerFrame)),
                          PerSecond);
   }
   return TFieldError(QString(), nullptr);
@@ -201,18 +202,18 @@ void TVideoDialog::ShowPlan() {
     PlanText->setText(QString::fromStdString(std::get<TFieldError>(planned).what()));
     return;
   }
-  const QLocale locale;
   const TVideoKind kind = Gif() ? TVideoKind::Gif : TVideoKind::Mp4;
   const QSize size(VideoSide(kind, FrameSize().width()), VideoSide(kind, FrameSize().height()));
-  PlanText->setText(TForm1::tr("%1, %2×%3: кадров %4 (%5 с фильма), между кадрами %6 шаг. по %7 с, всего шагов %8.")
-                        .arg(Gif() ? QStringLiteral("GIF") : QStringLiteral("MP4"))
-                        .arg(size.width())
-                        .arg(size.height())
-                        .arg(locale.toString(plan->Frames))
-                        .arg(locale.toString(double(plan->Frames) / Rate(), 'g', 3))
-                        .arg(locale.toString(plan->StepsPerFrame))
-                        .arg(locale.toString(double(dt_), 'g', 6))
-                        .arg(locale.toString(plan->Steps())));
+  PlanText->setText(
+      TForm1::tr("%1, %2×%3: кадров %4 (%5 с фильма), между кадрами %6 шаг. по %7 с, всего шагов %8.")
+          .arg(Gif() ? QStringLiteral("GIF") : QStringLiteral("MP4"))
+          .arg(size.width())
+          .arg(size.height())
+          .arg(Readable(plan->Frames))
+          .arg(QString::fromStdString(ReadableNumber(double(plan->Frames) / Rate(), 'g', 3, InterfaceNumbers())))
+          .arg(Readable(plan->StepsPerFrame))
+          .arg(QString::fromStdString(ReadableNumber(dt_, 'g', 6, InterfaceNumbers())))
+          .arg(Readable(plan->Steps())));
 }
 
 QSize TVideoDialog::FrameSize() const {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace sferion {
 
@@ -38,12 +37,8 @@ std::vector<double> TickValues(const TAxisTicks& ticks) {
   return values;
 }
 
-std::string TickLabel(double value, int digits, const std::string& separator) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.*g", std::clamp(digits, 1, 17), value == 0 ? 0.0 : value);
-  std::string label = text;
-  if (const std::size_t point = label.find('.'); point != std::string::npos) label.replace(point, 1, separator);
-  return label;
+std::string TickLabel(double value, int digits, const TNumberStyle& numbers) {
+  return ReadableNumber(value == 0 ? 0.0 : value, 'g', std::clamp(digits, 1, 17), numbers);
 }
 
 TDecades DecadeTicks(double low, double high, int most) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "data/readable_number.h"
+
 namespace sferion {
 
 struct TAxisTicks {
@@ -22,8 +24,8 @@ TAxisTicks RoundTicks(double low, double high, int most);
 std::vector<double> TickValues(const TAxisTicks& ticks);
 
 // A tick's label: its true value at any magnitude, to the ticks' digits, as "%g" writes it
-// ("0", "2.5", "40", "1.5e-19", "3e+12"), with `separator` for the decimal point.
-std::string TickLabel(double value, int digits, const std::string& separator);
+// ("0", "2.5", "40", "1.5e-19", "3e+12"), in the style of the interface's numbers.
+std::string TickLabel(double value, int digits, const TNumberStyle& numbers);
 
 // The powers of ten a logarithmic axis shows: from the one at or below `low` to the one at
 // or above `high`, at least one decade apart, and labelled every `Every`th so that at most

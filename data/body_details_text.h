@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/readable_number.h"
 #include "model/body_details.h"
 
 namespace sferion {
@@ -32,7 +33,8 @@ struct TDetailsWords {
   std::string Kilogram = "кг", EarthMass = "M⊕", SunMass = "M☉";
   std::string Metre = "м", Kilometre = "км", AstronomicalUnit = "а.е.";
   std::string MetrePerSecond = "м/с", KilometrePerSecond = "км/с";
-  std::string Second = "с", Hour = "ч", Day = "сут", Year = "лет";
+  // The units of time after a number, in the forms it chooses from (WordAfterNumber).
+  std::string Second = "с", Hour = "ч", Day = "сут", Year = "год|года|лет";
 };
 
 // One line of the details: what it is, the value as shown and the same in SI units.
@@ -57,19 +59,19 @@ TFigureForm FigureFormFor(double size);
 
 // Four significant digits in au from a hundredth of an au on, in km below; "—" for what is
 // not a number.
-std::string FormatLength(long double metres, std::string_view separator, const TDetailsWords& words = {});
+std::string FormatLength(long double metres, const TNumberStyle& numbers, const TDetailsWords& words = {});
 // In km/s from 1 km/s on, in m/s below.
-std::string FormatSpeed(long double metresPerSecond, std::string_view separator, const TDetailsWords& words = {});
+std::string FormatSpeed(long double metresPerSecond, const TNumberStyle& numbers, const TDetailsWords& words = {});
 // In hours below a day, in days below a thousand days, in years (of 365.25 days) beyond.
-std::string FormatPeriod(long double seconds, std::string_view separator, const TDetailsWords& words = {});
+std::string FormatPeriod(long double seconds, const TNumberStyle& numbers, const TDetailsWords& words = {});
 // In solar masses from a hundredth of one on, in Earth masses from a ten-thousandth of one
 // on, in kg below.
-std::string FormatMass(long double kilograms, std::string_view separator, const TDetailsWords& words = {});
+std::string FormatMass(long double kilograms, const TNumberStyle& numbers, const TDetailsWords& words = {});
 
 // The rows in the order the window shows them: mass, radius, position and speed in the
 // view's frame, the primary with the distance and speed from it and the orbit about it
 // (a, e, i, period, or that it is not closed), and the nearest body.
 std::vector<TDetailsRow> DetailsRows(const TBodyDetails& details, const std::vector<std::string>& names,
-                                     std::string_view separator, const TDetailsWords& words = {});
+                                     const TNumberStyle& numbers, const TDetailsWords& words = {});
 
 }  // namespace sferion

@@ -2,28 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace sferion {
 
 namespace {
 
-std::string WithSeparator(std::string text, std::string_view separator) {
-  const std::size_t point = text.find('.');
-  if (point != std::string::npos) text.replace(point, 1, separator);
-  return text;
-}
-
-std::string Printed(const char* format, double value, std::string_view separator) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, format, value);
-  return WithSeparator(buffer, separator);
-}
-
 // Three significant digits, trailing zeros kept: 45.0, 3.20, 123, 1.23e+04.
-std::string ThreeDigits(double value, std::string_view separator) {
-  if (value >= 1000 || value < 1) return Printed("%.2e", value, separator);
-  return Printed(value >= 100 ? "%.0f" : value >= 10 ? "%.1f" : "%.2f", value, separator);
+std::string ThreeDigits(double value, const TNumberStyle& numbers) {
+  if (value >= 1000 || value < 1) return ReadableNumber(value, 'e', 2, numbers);
+  return ReadableNumber(value, 'f', value >= 100 ? 0 : value >= 10 ? 1 : 2, numbers);
+}
+
+// A number and its unit, the unit in the form the number calls for.
+std::string WithUnit(const std::string& number, const std::string& unit, const TNumberStyle& numbers) {
+  return number + " " + std::string(WordAfterNumber(number, unit, numbers));
 }
 
 }  // namespace
@@ -43,17 +35,17 @@ std::string Fill(const std::string& pattern, const std::vector<std::string>& arg
   return filled;
 }
 
-std::string FormatDuration(long double seconds, std::string_view separator, const TReadoutWords& words) {
+std::string FormatDuration(long double seconds, const TNumberStyle& numbers, const TReadoutWords& words) {
   static constexpr double UnitSeconds[] = {1, 60, 3600, 86400, 365.25 * 86400};
   const double value = static_cast<double>(seconds);
   if (!std::isfinite(value)) return "—";
   for (int unit = 4; unit > 0; --unit)
     if (std::fabs(value) >= UnitSeconds[unit])
-      return ThreeDigits(value / UnitSeconds[unit], separator) + " " + words.Units[unit];
-  return (value == 0 ? std::string("0") : ThreeDigits(value, separator)) + " " + words.Units[0];
+      return WithUnit(ThreeDigits(value / UnitSeconds[unit], numbers), words.Units[unit], numbers);
+  return WithUnit(value == 0 ? std::string("0") : ThreeDigits(value, numbers), words.Units[0], numbers);
 }
 
-std::string FormatLength(long double metres, std::string_view separator, const TReadoutWords& words) {
+std::string FormatLength(long double metres, const TNumberStyle& numbers, const TReadoutWords& words) {
   static constexpr double UnitMetres[] = {1, 1e3, 1e6, 1e9, 1e12};
   double value = static_cast<double>(metres);
   if (!std::isfinite(value)) return "—";
@@ -65,48 +57,51 @@ std::string FormatLength(long double metres, std::string_view separator, const T
   int unit = 0;
   while (unit < 4 && value >= UnitMetres[unit + 1]) ++unit;
   const double inUnit = value / UnitMetres[unit];
-  return Printed(inUnit >= 10 ? "%.0f" : inUnit >= 1 ? "%.1f" : "%.2g", inUnit, separator) + " " + words.Lengths[unit];
+  const std::string number = inUnit >= 10  ? ReadableNumber(inUnit, 'f', 0, numbers)
+                             : inUnit >= 1 ? ReadableNumber(inUnit, 'f', 1, numbers)
+                                           : ReadableNumber(inUnit, 'g', 2, numbers);
+  return WithUnit(number, words.Lengths[unit], numbers);
 }
 
-std::string FormatRelativeChange(long double change, std::string_view separator) {
+std::string FormatRelativeChange(long double change, const TNumberStyle& numbers) {
   const double value = static_cast<double>(change);
   if (std::isnan(value)) return "—";
   if (value == 0) return "0";
-  return Printed("%+.2e", value, separator);
+  return (value > 0 ? "+" : "") + ReadableNumber(value, 'e', 2, numbers);
 }
 
-std::vector<std::string> ReadoutLines(const TReadout& readout, std::string_view separator) {
+std::vector<std::string> ReadoutLines(const TReadout& readout, const TNumberStyle& numbers) {
   const TReadoutWords& words = readout.Words;
-  std::string steps = Fill(words.Steps, {std::to_string(readout.Steps), Printed("%g", readout.Dt, separator),
-                                         std::to_string(readout.StepsPerRepaint)});
-  steps += ", " + (readout.Running     ? Fill(words.Rate, {Printed("%.0f", readout.StepsPerSecond, separator)})
+  std::string steps =
+      Fill(words.Steps, {ReadableNumber(readout.Steps, numbers), ReadableNumber(readout.Dt, 'g', 6, numbers),
+                         ReadableNumber(readout.StepsPerRepaint, numbers)});
+  steps += ", " + (readout.Running     ? Fill(words.Rate, {ReadableNumber(readout.StepsPerSecond, 'f', 0, numbers)})
                    : readout.Resumable ? words.PausedResumable
                                        : words.Paused);
   if (readout.HighAccuracy)
-    steps += ", " + Fill(words.HighAccuracy, {Printed("%.0f", readout.InternalStepsPerSecond, separator)});
+    steps += ", " + Fill(words.HighAccuracy, {ReadableNumber(readout.InternalStepsPerSecond, 'f', 0, numbers)});
   else if (readout.Extended)
     steps += ", " + words.Extended;
   return {
-      Fill(words.Time, {FormatDuration(readout.Time, separator, words)}),
+      Fill(words.Time, {FormatDuration(readout.Time, numbers, words)}),
       steps,
-      "ΔE/E₀: " + FormatRelativeChange(readout.EnergyChange, separator) +
-          "   Δp: " + FormatRelativeChange(readout.MomentumChange, separator),
+      "ΔE/E₀: " + FormatRelativeChange(readout.EnergyChange, numbers) +
+          "   Δp: " + FormatRelativeChange(readout.MomentumChange, numbers),
   };
 }
 
 std::vector<TAlert> WatchAlerts(const TEnergyAlarm& energy, const std::vector<TDrift>& drifted,
-                                const std::vector<std::string>& names, std::string_view separator,
+                                const std::vector<std::string>& names, const TNumberStyle& numbers,
                                 const TReadoutWords& words, std::size_t named) {
   auto name = [&](std::size_t k) { return k < names.size() ? names[k] : std::to_string(k + 1); };
   const std::string& remedy = drifted.empty() ? words.SmallerStep : words.ExtendedOrLonger;
   std::vector<TAlert> alerts;
   if (energy.Level != TAlarm::Calm) {
     const bool red = energy.Level == TAlarm::Red;
-    alerts.push_back(
-        {energy.Level, Fill(red ? words.EnergyRed : words.EnergyAmber,
-                            {red ? "1e-2" : "1e-4", FormatDuration(energy.Since, separator, words),
-                             name(energy.Pass.First), name(energy.Pass.Second),
-                             Printed("%.2e", static_cast<double>(energy.Pass.Distance), separator), remedy})});
+    alerts.push_back({energy.Level, Fill(red ? words.EnergyRed : words.EnergyAmber,
+                                         {red ? "1e-2" : "1e-4", FormatDuration(energy.Since, numbers, words),
+                                          name(energy.Pass.First), name(energy.Pass.Second),
+                                          ReadableNumber(energy.Pass.Distance, 'e', 2, numbers), remedy})});
   }
   // The bodies of one level, worst first as they come: a few named with their drifts say
   // which, the worst always among them; a crowd behind them is counted.
@@ -120,10 +115,10 @@ std::vector<TAlert> WatchAlerts(const TEnergyAlarm& energy, const std::vector<TD
         continue;
       }
       bodies +=
-          (listed++ ? ", " : "") + Fill(words.Drifted, {name(drift.Body), FormatLength(drift.Drift, separator, words)});
+          (listed++ ? ", " : "") + Fill(words.Drifted, {name(drift.Body), FormatLength(drift.Drift, numbers, words)});
     }
     if (listed == 0) return;
-    if (more) bodies += " " + Fill(words.MoreBodies, {std::to_string(more)});
+    if (more) bodies += " " + Fill(words.MoreBodies, {ReadableNumber(more, numbers)});
     alerts.push_back({level, Fill(pattern, {bodies, words.ExtendedPrecision})});
   };
   driftLine(TAlarm::Red, words.DriftLost);
@@ -136,8 +131,8 @@ std::vector<TAlert> WatchAlerts(const TEnergyAlarm& energy, const std::vector<TD
 }
 
 std::string MeetingText(const TMeeting& meeting, const std::string& first, const std::string& second,
-                        const TReadoutWords& words) {
-  const std::string step = std::to_string(meeting.Step);
+                        const TNumberStyle& numbers, const TReadoutWords& words) {
+  const std::string step = ReadableNumber(meeting.Step, numbers);
   switch (meeting.Cause) {
     case TStopCause::Overflow:
       return Fill(words.Overflow, {first, {}, step});

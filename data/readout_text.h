@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/readable_number.h"
 #include "model/run.h"
 #include "model/run_watch.h"
 
@@ -19,7 +20,8 @@ struct TReadoutWords {
   std::string Rate = "%1 шаг/с";                 // steps per second
   std::string Paused = "пауза";
   std::string PausedResumable = "пауза — Пробел продолжит";  // paused where Space sets the run going
-  std::array<std::string, 5> Units = {"с", "мин", "ч", "сут", "лет"};
+  // Each in the forms the number before it chooses from (readable_number.h: WordAfterNumber).
+  std::array<std::string, 5> Units = {"с", "мин", "ч", "сут", "год|года|лет"};
   std::string Met = "Тела «%1» и «%2» встретились на шаге %3: движение остановлено (Home — к началу)";
   // A body that a step carried beyond single precision's range; the step.
   std::string Overflow =
@@ -47,20 +49,21 @@ struct TReadoutWords {
 };
 
 // Three significant digits in the largest unit that keeps the number at 1 or more:
-// "45,0 с", "3,20 мин", "1,50 ч", "12,3 сут", "1,52 лет" (a year of 365.25 days).
 // `pattern` with %1 … %9 replaced by the arguments, in one pass: a body's name that holds
 // "%2" is written as it stands.
 std::string Fill(const std::string& pattern, const std::vector<std::string>& arguments);
 
-std::string FormatDuration(long double seconds, std::string_view separator, const TReadoutWords& words = {});
+// Three significant digits in the largest unit that keeps the number at 1 or more:
+// "45,0 с", "3,20 мин", "1,50 ч", "12,3 сут", "1,52 года" (a year of 365.25 days).
+std::string FormatDuration(long double seconds, const TNumberStyle& numbers, const TReadoutWords& words = {});
 
 // Two significant digits in the largest of m, km, thousand, million and billion km that keeps
 // the number at 1 or more: "450 м", "3,9 км", "39 тыс. км", "3,9 млн км"; "0,012 м" below a
 // metre, "—" when it is not a number.
-std::string FormatLength(long double metres, std::string_view separator, const TReadoutWords& words = {});
+std::string FormatLength(long double metres, const TNumberStyle& numbers, const TReadoutWords& words = {});
 
 // A relative change: "+1,23e-08", "-4,00e-12", "0"; "—" when it is not a number.
-std::string FormatRelativeChange(long double change, std::string_view separator);
+std::string FormatRelativeChange(long double change, const TNumberStyle& numbers);
 
 struct TReadout {
   long double Time = 0;  // s since the commit
@@ -80,7 +83,7 @@ struct TReadout {
   TReadoutWords Words;
 };
 
-std::vector<std::string> ReadoutLines(const TReadout& readout, std::string_view separator);
+std::vector<std::string> ReadoutLines(const TReadout& readout, const TNumberStyle& numbers);
 
 // A warning of the readout, and how loud it is.
 struct TAlert {
@@ -96,12 +99,12 @@ struct TAlert {
 // The readout names NamedInALine bodies a line; a report that has room names them all.
 inline constexpr std::size_t NamedInALine = 3;
 std::vector<TAlert> WatchAlerts(const TEnergyAlarm& energy, const std::vector<TDrift>& drifted,
-                                const std::vector<std::string>& names, std::string_view separator,
+                                const std::vector<std::string>& names, const TNumberStyle& numbers,
                                 const TReadoutWords& words = {}, std::size_t named = NamedInALine);
 
 // Why the run stopped, naming the bodies: the pair that met, the body that overflowed, or the
 // body with a value that was not a number from the start.
 std::string MeetingText(const TMeeting& meeting, const std::string& first, const std::string& second,
-                        const TReadoutWords& words = {});
+                        const TNumberStyle& numbers, const TReadoutWords& words = {});
 
 }  // namespace sferion

@@ -269,15 +269,15 @@ void TSession::MeasureRate() {
   rateInternalSteps_ = internal;
 }
 
-std::vector<TAlert> TSession::Alerts(const TReadoutWords& words, std::string_view separator, std::size_t named) const {
+std::vector<TAlert> TSession::Alerts(const TReadoutWords& words, const TNumberStyle& numbers, std::size_t named) const {
   // The run gives drifts only while it keeps its state in single precision and watches them.
-  return WatchAlerts(watch_.Energy(), DriftedBodies(bodies_, run_.Drifts(bodies_)), names_, separator, words, named);
+  return WatchAlerts(watch_.Energy(), DriftedBodies(bodies_, run_.Drifts(bodies_)), names_, numbers, words, named);
 }
 
-std::string TSession::MeetingLine(const TReadoutWords& words) const {
+std::string TSession::MeetingLine(const TReadoutWords& words, const TNumberStyle& numbers) const {
   const std::optional<TMeeting>& meeting = run_.Meeting();
   if (!meeting || meeting->Second >= names_.size()) return {};
-  return MeetingText(*meeting, names_[meeting->First], names_[meeting->Second], words);
+  return MeetingText(*meeting, names_[meeting->First], names_[meeting->Second], numbers, words);
 }
 
 void TSession::ChangeSpeed(int direction) {

@@ -137,10 +137,10 @@ class TSession {
   // is watched, the bodies that its roundings have moved far for their orbits. The window
   // shows them, the runner prints them.
   // `named`: the bodies a line names before it counts the rest.
-  std::vector<TAlert> Alerts(const TReadoutWords& words, std::string_view separator,
+  std::vector<TAlert> Alerts(const TReadoutWords& words, const TNumberStyle& numbers,
                              std::size_t named = NamedInALine) const;
   // Why the run stands, naming the bodies; empty while it does not.
-  std::string MeetingLine(const TReadoutWords& words) const;
+  std::string MeetingLine(const TReadoutWords& words, const TNumberStyle& numbers) const;
 
   bool TrailsOn() const { return trailsOn_; }
   void SetTrailsOn(bool on);  // trails start afresh either way

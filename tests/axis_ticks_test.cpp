@@ -58,23 +58,26 @@ TEST(AxisTicks, LabelsAreTrueValuesAtAnyMagnitude) {
   struct Case {
     double low, high;
     int most;
-    std::string separator;
+    const TNumberStyle& numbers;
     std::vector<std::string> labels;
   };
   const Case cases[] = {
-      {0, 2.02e-19, 5, ".", {"0", "5e-20", "1e-19", "1.5e-19", "2e-19", "2.5e-19"}},
-      {0, 2.02e-19, 5, ",", {"0", "5e-20", "1e-19", "1,5e-19", "2e-19", "2,5e-19"}},
-      {0, 0.3, 5, ",", {"0", "0,1", "0,2", "0,3"}},
-      {-0.3, 0.25, 5, ".", {"-0.4", "-0.2", "0", "0.2", "0.4"}},
-      {3.843e8, 3.849e8, 3, ",", {"3,842e+08", "3,844e+08", "3,846e+08", "3,848e+08", "3,85e+08"}},
-      {0, 37.4, 5, ".", {"0", "10", "20", "30", "40"}},
-      {0, 2.56e12, 4, ".", {"0", "1e+12", "2e+12", "3e+12"}},
+      {0, 2.02e-19, 5, EnglishNumbers, {"0", "5e-20", "1e-19", "1.5e-19", "2e-19", "2.5e-19"}},
+      {0, 2.02e-19, 5, RussianNumbers, {"0", "5e-20", "1e-19", "1,5e-19", "2e-19", "2,5e-19"}},
+      {0, 0.3, 5, RussianNumbers, {"0", "0,1", "0,2", "0,3"}},
+      {-0.3, 0.25, 5, EnglishNumbers, {"-0.4", "-0.2", "0", "0.2", "0.4"}},
+      {3.843e8, 3.849e8, 3, RussianNumbers, {"3,842e+08", "3,844e+08", "3,846e+08", "3,848e+08", "3,85e+08"}},
+      {0, 37.4, 5, EnglishNumbers, {"0", "10", "20", "30", "40"}},
+      {0, 2.56e12, 4, EnglishNumbers, {"0", "1e+12", "2e+12", "3e+12"}},
+      // Thousands set apart as the language sets them.
+      {0, 37400, 4, EnglishNumbers, {"0", "10,000", "20,000", "30,000", "40,000"}},
+      {0, 37400, 4, RussianNumbers, {"0", "10\u202F000", "20\u202F000", "30\u202F000", "40\u202F000"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.low) + " to " + std::to_string(c.high) + " with " + c.separator);
+    SCOPED_TRACE(std::to_string(c.low) + " to " + std::to_string(c.high) + " with " + std::string(c.numbers.Decimal));
     const TAxisTicks ticks = RoundTicks(c.low, c.high, c.most);
     std::vector<std::string> labels;
-    for (const double value : TickValues(ticks)) labels.push_back(TickLabel(value, ticks.Digits, c.separator));
+    for (const double value : TickValues(ticks)) labels.push_back(TickLabel(value, ticks.Digits, c.numbers));
     EXPECT_EQ(c.labels, labels);
   }
 }

@@ -127,26 +127,34 @@ TEST(DetailsOf, AnOpenOrbitIsNotClosed) {
 }
 
 TEST(DetailsText, ReadableUnitsForEachSize) {
+  TDetailsWords english;
+  english.Year = "year|years";
   struct Case {
     std::string shown, expected;
   };
   const Case cases[] = {
-      {FormatLength(AstronomicalUnit, ","), "1,000 а.е."},
-      {FormatLength(5.2 * AstronomicalUnit, "."), "5.200 а.е."},
-      {FormatLength(3.844e8, ","), "384400 км"},
-      {FormatLength(1.737e6, ","), "1737 км"},
-      {FormatLength(500, ","), "0,5000 км"},
-      {FormatLength(0, ","), "0 км"},
-      {FormatLength(NAN, ","), "—"},
-      {FormatSpeed(29780, ","), "29,78 км/с"},
-      {FormatSpeed(500, ","), "500,0 м/с"},
-      {FormatPeriod(27.32L * Day, ","), "27,32 сут"},
-      {FormatPeriod(999 * Day, ","), "999,0 сут"},
-      {FormatPeriod(11.862L * 365.25L * Day, ","), "11,86 лет"},
-      {FormatPeriod(7200, ","), "2,000 ч"},
-      {FormatMass(SunMass, ","), "1,000 M☉"},
-      {FormatMass(EarthMass, ","), "1,000 M⊕"},
-      {FormatMass(1e20, ","), "1,000e+20 кг"},
+      {FormatLength(AstronomicalUnit, RussianNumbers), "1,000 а.е."},
+      {FormatLength(5.2 * AstronomicalUnit, EnglishNumbers), "5.200 а.е."},
+      {FormatLength(3.844e8, RussianNumbers), "384\u202F400 км"},
+      {FormatLength(3.844e8, EnglishNumbers), "384,400 км"},
+      {FormatLength(1.737e6, RussianNumbers), "1737 км"},
+      {FormatLength(500, RussianNumbers), "0,5000 км"},
+      {FormatLength(0, RussianNumbers), "0 км"},
+      {FormatLength(NAN, RussianNumbers), "—"},
+      {FormatSpeed(29780, RussianNumbers), "29,78 км/с"},
+      {FormatSpeed(500, RussianNumbers), "500,0 м/с"},
+      {FormatPeriod(27.32L * Day, RussianNumbers), "27,32 сут"},
+      {FormatPeriod(999 * Day, RussianNumbers), "999,0 сут"},
+      {FormatPeriod(11.862L * 365.25L * Day, RussianNumbers), "11,86 года"},
+      {FormatPeriod(3.76L * 365.25L * Day, RussianNumbers), "3,760 года"},
+      {FormatPeriod(1234.4L * 365.25L * Day, RussianNumbers), "1234 года"},
+      {FormatPeriod(1235.4L * 365.25L * Day, RussianNumbers), "1235 лет"},
+      {FormatPeriod(4321.4L * 365.25L * Day, RussianNumbers), "4321 год"},
+      {FormatPeriod(12345L * 365.25L * Day, EnglishNumbers, english), "12,345 years"},
+      {FormatPeriod(7200, RussianNumbers), "2,000 ч"},
+      {FormatMass(SunMass, RussianNumbers), "1,000 M☉"},
+      {FormatMass(EarthMass, RussianNumbers), "1,000 M⊕"},
+      {FormatMass(1e20, RussianNumbers), "1,000e+20 кг"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.shown, c.expected);
 }
@@ -201,7 +209,7 @@ TEST(DetailsText, RowsTellTheOrbitOrThatItIsNotClosed) {
       if (row.Title == title) return row;
     return std::nullopt;
   };
-  const std::vector<TDetailsRow> earth = DetailsRows(DetailsOf(solar, Earth, {}), names, ",");
+  const std::vector<TDetailsRow> earth = DetailsRows(DetailsOf(solar, Earth, {}), names, RussianNumbers);
   EXPECT_EQ(value(earth, "Главное тело")->Value, "Солнце");
   EXPECT_EQ(value(earth, "Расстояние до него")->Value, "1,000 а.е.");
   char exact[32];
@@ -216,12 +224,13 @@ TEST(DetailsText, RowsTellTheOrbitOrThatItIsNotClosed) {
   EXPECT_EQ(value(earth, "Период")->Value.substr(0, 2), "36");  // about a year, in days
   EXPECT_EQ(value(earth, "Период")->Value.substr(5), " сут");
   const double moonKm = (double(solar[Moon].P.X) - double(solar[Earth].P.X)) / 1000;
-  EXPECT_EQ(value(earth, "Ближайшее тело")->Value, "Луна, " + std::to_string(std::llround(moonKm)) + " км");
+  EXPECT_EQ(value(earth, "Ближайшее тело")->Value,
+            "Луна, " + ReadableNumber(std::llround(moonKm), RussianNumbers) + " км");
   EXPECT_FALSE(value(earth, "Орбита"));
 
   TAstrels fast = solar;
   fast[Mars].V.Y = -1e5f;  // far past the Sun's escape speed
-  const std::vector<TDetailsRow> mars = DetailsRows(DetailsOf(fast, Mars, {}), names, ",");
+  const std::vector<TDetailsRow> mars = DetailsRows(DetailsOf(fast, Mars, {}), names, RussianNumbers);
   EXPECT_EQ(value(mars, "Главное тело")->Value, "Солнце (не связано с ним)");
   EXPECT_EQ(value(mars, "Орбита")->Value, "не замкнута");
   EXPECT_FALSE(value(mars, "Период"));

@@ -20,11 +20,16 @@ TEST(ReadoutText, DurationsInTheirLargestUnit) {
       {192, "3,20 мин"},
       {5400, "1,50 ч"},
       {86400 * 12.34, "12,3 сут"},
-      {31557600 * 1.52, "1,52 лет"},
-      {31557600e4L, "1,00e+04 лет"},
+      {31557600 * 1.52, "1,52 года"},
+      {31557600 * 1.76, "1,76 года"},
+      {31557600.0L * 5, "5,00 года"},
+      {31557600.0L * 125, "125 лет"},
+      {31557600.0L * 121, "121 год"},
+      {31557600.0L * 123, "123 года"},
+      {31557600e4L, "1,00e+04 года"},
       {NAN, "—"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.text, FormatDuration(c.seconds, ",")) << double(c.seconds);
+  for (const Case& c : cases) EXPECT_EQ(c.text, FormatDuration(c.seconds, RussianNumbers)) << double(c.seconds);
 }
 
 TEST(ReadoutText, LinesAndTheMeeting) {
@@ -37,20 +42,47 @@ TEST(ReadoutText, LinesAndTheMeeting) {
   readout.EnergyChange = -1.234e-8L;
   readout.MomentumChange = 0;
   readout.Running = true;
-  const std::vector<std::string> lines = ReadoutLines(readout, ".");
+  const std::vector<std::string> lines = ReadoutLines(readout, EnglishNumbers);
   ASSERT_EQ(3u, lines.size());
   EXPECT_EQ("Время: 10.0 мин", lines[0]);
   EXPECT_EQ("Шагов: 1 по 600 с, ×10, 123 шаг/с", lines[1]);
   EXPECT_EQ("ΔE/E₀: -1.23e-08   Δp: 0", lines[2]);
   readout.Running = false;
-  EXPECT_EQ("Шагов: 1 по 600 с, ×10, пауза", ReadoutLines(readout, ".")[1]);
+  EXPECT_EQ("Шагов: 1 по 600 с, ×10, пауза", ReadoutLines(readout, EnglishNumbers)[1]);
   // Paused where Space would set it going, the pause says so; running, the rate stands alone.
   readout.Resumable = true;
-  EXPECT_EQ("Шагов: 1 по 600 с, ×10, пауза — Пробел продолжит", ReadoutLines(readout, ".")[1]);
+  EXPECT_EQ("Шагов: 1 по 600 с, ×10, пауза — Пробел продолжит", ReadoutLines(readout, EnglishNumbers)[1]);
   readout.Running = true;
-  EXPECT_EQ("Шагов: 1 по 600 с, ×10, 123 шаг/с", ReadoutLines(readout, ".")[1]);
+  EXPECT_EQ("Шагов: 1 по 600 с, ×10, 123 шаг/с", ReadoutLines(readout, EnglishNumbers)[1]);
   EXPECT_EQ("Тела «Земля» и «Луна» встретились на шаге 7: движение остановлено (Home — к началу)",
-            MeetingText({7, 1, 2}, "Земля", "Луна"));
+            MeetingText({7, 1, 2}, "Земля", "Луна", RussianNumbers));
+}
+
+// Every number of the readout in the language's own style: a decimal comma and spaced
+// thousands in Russian, a point and commas in English.
+TEST(ReadoutText, NumbersFollowTheLanguage) {
+  TReadout readout;
+  readout.Time = 2.17L * 86400;
+  readout.Steps = 52325;
+  readout.Dt = 3.5f;
+  readout.StepsPerRepaint = 100;
+  readout.StepsPerSecond = 12345.6;
+  readout.EnergyChange = 1.5e-9L;
+  readout.Running = true;
+  std::vector<std::string> lines = ReadoutLines(readout, RussianNumbers);
+  EXPECT_EQ("Время: 2,17 сут", lines[0]);
+  EXPECT_EQ("Шагов: 52\u202F325 по 3,5 с, ×100, 12\u202F346 шаг/с", lines[1]);
+  EXPECT_EQ("ΔE/E₀: +1,50e-09   Δp: 0", lines[2]);
+  readout.Words.Time = "Time: %1";
+  readout.Words.Steps = "Steps: %1 of %2 s, ×%3";
+  readout.Words.Rate = "%1 steps/s";
+  readout.Words.Units = {"s", "min", "h", "day|days", "year|years"};
+  lines = ReadoutLines(readout, EnglishNumbers);
+  EXPECT_EQ("Time: 2.17 days", lines[0]);
+  EXPECT_EQ("Steps: 52,325 of 3.5 s, ×100, 12,346 steps/s", lines[1]);
+  EXPECT_EQ("ΔE/E₀: +1.50e-09   Δp: 0", lines[2]);
+  EXPECT_EQ("Тела «А» и «Б» встретились на шаге 1\u202F234\u202F567: движение остановлено (Home — к началу)",
+            MeetingText({1234567, 1, 2}, "А", "Б", RussianNumbers));
 }
 
 // Each cause in its own words: a meeting names the pair, an overflow and a value that was not
@@ -80,14 +112,16 @@ TEST(ReadoutText, TheExtendedStateIsNamedAfterTheRate) {
   TReadout readout;
   readout.Dt = 60;
   readout.Extended = true;
-  EXPECT_EQ("Шагов: 0 по 60 с, ×1, пауза, расширенная точность", ReadoutLines(readout, ",")[1]);
+  EXPECT_EQ("Шагов: 0 по 60 с, ×1, пауза, расширенная точность", ReadoutLines(readout, RussianNumbers)[1]);
   // The Gauss–Radau method keeps its state in extended precision too; it is named in its stead,
   // with its own steps a second.
   readout.HighAccuracy = true;
   readout.InternalStepsPerSecond = 1234.4;
-  EXPECT_EQ("Шагов: 0 по 60 с, ×1, пауза, высокая точность, 1234 внутр. шаг/с", ReadoutLines(readout, ",")[1]);
+  EXPECT_EQ("Шагов: 0 по 60 с, ×1, пауза, высокая точность, 1234 внутр. шаг/с",
+            ReadoutLines(readout, RussianNumbers)[1]);
   readout.Extended = false;
-  EXPECT_EQ("Шагов: 0 по 60 с, ×1, пауза, высокая точность, 1234 внутр. шаг/с", ReadoutLines(readout, ",")[1]);
+  EXPECT_EQ("Шагов: 0 по 60 с, ×1, пауза, высокая точность, 1234 внутр. шаг/с",
+            ReadoutLines(readout, RussianNumbers)[1]);
 }
 
 // Two significant digits in the largest unit that keeps the number at 1 or more, rounded
@@ -111,13 +145,13 @@ TEST(ReadoutText, LengthsInTheirLargestUnit) {
       {3.94e9L, "3,9 млн км", "3.9 million km"},
       {4.5e11L, "450 млн км", "450 million km"},
       {1.25e12L, "1,3 млрд км", "1.3 billion km"},
-      {2.5e15L, "2500 млрд км", "2500 billion km"},
+      {2.5e15L, "2500 млрд км", "2,500 billion km"},
       {NAN, "—", "—"},
       {INFINITY, "—", "—"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.russian, FormatLength(c.metres, ",")) << double(c.metres);
-    EXPECT_EQ(c.english, FormatLength(c.metres, ".", english)) << double(c.metres);
+    EXPECT_EQ(c.russian, FormatLength(c.metres, RussianNumbers)) << double(c.metres);
+    EXPECT_EQ(c.english, FormatLength(c.metres, EnglishNumbers, english)) << double(c.metres);
   }
 }
 
@@ -173,7 +207,7 @@ TEST(ReadoutText, TheWatchsAlerts) {
   for (const Case& c : cases) {
     std::vector<std::string> texts;
     std::vector<TAlarm> levels;
-    for (const TAlert& alert : WatchAlerts(c.energy, c.drifted, names, ",")) {
+    for (const TAlert& alert : WatchAlerts(c.energy, c.drifted, names, RussianNumbers)) {
       texts.push_back(alert.Text);
       levels.push_back(alert.Level);
     }
@@ -184,7 +218,7 @@ TEST(ReadoutText, TheWatchsAlerts) {
       "Округление до одинарной точности: «Нептун» ≈ 3,9 млн км, «Уран» ≈ 220 тыс. км, «Солнце» ≈ 15 тыс. км, "
       "«%2 и %1» ≈ 12 м; " +
           precision,
-      WatchAlerts({}, {neptune, uranus, sun, odd}, names, ",", {}, 4).at(0).Text);
+      WatchAlerts({}, {neptune, uranus, sun, odd}, names, RussianNumbers, {}, 4).at(0).Text);
 }
 
 }  // namespace

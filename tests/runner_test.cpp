@@ -103,6 +103,15 @@ TEST_F(RunnerTest, ReportShowsEnergyMomentumAndTheDrift) {
   EXPECT_NEAR(1, numberAfter("relative energy drift:") / double(RelativeEnergyChange(start, Measure(end))), 1e-2);
 }
 
+// The counts of the report's first line agree with their nouns.
+TEST_F(RunnerTest, TheReportCountsOneBodyAndOneStepInTheSingular) {
+  WriteInitialData(Path("one.nb"), observer_, {bodies_[0]});
+  ASSERT_EQ(0, Run({"--slider", "100", "--steps", "1", "--report", Path("one.nb")}));
+  EXPECT_TRUE(out_.str().starts_with("1 body, 1 step of 600 s (600 s)\n")) << out_.str();
+  ASSERT_EQ(0, Run({"--slider", "100", "--steps", "2", "--report", Path("in.nb")}));
+  EXPECT_TRUE(out_.str().starts_with("2 bodies, 2 steps of 600 s (1200 s)\n")) << out_.str();
+}
+
 // A run that cannot be what was asked for is refused before anything is read or written.
 TEST_F(RunnerTest, BadArgumentsGetUsageAndStatusTwoAndWriteNothing) {
   const std::string sameFolder = (fs::path(Path("in.nb")).parent_path() / "." / "in.nb").string();

@@ -486,7 +486,7 @@ TEST_F(SessionTest, TheAlertLinesFollowThePrecisionTheMethodTheWatchAndTheMeetin
   session_.SetDriftWatched(true);
   session_.Commit(start);
   session_.SetSlider(1);
-  EXPECT_TRUE(session_.Alerts(words, ".").empty()) << "no step, no drift";
+  EXPECT_TRUE(session_.Alerts(words, PlainNumbers).empty()) << "no step, no drift";
   session_.Advance(6, 20);
   TAstrels plain = start;
   TPhases extended = PhasesOf(start);
@@ -498,33 +498,34 @@ TEST_F(SessionTest, TheAlertLinesFollowThePrecisionTheMethodTheWatchAndTheMeetin
   const TAstrel& moon = session_.Bodies()[2];
   const long double drift = std::hypot(moon.P.X - extended[2].P[0], moon.P.Y - extended[2].P[1]);
   ASSERT_GT(drift, 1e-4L * 1e7L) << "the moon has drifted past a part in 10⁴ of its distance";
-  std::vector<TAlert> alerts = session_.Alerts(words, ".");
+  std::vector<TAlert> alerts = session_.Alerts(words, PlainNumbers);
   ASSERT_EQ(1u, alerts.size());
-  EXPECT_EQ("drift: <Луна> " + FormatLength(drift, ".") + " (extended)", alerts[0].Text);
+  EXPECT_EQ("drift: <Луна> " + FormatLength(drift, PlainNumbers) + " (extended)", alerts[0].Text);
 
   session_.SetPrecision(TPrecision::Extended);
-  EXPECT_TRUE(session_.Alerts(words, ".").empty());
+  EXPECT_TRUE(session_.Alerts(words, PlainNumbers).empty());
   session_.SetPrecision(TPrecision::Single);
   session_.Advance(6, 20);
-  EXPECT_FALSE(session_.Alerts(words, ".").empty()) << "the shadow restarted with the records, which drift anew";
+  EXPECT_FALSE(session_.Alerts(words, PlainNumbers).empty())
+      << "the shadow restarted with the records, which drift anew";
   // The Gauss–Radau method keeps its own state in extended precision, whatever the design's.
   session_.SetMethod(TMethod::Radau);
-  EXPECT_TRUE(session_.Alerts(words, ".").empty());
+  EXPECT_TRUE(session_.Alerts(words, PlainNumbers).empty());
   session_.SetMethod(TMethod::Design);
   session_.Home();
   session_.SetDriftWatched(false);
   session_.Advance(6, 20);
-  EXPECT_TRUE(session_.Alerts(words, ".").empty());
+  EXPECT_TRUE(session_.Alerts(words, PlainNumbers).empty());
   EXPECT_FALSE(session_.Run().Shadow().Kept()) << "off, nothing is computed";
   EXPECT_TRUE(SameBits(plain, session_.Bodies()));
 
-  EXPECT_EQ("", session_.MeetingLine(words));
+  EXPECT_EQ("", session_.MeetingLine(words, PlainNumbers));
   TAstrels meeting = {MakeBody(1e20f, {1e9f, 0, 0}), MakeBody(1e20f, {5, 5, 5}), MakeBody(1e20f, {5, 5, 5})};
   meeting[1].Name = EncodeName("А");
   meeting[2].Name = EncodeName("Б");
   session_.Commit(meeting);
   session_.Advance(60, 5);
-  EXPECT_EQ("А met Б at 1", session_.MeetingLine(words));
+  EXPECT_EQ("А met Б at 1", session_.MeetingLine(words, PlainNumbers));
 }
 
 }  // namespace

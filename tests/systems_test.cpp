@@ -4,14 +4,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <set>
 #include <vector>
 
+#include "data/initial_data_file.h"
 #include "model/advance_bodies.h"
 #include "model/astronomical_units.h"
 #include "model/body_name.h"
 #include "model/conservation.h"
 #include "systems/binary_star.h"
+#include "systems/example_names.h"
 #include "systems/generated_names.h"
 #include "systems/new_system.h"
 #include "systems/plummer_cluster.h"
@@ -275,6 +279,37 @@ TEST(Systems, ADegenerateSystemIsSaidWhy) {
     else
       EXPECT_EQ(c.reason, reason.value_or("(none)"));
   }
+}
+
+// The shipped examples keep Russian names in their files; in English every one of their
+// bodies has an English name, the one a ready system gives the same body.
+TEST(Systems, EveryBodyOfTheExamplesHasAnEnglishName) {
+  const char* files[] = {"solar-system.nb", "earth-moon.nb", "binary-star.nb", "figure-eight.nb", "cluster-254.nb"};
+  for (const char* file : files) {
+    SCOPED_TRACE(file);
+    TAstrels bodies = ReadInitialData(std::string(SFERION_EXAMPLES) + "/" + file).Bodies;
+    const TAstrels russian = bodies;
+    NameExampleBodies(bodies, TNameLanguage::English);
+    ASSERT_EQ(russian.size(), bodies.size());
+    for (std::size_t k = 0; k < bodies.size(); ++k) {
+      const std::string name = DecodeName(bodies[k].Name);
+      EXPECT_TRUE(std::ranges::all_of(name, [](char c) { return c >= ' ' && c <= '~'; })) << name;
+      EXPECT_EQ(DecodeName(russian[k].Name), ExampleBodyName(DecodeName(russian[k].Name), TNameLanguage::Russian));
+      // Only the names change.
+      EXPECT_EQ(0, std::memcmp(&russian[k].M, &bodies[k].M, sizeof(float)));
+    }
+    // Told apart in English as in Russian.
+    std::set<std::string> names;
+    for (const TAstrel& body : bodies) names.insert(DecodeName(body.Name));
+    EXPECT_EQ(bodies.size(), names.size());
+  }
+  EXPECT_EQ("Earth", ExampleBodyName("Земля", TNameLanguage::English));
+  EXPECT_EQ("Star B", ExampleBodyName("Звезда Б", TNameLanguage::English));
+  EXPECT_EQ("Star 254", ExampleBodyName("Звезда 254", TNameLanguage::English));
+  EXPECT_EQ("Third", ExampleBodyName("Третья", TNameLanguage::English));
+  // A name of the user's stays as it is, even one that looks like a star's.
+  for (const char* own : {"Звезда 07", "Звезда", "Земля-2", "Комета"})
+    EXPECT_EQ(own, ExampleBodyName(own, TNameLanguage::English));
 }
 
 }  // namespace

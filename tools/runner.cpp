@@ -434,10 +434,11 @@ void PrintReport(std::ostream& out, const Conservation& start, const Conservatio
     return "(" + Measured(v[0], 9) + ", " + Measured(v[1], 9) + ", " + Measured(v[2], 9) + ")";
   };
   out << std::setprecision(12);
-  out << bodies.size() << " bodies, " << steps << " steps of " << dt << " s (" << static_cast<double>(steps) * dt
-      << " s)\n";
+  out << bodies.size() << (bodies.size() == 1 ? " body, " : " bodies, ") << steps
+      << (steps == 1 ? " step of " : " steps of ") << dt << " s (" << static_cast<double>(steps) * dt << " s)\n";
   out << "method:                  " << MethodName(run.Method());
-  if (run.Method() == TMethod::Radau) out << ", " << run.InternalSteps() << " internal steps";
+  if (run.Method() == TMethod::Radau)
+    out << ", " << run.InternalSteps() << (run.InternalSteps() == 1 ? " internal step" : " internal steps");
   out << "\n";
   // The method keeps its state in extended precision whatever the design's step would.
   out << "precision:               "
@@ -478,11 +479,11 @@ std::optional<std::string> NotNumbers(TSession& session, const std::optional<TMe
   const auto massOrRadius = firstBody([](const TAstrel& b) { return std::isfinite(b.M) && std::isfinite(b.R); });
   if (!broken && !massOrRadius) return std::nullopt;
   if (massOrRadius) return "body \"" + name(*massOrRadius) + "\" has a mass or a radius that is not a number";
-  if (met) return MeetingText(*met, name(met->First), name(met->Second), EnglishWords());
+  if (met) return MeetingText(*met, name(met->First), name(met->Second), PlainNumbers, EnglishWords());
   // No step met: the values were not numbers in the file (a run of no steps), or the
   // Radau method's state, which has the extended range, went beyond the records'.
   const TMeeting why = WhyNotNumbers(session.Run().Committed(), 0);
-  if (why.Cause == TStopCause::NotANumber) return MeetingText(why, name(why.First), name(why.Second), EnglishWords());
+  if (why.Cause == TStopCause::NotANumber) return MeetingText(why, name(why.First), name(why.Second), PlainNumbers, EnglishWords());
   return "body \"" + name(*broken) + "\" went beyond the range of single precision (3.4e38 m)";
 }
 
@@ -521,7 +522,7 @@ std::string StillFilmWarning(double mostPixels, const TFilmOptions& film, int sl
   text << std::setprecision(2) << "no body moves as much as a pixel in the whole film (at most " << mostPixels
        << " pixels): each frame is " << film.StepsPerFrame << " step" << (film.StepsPerFrame == 1 ? "" : "s")
        << " of 6 x " << slider << " s, "
-       << FormatDuration(static_cast<long double>(film.StepsPerFrame) * StepLength(slider), ".", EnglishWords())
+       << FormatDuration(static_cast<long double>(film.StepsPerFrame) * StepLength(slider), PlainNumbers, EnglishWords())
        << " of the run; give a frame more with --slider (up to 100) and --steps-per-frame";
   return text.str();
 }
@@ -720,7 +721,7 @@ int RunSferion(const std::vector<std::string>& arguments, std::ostream& out, std
       out << "final records SHA-256:   " << Sha256Hex(InitialDataBytes(session.Observer(), session.Bodies())) << "\n";
       if (notNumbers) out << "warning: " << EscapeControls(*notNumbers) << "\n";
       // A report has room for every body the watch names, however many.
-      for (const TAlert& alert : session.Alerts(EnglishWords(), ".", session.Bodies().size()))
+      for (const TAlert& alert : session.Alerts(EnglishWords(), PlainNumbers, session.Bodies().size()))
         out << "warning: " << EscapeControls(alert.Text) << "\n";
     } else if (notNumbers) {
       err << "sferion-run: " << EscapeControls(options->Input) << ": " << EscapeControls(*notNumbers) << "\n";

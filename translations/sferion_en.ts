@@ -99,11 +99,11 @@
     </message>
     <message>
         <source>сут</source>
-        <translation>days</translation>
+        <translation>day|days</translation>
     </message>
     <message>
-        <source>лет</source>
-        <translation>years</translation>
+        <source>год|года|лет</source>
+        <translation>year|years</translation>
     </message>
     <message>
         <source>Тела «%1» и «%2» встретились на шаге %3: движение остановлено (Home — к началу)</source>
@@ -1192,6 +1192,10 @@ Examples are in the right-click menu.</translation>
     <message>
         <source>Изображение PNG (*.png)</source>
         <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>год|года|лет</source>
+        <translation>year|years</translation>
     </message>
     <message>
         <source>лет</source>

@@ -9,6 +9,7 @@
 
 #include "app/view_overlay.h"
 #include "data/initial_data_file.h"
+#include "data/readable_number.h"
 #include "model/angles.h"
 #include "tests/gui/edit_plane_support.h"
 #include "tests/gui/gui_test_main.h"
@@ -151,7 +152,8 @@ class ArrowDragTest : public QObject {
     QCOMPARE(changed[1].V.Z, 0.0f);
     // The speed written beside the head while dragging is the new one.
     const double speed = std::hypot(double(changed[1].V.X), double(changed[1].V.Y));
-    QCOMPARE(shown.Speed, QString::number(speed / 1000, 'f', 2) + QStringLiteral(" км/с"));
+    QCOMPARE(shown.Speed,
+             QString::fromStdString(ReadableNumber(speed / 1000, 'f', 2, RussianNumbers)) + QStringLiteral(" км/с"));
     QVERIFY(SameBits(form_->Session().Committed(), changed));
     QCOMPARE(form_->BodyTable().History().UndoWhat(), "изменение скорости");
     QCOMPARE(form_->Session().Selected(), std::optional<std::size_t>(1));

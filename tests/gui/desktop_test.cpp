@@ -82,6 +82,7 @@ class DesktopTest : public QObject {
   void cleanup() {
     form_.reset();
     folder_.reset();
+    dynamic_cast<TApplication*>(QCoreApplication::instance())->SetLanguage("ru");
   }
 
   void theCommandLineTakesAFileHelpAndVersion() {
@@ -582,8 +583,10 @@ class DesktopTest : public QObject {
     QVERIFY(form_->height() >= form_->minimumSizeHint().height() && form_->height() > 20);
     QSettings().clear();
 
+    // The height gives up the part of a row left over at the bottom.
+    const int row = Part<TStringGrid>(*form_, "StringGrid1")->verticalHeader()->defaultSectionSize();
     const std::pair<QSize, QSize> tables[] = {
-        {QSize(640, 300), QSize(640, 300)},
+        {QSize(800, 300), QSize(800, 300)},
         {QSize(20000, 20000), QSize(1280, 1024)},
     };
     for (const auto& [kept, opened] : tables) {
@@ -593,8 +596,10 @@ class DesktopTest : public QObject {
       QVERIFY(ShowActive(*form_));
       form_->Button1Click();
       QVERIFY(QTest::qWaitForWindowExposed(Part<QDockWidget>(*form_, "Panel1")));
-      QVERIFY2(Part<QDockWidget>(*form_, "Panel1")->size() == opened,
-               qPrintable(QString("table/size %1 %2").arg(kept.width()).arg(kept.height())));
+      const QSize size = Part<QDockWidget>(*form_, "Panel1")->size();
+      QVERIFY2(
+          size.width() == opened.width() && size.height() <= opened.height() && size.height() > opened.height() - row,
+          qPrintable(QString("table/size %1 %2").arg(kept.width()).arg(kept.height())));
       QVERIFY(QRect(0, 0, 1280, 1024).contains(Part<QDockWidget>(*form_, "Panel1")->geometry()));
     }
     QSettings().clear();
@@ -615,6 +620,42 @@ class DesktopTest : public QObject {
                qPrintable(
                    QString("plots/rect %1 %2 %3 %4").arg(kept.x()).arg(kept.y()).arg(kept.width()).arg(kept.height())));
     }
+  }
+
+  // The table opens with whole rows in sight and every column whole beside the scroll bar of
+  // a long table, at its designed size and at one kept from an earlier run, in either language.
+  void theTableShowsWholeRowsAndEveryColumn_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("kept");
+    for (const char* language : {"ru", "en"}) {
+      QTest::addRow("%s, designed", language) << language << QSize();
+      QTest::addRow("%s, kept narrow", language) << language << QSize(600, 300);
+      QTest::addRow("%s, kept tall", language) << language << QSize(700, 777);
+    }
+  }
+  void theTableShowsWholeRowsAndEveryColumn() {
+    QFETCH(QString, language);
+    QFETCH(QSize, kept);
+    if (kept.isValid()) QSettings().setValue("table/size", kept);
+    dynamic_cast<TApplication*>(QCoreApplication::instance())->SetLanguage(language);
+    NewForm();
+    form_->RestoreSettings();
+    QVERIFY(ShowActive(*form_));
+    form_->OpenFromCommandLine(QStringLiteral(SFERION_EXAMPLES "/cluster-254.nb"));
+    form_->Button1Click();
+    auto* table = Part<QDockWidget>(*form_, "Panel1");
+    QVERIFY(QTest::qWaitForWindowExposed(table));
+    auto* grid = Part<TStringGrid>(*form_, "StringGrid1");
+    const int row = grid->verticalHeader()->defaultSectionSize();
+    const QString size =
+        QString("%1×%2, rows %3").arg(table->width()).arg(table->height()).arg(grid->viewport()->height());
+    QVERIFY2(grid->viewport()->height() % row == 0, qPrintable(size));
+    QVERIFY2(grid->viewport()->height() >= 2 * row, qPrintable(size));
+    QVERIFY(grid->verticalScrollBar()->isVisible());
+    const int last = grid->columnCount() - 1;
+    QCOMPARE(grid->horizontalScrollBar()->value(), 0);
+    QVERIFY2(grid->columnViewportPosition(last) + grid->columnWidth(last) <= grid->viewport()->width(),
+             qPrintable(size));
   }
 
   // A window not shown in this run leaves its stored size as it is; one shown keeps its own.

@@ -24,6 +24,8 @@
 #include "app/labeled_edit.h"
 #include "app/plot_window.h"
 #include "app/view_overlay.h"
+#include "data/initial_data_file.h"
+#include "model/body_name.h"
 #include "tests/gui/gui_test_main.h"
 #include "tests/gui/run_program.h"
 #include "tests/gui/table_support.h"
@@ -255,19 +257,21 @@ class LanguageTest : public QObject {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("shipped");
     QTest::addColumn<QString>("earthAndMoon");
+    QTest::addColumn<QStringList>("bodies");  // as the example opens in that language
     QTest::newRow("ru") << "ru"
                         << QStringList{"Восьмёрка из трёх звёзд", "Двойная звезда", "Земля и Луна",
                                        "Скопление из 254 звёзд", "Солнечная система"}
-                        << QStringLiteral("Земля и Луна");
+                        << QStringLiteral("Земля и Луна") << QStringList{"Земля", "Луна"};
     QTest::newRow("en") << "en"
                         << QStringList{"Binary star", "Cluster of 254 stars", "Earth and Moon",
                                        "Figure eight of three stars", "Solar system"}
-                        << "Earth and Moon";
+                        << "Earth and Moon" << QStringList{"Earth", "Moon"};
   }
   void theExamplesAreListedByTheirTitles() {
     QFETCH(QString, language);
     QFETCH(QStringList, shipped);
     QFETCH(QString, earthAndMoon);
+    QFETCH(QStringList, bodies);
     Choose(language);
     auto* menu = Part<QMenu>(*form_, "ExamplesMenu");
     auto texts = [&] {
@@ -293,6 +297,18 @@ class LanguageTest : public QObject {
       if (action->text() == earthAndMoon) action->trigger();
     QCOMPARE(form_->Astrels().size(), std::size_t{2});
     QCOMPARE(form_->RecentFileList().value(0), folder + "/earth-moon.nb");
+    // The example's bodies in the interface's language; its file as shipped.
+    auto names = [&] {
+      QStringList shown;
+      for (const std::string& name : form_->Session().Names()) shown << QString::fromStdString(name);
+      return shown;
+    };
+    QCOMPARE(names(), bodies);
+    QCOMPARE(DecodeName(ReadInitialData((folder + "/earth-moon.nb").toStdString()).Bodies[0].Name), "Земля");
+    // A file of the user's keeps its names, whatever it holds.
+    for (QAction* action : menu->actions())
+      if (action->text() == "my-system.nb") action->trigger();
+    QCOMPARE(names(), (QStringList{"Звезда А", "Звезда Б"}));
   }
 
   // Back in Russian, the design's captions word for word.

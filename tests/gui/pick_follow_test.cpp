@@ -73,10 +73,11 @@ class PickFollowTest : public QObject {
     QVERIFY(Picked(1, QStringLiteral("Луна")));
     QCOMPARE(Details()->windowTitle(), QStringLiteral("Сведения о теле: Луна"));
     QCOMPARE(Details()->Value(QStringLiteral("Главное тело")).first, QStringLiteral("Планета"));
-    QCOMPARE(Details()->Value(QStringLiteral("Ближайшее тело")).first, QStringLiteral("Планета, 800000 км"));
+    QCOMPARE(Details()->Value(QStringLiteral("Ближайшее тело")).first, QStringLiteral("Планета, 800\u202F000 км"));
+    // In Russian a decimal comma and spaced thousands, under the C locale the test runs in.
     QCOMPARE(Details()->Value(QStringLiteral("Радиус")),
-             std::make_pair(QStringLiteral("40000 км"), QStringLiteral("40000000 м")));
-    QCOMPARE(Details()->Value(QStringLiteral("Скорость")).first, QStringLiteral("300.0 м/с"));
+             std::make_pair(QStringLiteral("40\u202F000 км"), QStringLiteral("40\u202F000\u202F000 м")));
+    QCOMPARE(Details()->Value(QStringLiteral("Скорость")).first, QStringLiteral("300,0 м/с"));
     // The keys stay with the view.
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(View()));
 
@@ -177,8 +178,9 @@ class PickFollowTest : public QObject {
     choose("en", QStringLiteral("Bodies"));
     QCOMPARE(Details()->windowTitle(), QStringLiteral("Body details: Луна"));  // the name is the body's own
     QCOMPARE(Details()->Value(QStringLiteral("Primary")).first, QStringLiteral("Планета"));
-    QCOMPARE(Details()->Value(QStringLiteral("Radius")).first, QStringLiteral("40000 km"));
-    QCOMPARE(Details()->Value(QStringLiteral("Nearest body")).first, QStringLiteral("Планета, 800000 km"));
+    QCOMPARE(Details()->Value(QStringLiteral("Radius")).first, QStringLiteral("40,000 km"));
+    QCOMPARE(Details()->Value(QStringLiteral("Nearest body")).first, QStringLiteral("Планета, 800,000 km"));
+    QCOMPARE(Details()->Value(QStringLiteral("Speed")).first, QStringLiteral("300.0 m/s"));
     for (const auto& [title, value] : Details()->Rows()) {
       const QString read = title + " " + QString(value).remove(QStringLiteral("Планета"));
       QVERIFY2(
@@ -187,6 +189,31 @@ class PickFollowTest : public QObject {
     }
     choose("ru", QStringLiteral("Тела"));
     QCOMPARE(Details()->windowTitle(), QStringLiteral("Сведения о теле: Луна"));
+  }
+
+  // The window keeps its width while its values change: another body, the run going on.
+  void theDetailsKeepTheirWidth() {
+    TAstrels bodies = PlanetAndMoon();
+    bodies[1].V.Y = 29780;  // a fast moon: its values widen as it goes
+    CommitBodies(*form_, bodies, TObserver{0, 0, 4e9f, 30, 0, 0});
+    form_->FormResize();
+    Click(At(1));
+    QVERIFY(Picked(1, QStringLiteral("Луна")));
+    QVERIFY(QTest::qWaitForWindowExposed(Details()));
+    QTest::qWait(50);
+    const int width = Details()->width();
+    QStringList seen;
+    for (int k = 0; k < 6; ++k) {
+      form_->Advance(600, 1 << k);
+      QApplication::processEvents();
+      seen << Details()->Value(QStringLiteral("Положение x, y, z")).first;
+      QCOMPARE(Details()->width(), width);
+    }
+    Click(At(0));
+    QVERIFY(Picked(0, QStringLiteral("Планета")));
+    QApplication::processEvents();
+    QCOMPARE(Details()->width(), width);
+    QVERIFY2(seen.front().size() != seen.back().size(), qPrintable(seen.join(" | ")));
   }
 
   void aCommitWithoutTheBodyLetsItGo() {

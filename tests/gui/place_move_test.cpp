@@ -12,6 +12,7 @@
 
 #include "app/view_overlay.h"
 #include "data/initial_data_file.h"
+#include "data/readable_number.h"
 #include "model/angles.h"
 #include "model/body_name.h"
 #include "model/colour.h"
@@ -193,7 +194,8 @@ class PlaceMoveTest : public QObject {
     // the 100 that give the circular speed, which the arrow's text says.
     const double r = std::hypot(double(body.P.X) - placed[0].P.X, double(body.P.Y) - placed[0].P.Y);
     const long double circular = CircularSpeed(6e26f, 6e26f / 1000, r);
-    QCOMPARE(speedShown, QString::number(double(circular) / 2 / 1000, 'f', 2) + QStringLiteral(" км/с"));
+    QCOMPARE(speedShown, QString::fromStdString(ReadableNumber(double(circular) / 2 / 1000, 'f', 2, RussianNumbers)) +
+                             QStringLiteral(" км/с"));
     const double vx = body.V.X - placed[0].V.X, vy = body.V.Y - placed[0].V.Y, vz = body.V.Z - placed[0].V.Z;
     QVERIFY2(std::fabs(vx - double(circular) / 2) < 1e-3 * double(circular), qPrintable(QString::number(vx)));
     QVERIFY(std::fabs(vy) < 1e-3 * double(circular));

@@ -237,7 +237,7 @@ class PlotsTest : public QObject {
         QVERIFY(labels.size() >= 2);
         std::vector<double> values;
         for (const QString& label : labels)
-          values.push_back(QString(label).replace(QLocale().decimalPoint(), ".").toDouble());
+          values.push_back(QString(label).remove(QChar(0x202F)).replace(',', '.').toDouble());
         const double step = values[1] - values[0];
         QVERIFY2(round(step), qPrintable(labels.join(' ')));
         for (std::size_t k = 0; k < values.size(); ++k) {
@@ -258,8 +258,8 @@ class PlotsTest : public QObject {
   }
 
   // A change of momentum far below 1e-15, as the solar system shows in its first steps in
-  // extended precision: the axis reads its true values, not 0.25 and 0.75, with the readout's
-  // decimal separator, as do the others.
+  // extended precision: the axis reads its true values, not 0.25 and 0.75, with the decimal
+  // sign of the interface's language whatever the system's locale, as do the others.
   void theAxesReadTrueValuesAtAnyMagnitude_data() {
     QTest::addColumn<QLocale>("locale");
     QTest::newRow("Russian") << QLocale(QLocale::Russian, QLocale::Russia);
@@ -283,8 +283,8 @@ class PlotsTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(plots));
     const double change = form_->Session().Series().Samples().back().MomentumChange;
     QVERIFY2(change > 0 && change < 1e-15, qPrintable(QString::number(change)));  // the case in point
-    const QString separator = QLocale().decimalPoint();
-    const QString other = separator == "," ? "." : ",";
+    const QString separator = ",";  // the Russian interface's, under either locale
+    const QString other = ".";
     bool fraction = false;
     for (QLineSeries* line : {plots->MomentumLine, plots->DriftLine, plots->DistanceLine})
       for (QAbstractAxis* abstract : line->attachedAxes()) {
@@ -296,7 +296,7 @@ class PlotsTest : public QObject {
           QVERIFY2(!label.contains(other), qPrintable(label));
           fraction = fraction || label.contains(separator);
           bool number = false;
-          const double value = QString(label).replace(separator, ".").toDouble(&number);
+          const double value = QString(label).remove(QChar(0x202F)).replace(separator, ".").toDouble(&number);
           QVERIFY2(number, qPrintable(label));
           QVERIFY2(std::fabs(value - axis->endValue(label) * scale) <= std::fabs(value) * 1e-9,
                    qPrintable(QString("%1 at %2").arg(label).arg(axis->endValue(label) * scale)));

@@ -437,6 +437,13 @@ class SystemBuilderTest : public QObject {
         [&](QDialog& dialog) {
           auto* date = dialog.findChild<QDateTimeEdit*>("Date");
           QCOMPARE(date->date(), QDate::currentDate());
+          // Room for the whole title as a title bar writes it, bold and at 11 points at least,
+          // beside its buttons.
+          QFont bar = QGuiApplication::font();
+          bar.setBold(true);
+          bar.setPointSizeF(std::max(11.0, bar.pointSizeF()));
+          QVERIFY2(dialog.width() >= QFontMetrics(bar).horizontalAdvance(dialog.windowTitle()) + 96,
+                   qPrintable(QString::number(dialog.width())));
           date->setDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
           OkButton(&dialog)->click();
         });

@@ -477,7 +477,7 @@ class VideoTest : public QObject {
     Open(false);
     QTRY_COMPARE(answers.Seen.value("VideoDialog"), 1);
     QCOMPARE(answers.Seen.value("ErrorReport"), 1);
-    const QString point = QLocale().decimalPoint();
+    const QString point = language == "en" ? "." : ",";
     QVERIFY2(refused.startsWith(start) && refused.endsWith(QString(memory).replace("<.>", point)), qPrintable(refused));
     QVERIFY2(report.contains(refused), qPrintable(report));
     QVERIFY2(planned.startsWith("MP4, 1920×1080"), qPrintable(planned));
@@ -572,7 +572,8 @@ class VideoTest : public QObject {
     PressAtView(Qt::Key_R, Qt::ControlModifier);
     QTRY_COMPARE(answers->Seen.value("VideoDialog"), 1);
     answers.reset();
-    QCOMPARE(seen.value(0), QString::fromStdString(FormatDuration(720, ".", words)));  // a tenth of 2 h
+    QCOMPARE(seen.value(0),
+             QString::fromStdString(FormatDuration(720, RussianNumbers, words)));  // a tenth of 2 h, "12,0 мин"
     QVERIFY2(seen.value(1).contains(QStringLiteral("кадров 300 (10 с фильма), между кадрами 1 шаг. по 60 с")),
              qPrintable(seen.value(1)));
     QVERIFY2(seen.value(2).contains(QStringLiteral("кадров 100 ")), qPrintable(seen.value(2)));

@@ -451,8 +451,8 @@ class ViewLookTest : public QObject {
         }
     // The arrow is a fifth of the view's height; the orbit a circle some hundreds across.
     QVERIFY2(added > (key == Qt::Key_V ? on.height() / 5 : 600), qPrintable(QString::number(added)));
-    const QString arrowsLine =
-        QStringLiteral("Стрелки: самая длинная — %1 км/с").arg(QLocale().toString(speed / 1000, 'f', 1));
+    const QString arrowsLine = QStringLiteral("Стрелки: самая длинная — %1 км/с")
+                                   .arg(QString::fromStdString(ReadableNumber(speed / 1000, 'f', 1, RussianNumbers)));
     QCOMPARE(Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines().contains(arrowsLine), key == Qt::Key_V);
 
     QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
@@ -599,8 +599,7 @@ class ViewLookTest : public QObject {
     Commit({slow}, TObserver{});
     Press(Qt::Key_V);
     const QStringList lines = Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines();
-    QVERIFY2(lines.contains(QStringLiteral("Стрелки: самая длинная — %1 м/с").arg(QLocale().toString(2.5))),
-             qPrintable(lines.join('|')));
+    QVERIFY2(lines.contains(QStringLiteral("Стрелки: самая длинная — 2,5 м/с")), qPrintable(lines.join('|')));
     dynamic_cast<TApplication*>(QCoreApplication::instance())->SetLanguage("en");
     QTRY_VERIFY(Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines().contains("Arrows: longest 2.5 m/s"));
     QCOMPARE(Part<QAction>(*form_, "ArrowsAction")->text(), QString("Velocity arrows"));
