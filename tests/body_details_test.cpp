@@ -176,20 +176,21 @@ TEST(DetailsText, HugeValuesTakeAnExponent) {
     std::string shown, expected;
   };
   const Case cases[] = {
-      {FormatLength(1e30, ","), "6,685e+18 а.е."},
-      {FormatLength(-1e30, "."), "-6.685e+18 а.е."},
-      {FormatLength(999999 * AstronomicalUnit, ","), "999999 а.е."},
-      {FormatLength(1e6 * AstronomicalUnit, ","), "1,000e+06 а.е."},
-      {FormatSpeed(3e38, ","), "3,000e+35 км/с"},
-      {FormatMass(3.4e38, ","), "1,709e+08 M☉"},
-      {FormatPeriod(1e30, ","), "3,169e+22 лет"},
+      {FormatLength(1e30, RussianNumbers), "6,685e+18 а.е."},
+      {FormatLength(-1e30, EnglishNumbers), "-6.685e+18 а.е."},
+      {FormatLength(999999 * AstronomicalUnit, RussianNumbers), "999\u202F999 а.е."},
+      {FormatLength(999999 * AstronomicalUnit, EnglishNumbers), "999,999 а.е."},
+      {FormatLength(1e6 * AstronomicalUnit, RussianNumbers), "1,000e+06 а.е."},
+      {FormatSpeed(3e38, RussianNumbers), "3,000e+35 км/с"},
+      {FormatMass(3.4e38, RussianNumbers), "1,709e+08 M☉"},
+      {FormatPeriod(1e30, RussianNumbers), "3,169e+22 года"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.shown, c.expected);
 
   // The position's components in one form, a zero among them written 0.
   const TAstrels far = {MakeBody(1.989e30f, {1e30f, 0, -2e29f}, {0, 0, 0}, 6.957e8f),
                         MakeBody(5.972e24f, {-1e30f, 1.496e11f, 0}, {0, 3e4f, 0}, 6.371e6f)};
-  for (const TDetailsRow& row : DetailsRows(DetailsOf(far, 0, {}), {"А", "Б"}, ",")) {
+  for (const TDetailsRow& row : DetailsRows(DetailsOf(far, 0, {}), {"А", "Б"}, RussianNumbers)) {
     if (row.Title == "Положение x, y, z") {
       EXPECT_EQ(row.Value, "(6,685e+18; 0; -1,337e+18) а.е.");
     }

@@ -105,7 +105,7 @@ TEST(ReadoutText, WhyTheRunStopped) {
   };
   const std::vector<std::string> names = {"А", "Б"};
   for (const Case& c : cases)
-    EXPECT_EQ(c.text, MeetingText(c.meeting, names[c.meeting.First], names[c.meeting.Second]));
+    EXPECT_EQ(c.text, MeetingText(c.meeting, names[c.meeting.First], names[c.meeting.Second], RussianNumbers));
 }
 
 TEST(ReadoutText, TheExtendedStateIsNamedAfterTheRate) {
