@@ -483,7 +483,8 @@ std::optional<std::string> NotNumbers(TSession& session, const std::optional<TMe
   // No step met: the values were not numbers in the file (a run of no steps), or the
   // Radau method's state, which has the extended range, went beyond the records'.
   const TMeeting why = WhyNotNumbers(session.Run().Committed(), 0);
-  if (why.Cause == TStopCause::NotANumber) return MeetingText(why, name(why.First), name(why.Second), PlainNumbers, EnglishWords());
+  if (why.Cause == TStopCause::NotANumber)
+    return MeetingText(why, name(why.First), name(why.Second), PlainNumbers, EnglishWords());
   return "body \"" + name(*broken) + "\" went beyond the range of single precision (3.4e38 m)";
 }
 
@@ -522,7 +523,8 @@ std::string StillFilmWarning(double mostPixels, const TFilmOptions& film, int sl
   text << std::setprecision(2) << "no body moves as much as a pixel in the whole film (at most " << mostPixels
        << " pixels): each frame is " << film.StepsPerFrame << " step" << (film.StepsPerFrame == 1 ? "" : "s")
        << " of 6 x " << slider << " s, "
-       << FormatDuration(static_cast<long double>(film.StepsPerFrame) * StepLength(slider), PlainNumbers, EnglishWords())
+       << FormatDuration(static_cast<long double>(film.StepsPerFrame) * StepLength(slider), PlainNumbers,
+                         EnglishWords())
        << " of the run; give a frame more with --slider (up to 100) and --steps-per-frame";
   return text.str();
 }
