@@ -102,17 +102,19 @@ void TForm1::AddOnOrbit() {
 void TForm1::CreateSystem(TSystemDialog dialog) {
   const std::optional<InitialData> data = dialog(this, DecimalSeparator(), InterfaceNameLanguage(), createdValues_);
   if (!data) return;
-  // OK would commit it over the set that runs, which the table's history keeps only until the
-  // table next opens.
-  if (!MayDropCommitted(TDropping::Replacing)) return;
   if (Panel1->isVisible()) {
-    // The table's rows and history stay, so that an undo gives back what was being edited.
+    // The table's rows and history stay, so that an undo gives back what was being edited; the
+    // committed set stays until the table's own OK, which is the design's commit and asks
+    // nothing, as an edit typed into the table does not.
     session_.Pause();
     FollowRun();
     RefreshReadout();
     Panel1->raise();
     Panel1->activateWindow();
   } else {
+    // Made with the table shut, the new set takes the committed one's place in the table the
+    // user did not open to edit: asked as opening a file is.
+    if (!MayDropCommitted(TDropping::Replacing)) return;
     Button1Click();
   }
   FillTable(QT_TR_NOOP("создание системы"), *data);

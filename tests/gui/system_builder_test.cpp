@@ -779,12 +779,12 @@ class SystemBuilderTest : public QObject {
                                std::sqrt(std::pow(2 * AstronomicalUnit, 3) /
                                          GravitationalParameter(form_->Astrels()[0].M, form_->Astrels()[1].M));
     QCOMPARE(Part<TPlotWindow>(*form_, "Plots")->PairOrbit->text(),
-             QStringLiteral("Орбита: a = 2.992e+11 м, e = 0.300, i = 0.0°, T = %1 лет")
-                 .arg(QString::number(double(period / (365.25 * 86400)), 'g', 4)));
+             QStringLiteral("Орбита: a = 2,992e+11 м, e = 0,300, i = 0,0°, T = %1 года")
+                 .arg(QString::number(double(period / (365.25 * 86400)), 'g', 4).replace('.', ',')));
     Part<QSlider>(*form_, "TrackBar1")->setValue(100);
     QTRY_VERIFY_WITH_TIMEOUT(form_->Session().Run().Steps() > 20, 30000);
     Part<QSlider>(*form_, "TrackBar1")->setValue(0);
-    QTRY_VERIFY(Part<TPlotWindow>(*form_, "Plots")->PairOrbit->text().contains(", e = 0.300,"));
+    QTRY_VERIFY(Part<TPlotWindow>(*form_, "Plots")->PairOrbit->text().contains(", e = 0,300,"));
 
     Part<TPlotWindow>(*form_, "Plots")->SecondBody->setCurrentIndex(0);
     QCOMPARE(Part<TPlotWindow>(*form_, "Plots")->PairOrbit->text(), QString());
@@ -795,7 +795,7 @@ class SystemBuilderTest : public QObject {
     Part<TPlotWindow>(*form_, "Plots")->SecondBody->setCurrentIndex(2);
     QCOMPARE(Part<TPlotWindow>(*form_, "Plots")->PairOrbit->text(),
              QStringLiteral("Орбита: не замкнута, e = %1 ≥ 1")
-                 .arg(QString::number(1e11 * 1e10 / (6.67e-11 * (1e30 + 1)) - 1, 'f', 3)));
+                 .arg(QString::number(1e11 * 1e10 / (6.67e-11 * (1e30 + 1)) - 1, 'f', 3).replace('.', ',')));
   }
 
   // Any mouse button on a colour cell picks the colour, the right one too, as one undoable
