@@ -162,19 +162,25 @@ void TForm1::FloatPanel1() {
   // A size kept from an earlier run, when the columns were narrower (another language, another
   // font), widens until every column fits.
   if (!panel1Shown_) size.setWidth(std::max(size.width(), panel1DesignedSize_.width()));
-  const QPoint topLeft =
-      centralWidget()->mapToGlobal(QPoint((outer.width() - size.width()) / 2, (outer.height() - size.height()) / 2));
-  QRect place(topLeft, size);
-  if (const std::optional<QRect> area = AvailableAreaAt(place))
-    place = FitToArea(place, panel1DesignedSize_, Panel1->minimumSizeHint(), *area);
+  const auto placeFor = [&](const QSize& size) {
+    const QPoint topLeft =
+        centralWidget()->mapToGlobal(QPoint((outer.width() - size.width()) / 2, (outer.height() - size.height()) / 2));
+    QRect place(topLeft, size);
+    if (const std::optional<QRect> area = AvailableAreaAt(place))
+      place = FitToArea(place, panel1DesignedSize_, Panel1->minimumSizeHint(), *area);
+    return place;
+  };
   Panel1->setFloating(true);
-  Panel1->setGeometry(place);
+  Panel1->setGeometry(placeFor(size));
   Panel1->show();
-  // Whole rows in sight, not a part of the last one: the window gives up what is left over.
+  // Whole rows in sight, not a part of the last one: the window gives up what is left over,
+  // and stands where that height is centred, as it will at its next opening.
   const int row = StringGrid1->verticalHeader()->defaultSectionSize();
   const int leftOver = StringGrid1->viewport()->height() % row;
-  if (leftOver > 0 && Panel1->height() - leftOver >= Panel1->minimumSizeHint().height())
-    Panel1->resize(Panel1->width(), Panel1->height() - leftOver);
+  if (leftOver > 0 && Panel1->height() - leftOver >= Panel1->minimumSizeHint().height()) {
+    const QSize trimmed(Panel1->width(), Panel1->height() - leftOver);
+    Panel1->setGeometry(QRect(placeFor(trimmed).topLeft(), trimmed));
+  }
   Panel1->raise();
   Panel1->activateWindow();
 }

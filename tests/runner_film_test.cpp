@@ -188,8 +188,9 @@ TEST_F(RunnerFilmTest, AFilmIsNotReplacedWhenAnotherOutputFails) {
   const std::string film = folder_ / "film.mp4", state = folder_ / "out.nb";
   std::ofstream(film) << "the old film";
   std::ofstream(state) << "old";
-  const TOutcome run =
-      RunFilm({"--video", film, "--duration", "0.4", "--out", state, "--csv", "/dev/full", Example()}, folder_);
+  const TOutcome run = RunFilm({"--video", film, "--duration", "0.4", "--slider", "100", "--steps-per-frame", "100",
+                                "--out", state, "--csv", "/dev/full", Example()},
+                               folder_);
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Err, "sferion-run: /dev/full: disk full\n");
   std::ifstream in(film);

@@ -120,7 +120,7 @@ class ExploreTest : public QObject {
     QCOMPARE(form_->Observer().Z, std::numeric_limits<float>::max());
     form_->RefreshReadout();
     const QStringList lines = Part<TViewOverlay>(*form_, "Overlay")->ReadoutLines();
-    QVERIFY2(lines.contains(QStringLiteral("Стрелки: самая длинная — %1 км/с").arg(QLocale().toString(3e35, 'e', 3))),
+    QVERIFY2(lines.contains(QStringLiteral("Стрелки: самая длинная — %1 км/с").arg("3,000e+35")),
              qPrintable(lines.join('|')));
     // Turned away from both, no arrow is in sight, yet the bodies do not stand still.
     CommitBodies(*form_, form_->Astrels(), TObserver{0, 0, -1e12f, 30, 0, 0});
