@@ -198,12 +198,19 @@ int TFileReplacement::CreateTemporary(const struct stat* replaced) {
     std::string name = TemporaryPrefix;
     for (int k = 0; k < 6; ++k) name += Letters[engine() % (sizeof Letters - 1)];
     const std::string candidate = (folder / name).string();
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return errno;
+    int fd = -1, error = 0;
+    {
+      // Made and listed for the signal handlers as one: a signal between the two would end
+      // the program with the temporary left behind.
+      const THeldSignals held;
+      fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      error = errno;
+      if (fd >= 0) slot_ = RegisterTemporary(candidate);
+    }
+    if (fd < 0 && error == EEXIST) continue;
+    if (fd < 0) return error;
     staging_ = fd;
     temporary_ = candidate;
-    slot_ = RegisterTemporary(temporary_);
     if (replaced) {
       KeepOwner(fd, *replaced);
       if (::fchmod(fd, replaced->st_mode & 07777) != 0) return errno;

@@ -2,7 +2,9 @@
 
 #include <fpu_control.h>
 #include <immintrin.h>
+#include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -43,9 +45,19 @@ class TPool {
     if (!caller) return false;
     const bool waitForAll = everyHelperJoins.load(std::memory_order_relaxed) > 0;
     const int helpers = (waitForAll ? threads : std::min(threads, ProcessorsOffered())) - 1;
-    while (static_cast<int>(helpers_.size()) < helpers) {
-      const int index = static_cast<int>(helpers_.size());
-      helpers_.emplace_back([this, index] { Serve(index); });
+    if (static_cast<int>(helpers_.size()) < helpers) {
+      // The helpers are born with every signal but the program's own faults blocked, so that
+      // a signal sent to the program reaches the thread that runs it: a thread that holds the
+      // signals while it commits its files then holds them for the whole program.
+      sigset_t blocked, previous;
+      sigfillset(&blocked);
+      for (const int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS}) sigdelset(&blocked, fault);
+      ::pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+      while (static_cast<int>(helpers_.size()) < helpers) {
+        const int index = static_cast<int>(helpers_.size());
+        helpers_.emplace_back([this, index] { Serve(index); });
+      }
+      ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     }
     {
       const std::lock_guard<std::mutex> lock(job_);
