@@ -358,6 +358,9 @@ TEST(ClusterHistory, StaysWithinItsBudgetAndEveryStepIsWithinReach) {
 // extended state, neither. Measured by the allocator, over checkpoints enough that what it
 // holds apart from them does not count.
 TEST(ClusterHistory, CountsWhatItsCheckpointsHold) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's allocator keeps books of its own, which the C library's figures do not show";
+#endif
   SetFloatingPointEnvironment();
   const InitialData data = ReadInitialData(SFERION_EXAMPLES "/cluster-254.nb");
   const struct {

@@ -288,6 +288,9 @@ void ReportAFilmWithoutMemory(const std::string& path) {
 // An encoder that cannot have the memory a film's frames take: its failure is told in the
 // program's words, and nothing of the encoder's own reaches the standard error.
 TEST_F(VideoFileTest, AnEncoderWithoutMemoryFailsInTheProgramsWords) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves its shadow memory up front, so no address-space limit leaves it room";
+#endif
   const std::string path = (folder_ / "huge.mp4").string();
   EXPECT_EXIT(ReportAFilmWithoutMemory(path), ::testing::ExitedWithCode(0),
               "^memory: not enough memory to encode a film of 4096×4096$");
