@@ -17,25 +17,13 @@
 #include <fstream>
 #include <string>
 
+#include "bench/process_status.h"
 #include "data/initial_data_file.h"
 #include "model/advance_bodies.h"
 #include "model/fp_environment.h"
 #include "session/session.h"
 
 using namespace sferion;
-
-namespace {
-
-// A line of /proc/self/status in kB, such as "VmRSS".
-long StatusKilobytes(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
-  return -1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   SetFloatingPointEnvironment();

@@ -22,20 +22,9 @@
 #include "app/form_parts.h"
 #include "app/program_start.h"
 #include "app/unit1.h"
+#include "bench/process_status.h"
 
 using namespace sferion;
-
-namespace {
-
-long StatusKilobytes(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
-  return -1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const double minutes = argc > 1 ? std::atof(argv[1]) : 10;
